@@ -1,0 +1,57 @@
+#include "controlcycle.h"
+
+#include "rounding.h"
+
+#include <random>
+
+namespace orvelo {
+
+int outputCode(int temperature, int maxSetPoint, int minSetPoint) {
+    if (temperature > maxSetPoint + 2)
+        return 1;
+    if (temperature < minSetPoint + 2)
+        return 2;
+    return 0;
+}
+
+CycleDisplay cycleDisplay(int temperature, int minSetPoint, int maxSetPoint) {
+    CycleDisplay d;
+    if (temperature > minSetPoint && temperature < maxSetPoint)
+        d.colour = TempColour::Black;
+    if (temperature > maxSetPoint) {
+        d.colour = TempColour::Red;
+        d.hot = true;
+    }
+    if (temperature < minSetPoint) {
+        d.colour = TempColour::Blue;
+        d.cold = true;
+    }
+    return d;
+}
+
+qint16 sampleFromDraw(double r) { return static_cast<qint16>(roundHalfEven(r * 100.0)); }
+
+namespace {
+
+double processDraw() {
+    // Fixed default seed: the same sequence at every start, never reset while running.
+    static std::mt19937_64 generator;
+    // 53 random bits -> uniform on [0, 1), the same on every standard library.
+    return static_cast<double>(generator() >> 11) * 0x1.0p-53;
+}
+
+DrawSource &drawSource() {
+    static DrawSource source;
+    return source;
+}
+
+} // namespace
+
+double nextDraw() {
+    const DrawSource &source = drawSource();
+    return source ? source() : processDraw();
+}
+
+void setDrawSource(DrawSource source) { drawSource() = std::move(source); }
+
+} // namespace orvelo

@@ -1,0 +1,361 @@
+#include "frmprimero.h"
+
+#include "beep.h"
+#include "controlcycle.h"
+#include "portdriver.h"
+#include "setpoints.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orvelo {
+
+namespace {
+
+const QColor kGrey(128, 128, 128);
+
+QLabel *makeLabel(const QString &text, QWidget *parent, const QColor &colour = QColor()) {
+    auto *label = new QLabel(text, parent);
+    if (colour.isValid()) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, colour);
+        label->setPalette(p);
+    }
+    return label;
+}
+
+CaptionLabel *makeValueBox(QWidget *parent) {
+    auto *box = new CaptionLabel(parent);
+    box->setFrameShape(QFrame::Panel);
+    box->setFrameShadow(QFrame::Sunken);
+    box->setAlignment(Qt::AlignCenter);
+    box->setMinimumWidth(56);
+    return box;
+}
+
+QScrollBar *makeSetPointBar(QWidget *parent) {
+    auto *bar = new QScrollBar(Qt::Horizontal, parent);
+    bar->setRange(kScrollMin, kScrollMax);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    bar->setValue(0);
+    // The displays follow when the thumb is released, not while it is dragged.
+    bar->setTracking(false);
+    return bar;
+}
+
+QProgressBar *makeProgress(QWidget *parent) {
+    auto *bar = new QProgressBar(parent);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setMaximumHeight(14);
+    return bar;
+}
+
+// The one extra display setting of the bars: 1 draws a plain bar without the percentage.
+void setProgressDisplay(QProgressBar *bar, int mode) { bar->setTextVisible(mode != 1); }
+
+QFrame *makeLine(QWidget *parent) {
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QHBoxLayout *scaleRow(QLabel *left, QLabel *centre, QLabel *right) {
+    auto *row = new QHBoxLayout;
+    row->addWidget(left);
+    row->addStretch();
+    row->addWidget(centre);
+    row->addStretch();
+    row->addWidget(right);
+    return row;
+}
+
+int captionInt(const CaptionLabel *label) { return label->caption().trimmed().toInt(); }
+double captionDouble(const CaptionLabel *label) { return label->caption().trimmed().toDouble(); }
+
+} // namespace
+
+frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Orvelo, Control de Temperatura"));
+    setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kGrey);
+    setPalette(pal);
+
+    frmControl = new QGroupBox(QStringLiteral("Control"), this);
+    frmControl->setAutoFillBackground(true);
+    frmControl->setPalette(QApplication::palette());
+    Label11 = makeLabel(QStringLiteral("Set Point Temperatura Máxima (°C)"), frmControl,
+                        QColor(128, 0, 0));
+    Label11->setToolTip(QStringLiteral("Introduzca el valor maximo de temperatura"));
+    hscMax = makeSetPointBar(frmControl);
+    mcien1 = makeLabel(QStringLiteral("-100"), frmControl);
+    cero1 = makeLabel(QStringLiteral("0"), frmControl);
+    cien1 = makeLabel(QStringLiteral("100"), frmControl);
+    pgbMax = makeProgress(frmControl);
+    Line1 = makeLine(frmControl);
+    Label12 = makeLabel(QStringLiteral("Set Point Temperatura Minima (°C)"), frmControl,
+                        QColor(0, 0, 192));
+    Label12->setToolTip(QStringLiteral("Introduzca el valor minimo de temperatura"));
+    hscMin = makeSetPointBar(frmControl);
+    mcien2 = makeLabel(QStringLiteral("-100"), frmControl);
+    cero2 = makeLabel(QStringLiteral("0"), frmControl);
+    cien2 = makeLabel(QStringLiteral("100"), frmControl);
+    pgbMin = makeProgress(frmControl);
+    Line2 = makeLine(frmControl);
+    Label3 = makeLabel(QStringLiteral("Span:"), frmControl);
+    lblSpan = makeValueBox(frmControl);
+    lblSuario = makeLabel(QStringLiteral("Nivel:"), frmControl);
+    lblUsuario = makeValueBox(frmControl);
+    Label4 = makeLabel(QStringLiteral("Hot:"), frmControl, QColor(192, 0, 0));
+    lblHot = makeValueBox(frmControl);
+    Label6 = makeLabel(QStringLiteral("Cold:"), frmControl, QColor(0, 0, 192));
+    lblCold = makeValueBox(frmControl);
+    Line3 = makeLine(frmControl);
+    lblMi = makeLabel(QStringLiteral("Temperatura       Maxima (°C)"), frmControl);
+    lblMa = makeLabel(QStringLiteral("Temperatura       Minima (°C)"), frmControl);
+    lblMi->setAlignment(Qt::AlignCenter);
+    lblMa->setAlignment(Qt::AlignCenter);
+    QFont big = font();
+    big.setPointSize(22);
+    big.setBold(true);
+    lblMax = new CaptionLabel(QStringLiteral("24"), frmControl);
+    lblMin = new CaptionLabel(QStringLiteral("20"), frmControl);
+    for (CaptionLabel *l : {lblMax, lblMin}) {
+        l->setFont(big);
+        l->setAlignment(Qt::AlignCenter);
+        l->setMinimumWidth(100);
+    }
+    QPalette maxPal = lblMax->palette();
+    maxPal.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    lblMax->setPalette(maxPal);
+    QPalette minPal = lblMin->palette();
+    minPal.setColor(QPalette::WindowText, minPal.color(QPalette::Highlight));
+    lblMin->setPalette(minPal);
+    lblMax->setToolTip(QStringLiteral("Temperatura Maxima"));
+    lblMin->setToolTip(QStringLiteral("Temperatura Minima"));
+
+    auto *panel = new QVBoxLayout(frmControl);
+    panel->addWidget(Label11);
+    panel->addWidget(hscMax);
+    panel->addLayout(scaleRow(mcien1, cero1, cien1));
+    panel->addWidget(pgbMax);
+    panel->addWidget(Line1);
+    panel->addWidget(Label12);
+    panel->addWidget(hscMin);
+    panel->addLayout(scaleRow(mcien2, cero2, cien2));
+    panel->addWidget(pgbMin);
+    panel->addWidget(Line2);
+    auto *boxes = new QGridLayout;
+    boxes->addWidget(Label3, 0, 0);
+    boxes->addWidget(lblSpan, 0, 1);
+    boxes->addWidget(lblSuario, 0, 2);
+    boxes->addWidget(lblUsuario, 0, 3);
+    boxes->addWidget(Label4, 1, 0);
+    boxes->addWidget(lblHot, 1, 1);
+    boxes->addWidget(Label6, 1, 2);
+    boxes->addWidget(lblCold, 1, 3);
+    boxes->setColumnStretch(1, 1);
+    boxes->setColumnStretch(3, 1);
+    panel->addLayout(boxes);
+    panel->addWidget(Line3);
+    auto *displays = new QGridLayout;
+    displays->addWidget(lblMi, 0, 0);
+    displays->addWidget(lblMa, 0, 1);
+    displays->addWidget(lblMax, 1, 0);
+    displays->addWidget(lblMin, 1, 1);
+    panel->addLayout(displays);
+    panel->addStretch();
+
+    Label2 = makeLabel(QStringLiteral("Temperatura"), this, QColor(0, 0, 128));
+    QFont titleFont = Label2->font();
+    titleFont.setPointSize(14);
+    titleFont.setBold(true);
+    Label2->setFont(titleFont);
+    chartArea = new QWidget(this);
+    chartArea->setMinimumSize(420, 300);
+
+    cmdSatus = new QPushButton(QStringLiteral("&Imagen"), this);
+    cmdSatus->setToolTip(QStringLiteral("Muestra Informacion General"));
+    lblTemp = new CaptionLabel(this);
+    lblTemp->setToolTip(QStringLiteral("Temperatura Actual"));
+    lblTemp->setAutoFillBackground(true);
+    QFont tempFont = font();
+    tempFont.setPointSize(24);
+    tempFont.setBold(true);
+    lblTemp->setFont(tempFont);
+    lblTemp->setMinimumWidth(200);
+    lblTemp->setFrameShape(QFrame::Panel);
+    lblTemp->setFrameShadow(QFrame::Sunken);
+    QPalette tempPal = lblTemp->palette();
+    tempPal.setColor(QPalette::Window, Qt::white);
+    // Until the first cycle the reading keeps the button-face colour.
+    tempPal.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Button));
+    lblTemp->setPalette(tempPal);
+    Label1 = makeLabel(QStringLiteral("°C"), this);
+    Label1->setFont(tempFont);
+
+    lblStatus = new QLabel(this);
+    lblStatus->setAutoFillBackground(true);
+    lblStatus->setPalette(QApplication::palette());
+    lblStatus->setFrameShape(QFrame::StyledPanel);
+    lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(Label2);
+    left->addWidget(chartArea, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(cmdSatus);
+    bottom->addSpacing(12);
+    bottom->addWidget(lblTemp);
+    bottom->addWidget(Label1);
+    bottom->addStretch();
+    left->addLayout(bottom);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addWidget(frmControl);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(columns, 1);
+    outer->addWidget(lblStatus);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    Timer1->setTimerType(Qt::PreciseTimer);
+
+    connect(hscMax, &QScrollBar::valueChanged, this, &frmPrimero::hscMax_Change);
+    connect(hscMin, &QScrollBar::valueChanged, this, &frmPrimero::hscMin_Change);
+    connect(lblMax, &CaptionLabel::Change, this, &frmPrimero::lblMax_Change);
+    connect(lblMin, &CaptionLabel::Change, this, &frmPrimero::lblMin_Change);
+    connect(cmdSatus, &QPushButton::clicked, this, &frmPrimero::cmdSatus_Click);
+    connect(Timer1, &QTimer::timeout, this, &frmPrimero::Timer1_Timer);
+
+    PortDriver &port = PortDriver::instance();
+    connect(&port, &PortDriver::statusChanged, lblStatus, &QLabel::setText);
+    connect(&port, &PortDriver::failed, this, &frmPrimero::showPortFailure);
+
+    Form_Load();
+}
+
+void frmPrimero::Form_Load() {
+    // 1. Serial link set-up comes with the telemetry.
+    // 2. Card initialisation.
+    Out32(kPortControl, kControlWord);
+    lblStatus->setText(PortDriver::instance().statusText());
+    // 3. Maximum first, so the minimum's check passes without a beep.
+    hscMax->setValue(75);
+    hscMin->setValue(15);
+    // 4.-5. The derived displays, assigned again.
+    pgbMax->setValue(hscMax->value());
+    pgbMin->setValue(hscMin->value());
+    lblMin->setCaption(QString::number(setPointFromPosition(hscMin->value())));
+    lblMax->setCaption(QString::number(setPointFromPosition(hscMax->value())));
+    // 6.
+    setProgressDisplay(pgbMin, 1);
+    setProgressDisplay(pgbMax, 1);
+    // 7.
+    lblSpan->setCaption(shortestText(std::abs(captionDouble(lblMin)) +
+                                     std::abs(captionDouble(lblMax))));
+    // 8.
+    lblHot->setCaption(QStringLiteral("0"));
+    lblCold->setCaption(QStringLiteral("0"));
+    // 9. First sample: shown and written, neither coloured nor counted.
+    ReadTemperature();
+    Timer1->start();
+    // 10. Chart set-up comes with the trend.
+}
+
+void frmPrimero::hscMax_Change() {
+    const int pMax = hscMax->value();
+    const int pMin = hscMin->value();
+    if (pMax > pMin) {
+        pgbMax->setValue(pMax);
+        lblMax->setCaption(QString::number(setPointFromPosition(hscMax->value())));
+        return;
+    }
+    systemBeep();
+    hscMax->setValue(maxPushBackTarget(pMin));
+}
+
+void frmPrimero::hscMin_Change() {
+    const int pMin = hscMin->value();
+    const int pMax = hscMax->value();
+    if (pMin < pMax) {
+        pgbMin->setValue(pMin);
+        lblMin->setCaption(QString::number(setPointFromPosition(hscMin->value())));
+        return;
+    }
+    systemBeep();
+    hscMin->setValue(minPushBackTarget(static_cast<float>(pgbMax->value())));
+}
+
+void frmPrimero::lblMax_Change() { showSpan(); }
+void frmPrimero::lblMin_Change() { showSpan(); }
+
+void frmPrimero::showSpan() {
+    lblSpan->setCaption(shortestText(spanOf(captionDouble(lblMax), captionDouble(lblMin))));
+}
+
+void frmPrimero::cmdSatus_Click() { emit infoRequested(); }
+
+void frmPrimero::ReadTemperature() {
+    CurrentTemp = sampleFromDraw(nextDraw());
+    PlotTemp = CurrentTemp;
+    lblTemp->setCaption(QStringLiteral("        ") + QString::number(CurrentTemp));
+    DriveOutput();
+}
+
+void frmPrimero::DriveOutput() {
+    Out32(kPortB, outputCode(CurrentTemp, captionInt(lblMax), captionInt(lblMin)));
+}
+
+void frmPrimero::Timer1_Timer() {
+    ReadTemperature();
+    const CycleDisplay shown =
+        cycleDisplay(captionInt(lblTemp), captionInt(lblMin), captionInt(lblMax));
+    switch (shown.colour) {
+    case TempColour::Black:
+        setTempColour(QColor(0, 0, 0));
+        break;
+    case TempColour::Red:
+        setTempColour(QColor(255, 0, 0));
+        break;
+    case TempColour::Blue:
+        setTempColour(QColor(0, 0, 255));
+        break;
+    case TempColour::Unchanged:
+        break;
+    }
+    // Counters are 64-bit: they cannot overflow in any realistic run.
+    if (shown.hot)
+        lblHot->setCaption(QString::number(lblHot->caption().toLongLong() + 1));
+    if (shown.cold)
+        lblCold->setCaption(QString::number(lblCold->caption().toLongLong() + 1));
+}
+
+void frmPrimero::setTempColour(const QColor &colour) {
+    QPalette p = lblTemp->palette();
+    p.setColor(QPalette::WindowText, colour);
+    lblTemp->setPalette(p);
+}
+
+void frmPrimero::showPortFailure(const QString &message) {
+    // Not modal-blocking: the control cycle keeps running while the box is open.
+    auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Orvelo"), message,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("portFailureBox"));
+    box->open();
+}
+
+} // namespace orvelo

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "captionlabel.h"
+
+#include <QWidget>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+namespace orvelo {
+
+// The control window: set points, the once-a-second control cycle and the card output.
+class frmPrimero : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmPrimero(QWidget *parent = nullptr);
+
+    QGroupBox *frmControl;
+    QLabel *Label11;
+    QScrollBar *hscMax;
+    QLabel *mcien1, *cero1, *cien1;
+    QProgressBar *pgbMax;
+    QFrame *Line1;
+    QLabel *Label12;
+    QScrollBar *hscMin;
+    QLabel *mcien2, *cero2, *cien2;
+    QProgressBar *pgbMin;
+    QFrame *Line2;
+    QLabel *Label3;
+    CaptionLabel *lblSpan;
+    QLabel *lblSuario;
+    QLabel *lblUsuario;
+    QLabel *Label4;
+    CaptionLabel *lblHot;
+    QLabel *Label6;
+    CaptionLabel *lblCold;
+    QFrame *Line3;
+    QLabel *lblMi;
+    QLabel *lblMa;
+    CaptionLabel *lblMax;
+    CaptionLabel *lblMin;
+    QLabel *Label2;
+    QWidget *chartArea;
+    CaptionLabel *lblTemp;
+    QLabel *Label1;
+    QPushButton *cmdSatus;
+    QTimer *Timer1;
+    QLabel *lblStatus; // the card's state, always visible
+
+    qint16 CurrentTemp = 0;
+    qint16 PlotTemp = 0;
+
+    void ReadTemperature();
+    void DriveOutput();
+
+signals:
+    // The shell opens the information screen; this window cannot see it.
+    void infoRequested();
+
+public slots:
+    void Timer1_Timer();
+
+private:
+    void Form_Load();
+    void hscMax_Change();
+    void hscMin_Change();
+    void lblMax_Change();
+    void lblMin_Change();
+    void cmdSatus_Click();
+    void showSpan();
+    void setTempColour(const QColor &colour);
+    void showPortFailure(const QString &message);
+};
+
+} // namespace orvelo

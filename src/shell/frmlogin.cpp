@@ -1,0 +1,125 @@
+#include "frmlogin.h"
+
+#include "accounts.h"
+#include "clickableimage.h"
+#include "lifecycle.h"
+#include "windows.h"
+
+#include <QCloseEvent>
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace orvelo {
+
+frmLogin::frmLogin(QWidget *parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Orvelo  Login..."));
+    setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(false);
+
+    lblLabels[0] = new QLabel(QStringLiteral("&Nombre de usuario:"), this);
+    txtUserName = new QLineEdit(this);
+    txtUserName->setToolTip(QStringLiteral("Introduzca su nombre de Usuario"));
+    lblLabels[1] = new QLabel(QStringLiteral("&Contraseña:"), this);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    txtPassword->setAttribute(Qt::WA_InputMethodEnabled, false);
+    txtPassword->setToolTip(QStringLiteral("Introduzca su Clave"));
+    lblLabels[0]->setBuddy(txtUserName);
+    lblLabels[1]->setBuddy(txtPassword);
+    cmdOK = new QPushButton(QStringLiteral("Aceptar"), this);
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancelar"), this);
+    cmdCancel->setAutoDefault(false);
+    Image1 = new ClickableImage(this);
+    Image1->setPixmap(QIcon(QStringLiteral(":/orvelo/icon.svg")).pixmap(96, 96));
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setAlignment(Qt::AlignCenter);
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(lblLabels[0], 0, 0);
+    fields->addWidget(txtUserName, 0, 1);
+    fields->addWidget(lblLabels[1], 1, 0);
+    fields->addWidget(txtPassword, 1, 1);
+    fields->setColumnMinimumWidth(1, 200);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto *right = new QVBoxLayout;
+    right->addStretch();
+    right->addLayout(fields);
+    right->addSpacing(12);
+    right->addLayout(buttons);
+    right->addStretch();
+    auto *outer = new QHBoxLayout(this);
+    outer->addWidget(Image1);
+    outer->addSpacing(8);
+    outer->addLayout(right, 1);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(txtUserName, txtPassword);
+    setTabOrder(txtPassword, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+    connect(Image1, &ClickableImage::clicked, this, &frmLogin::Image1_Click);
+
+    Form_Load();
+}
+
+void frmLogin::Form_Load() {
+    // The password is not prefilled: that would leave the operator login unchecked.
+    txtUserName->setText(QStringLiteral("Operador"));
+    txtUserName->setSelection(0, static_cast<int>(txtUserName->text().size()));
+    txtUserName->setFocus();
+}
+
+void frmLogin::cmdOK_Click() {
+    m_user = txtUserName->text();
+    if (txtPassword->text().isEmpty()) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Inicio de sesión"),
+                        QStringLiteral("La contraseña no es válida. Vuelva a intentarlo"),
+                        QMessageBox::Ok, this);
+        box.exec();
+        txtPassword->setFocus();
+        txtPassword->selectAll();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Accounts::Result result = Accounts::check(m_user, txtPassword->text());
+    QApplication::restoreOverrideCursor();
+    if (result == Accounts::Result::Accepted) {
+        Windows &windows = Windows::instance();
+        windows.showControl();
+        windows.showMain();
+        hide();
+        return;
+    }
+    // Unknown names get the same answer as wrong passwords: the window does not tell
+    // which names exist.
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Orvelo"),
+                    QStringLiteral("Contraseña o Usuario no validos"), QMessageBox::Ok, this);
+    box.exec();
+}
+
+void frmLogin::cmdCancel_Click() { endProcess(0); }
+
+void frmLogin::reject() { cmdCancel_Click(); }
+
+void frmLogin::closeEvent(QCloseEvent *event) {
+    // The frame's close box only closes this window; no login, no port write.
+    event->accept();
+}
+
+void frmLogin::Image1_Click() { Windows::instance().showAbout(); }
+
+} // namespace orvelo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+namespace orvelo {
+
+// Ends the process at once. Tests replace the ender to observe it.
+void endProcess(int code);
+void setProcessEnder(std::function<void(int)> ender); // empty: the real one
+
+// The controller's exit: all actuator outputs off, then end.
+void exitController();
+
+// SIGTERM, SIGINT and SIGHUP are turned into an event-loop call of onSignal.
+void installTerminationSignals(std::function<void()> onSignal);
+
+} // namespace orvelo

@@ -1,0 +1,94 @@
+#include "mdiprincipal.h"
+
+#include "clocktext.h"
+#include "lifecycle.h"
+#include "windows.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTime>
+#include <QTimer>
+
+namespace orvelo {
+
+MDIPrincipal::MDIPrincipal(QWidget *parent) : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("Orvelo, Control de Temperatura"));
+    setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
+
+    mnuFormularios = menuBar()->addMenu(QStringLiteral("&Formularios"));
+    mnuFormularios_Primero = mnuFormularios->addAction(QStringLiteral("&Control"));
+    mnuFormularios_Segundo = mnuFormularios->addAction(QStringLiteral("&Info"));
+    mnuFormularios_Guion = mnuFormularios->addSeparator();
+    mnuFormularios_Salir = mnuFormularios->addAction(QStringLiteral("&Salir"));
+    mnuBitacora = menuBar()->addMenu(QStringLiteral("Bitacora"));
+    mnuBitacora_Bitacora = mnuBitacora->addAction(QStringLiteral("Bitacora"));
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp_About = mnuHelp->addAction(QStringLiteral("About ..."));
+
+    Windows &windows = Windows::instance();
+    connect(mnuFormularios_Primero, &QAction::triggered, &windows, &Windows::showControl);
+    connect(mnuFormularios_Segundo, &QAction::triggered, &windows, &Windows::showInfo);
+    connect(mnuFormularios_Salir, &QAction::triggered, this, [] { exitController(); });
+    connect(mnuBitacora_Bitacora, &QAction::triggered, &windows, &Windows::showBitacora);
+    connect(mnuHelp_About, &QAction::triggered, &windows, &Windows::showAbout);
+
+    Picture1 = new QWidget(this);
+    Picture1->setToolTip(QStringLiteral("Orvelo Controlador de Temperatura"));
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setAttribute(Qt::WA_StyledBackground);
+    Picture1->setStyleSheet(QStringLiteral(
+        "#Picture1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #dfe7ee, "
+        "stop:1 #8fa3b5); }"));
+    Picture2 = new QLabel(Picture1);
+    Picture2->setPixmap(QIcon(QStringLiteral(":/orvelo/icon.svg")).pixmap(48, 48));
+    Label1 = new QLabel(QStringLiteral("Orvelo ®"), Picture1);
+    QFont brand(QStringLiteral("Arial"), 36);
+    brand.setBold(true);
+    Label1->setFont(brand);
+    lblWeb = new QLabel(QStringLiteral("www.orvelo.example"), Picture1);
+    lblHora = new QLabel(Picture1);
+    QFont clock = lblHora->font();
+    clock.setPointSize(14);
+    clock.setBold(true);
+    lblHora->setFont(clock);
+
+    auto *grid = new QGridLayout(Picture1);
+    grid->setContentsMargins(24, 24, 24, 16);
+    grid->addWidget(Picture2, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(Label1, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(1, 1);
+    grid->addWidget(lblWeb, 2, 0, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+    grid->addWidget(lblHora, 2, 2, Qt::AlignRight | Qt::AlignBottom);
+    setCentralWidget(Picture1);
+    resize(640, 420);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, &MDIPrincipal::Timer1_Timer);
+
+    MDIForm_Load();
+}
+
+void MDIPrincipal::MDIForm_Load() {
+    Windows &windows = Windows::instance();
+    windows.showControl();
+    windows.showLogin();
+    Timer1->start();
+}
+
+void MDIPrincipal::Timer1_Timer() {
+    lblHora->setText(longTimeText(QTime::currentTime()));
+    lblHora->adjustSize();
+}
+
+void MDIPrincipal::closeEvent(QCloseEvent *event) {
+    event->accept();
+    exitController();
+}
+
+} // namespace orvelo

@@ -1,0 +1,72 @@
+#include "windows.h"
+
+#include "frmabout.h"
+#include "frmbitacora.h"
+#include "frmlogin.h"
+#include "frmprimero.h"
+#include "frmsegundo.h"
+#include "mdiprincipal.h"
+
+namespace orvelo {
+
+namespace {
+
+template <class W> W *obtain(QPointer<W> &slot, bool discardOnClose = true) {
+    if (!slot) {
+        slot = new W;
+        if (discardOnClose)
+            slot->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return slot;
+}
+
+void bringUp(QWidget *w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+} // namespace
+
+Windows &Windows::instance() {
+    static Windows windows;
+    return windows;
+}
+
+frmLogin *Windows::login() { return obtain(m_login); }
+MDIPrincipal *Windows::main() { return obtain(m_main); }
+frmSegundo *Windows::info() { return obtain(m_info); }
+frmAbout *Windows::about() { return obtain(m_about); }
+frmBitacora *Windows::bitacora() { return obtain(m_bitacora, false); }
+
+frmPrimero *Windows::control() {
+    if (!m_control) {
+        obtain(m_control);
+        connect(m_control, &frmPrimero::infoRequested, this, &Windows::showInfo);
+    }
+    return m_control;
+}
+
+MDIPrincipal *Windows::existingMain() const { return m_main; }
+frmPrimero *Windows::existingControl() const { return m_control; }
+frmSegundo *Windows::existingInfo() const { return m_info; }
+frmAbout *Windows::existingAbout() const { return m_about; }
+frmBitacora *Windows::existingBitacora() const { return m_bitacora; }
+
+void Windows::showLogin() { bringUp(login()); }
+void Windows::showMain() { bringUp(main()); }
+void Windows::showControl() { bringUp(control()); }
+void Windows::showInfo() { bringUp(info()); }
+void Windows::showAbout() { bringUp(about()); }
+void Windows::showBitacora() { bringUp(bitacora()); }
+
+void Windows::destroyAll() {
+    delete m_main.data();
+    delete m_control.data();
+    delete m_info.data();
+    delete m_about.data();
+    delete m_bitacora.data();
+    delete m_login.data();
+}
+
+} // namespace orvelo
