@@ -1,10 +1,171 @@
 #include "frmbitacora.h"
 
+#include "clocktext.h"
+#include "shiftreport.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
 namespace orvelo {
 
-frmBitacora::frmBitacora(QWidget *parent) : QWidget(parent) {
+frmBitacora::frmBitacora(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Bitácora"));
     setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
+    setModal(false);
+
+    MultiPage1 = new QTabWidget(this);
+
+    Page1 = new QWidget;
+    lblUsuario = new QGroupBox(QStringLiteral("Turno de Trabajo"), Page1);
+    opbPrimer = new QRadioButton(QStringLiteral("Primer Turno"), lblUsuario);
+    opbSegundo = new QRadioButton(QStringLiteral("Segundo Turno"), lblUsuario);
+    opbTercer = new QRadioButton(QStringLiteral("Tercer Turno"), lblUsuario);
+    opbExtra = new QRadioButton(QStringLiteral("Tiempo Extra"), lblUsuario);
+    auto *shifts = new QVBoxLayout(lblUsuario);
+    for (QRadioButton *button : {opbPrimer, opbSegundo, opbTercer, opbExtra})
+        shifts->addWidget(button);
+    shifts->addStretch();
+
+    fraTpioProblemas = new QGroupBox(QStringLiteral("Tipo de Problema"), Page1);
+    chkPrimero = new QCheckBox(QStringLiteral("Vetilacion"), fraTpioProblemas);
+    chkSegundo = new QCheckBox(QStringLiteral("Calentador"), fraTpioProblemas);
+    chkTercero = new QCheckBox(QStringLiteral("Sistema"), fraTpioProblemas);
+    chkOtro = new QCheckBox(QStringLiteral("Otro(s)"), fraTpioProblemas);
+    auto *problems = new QVBoxLayout(fraTpioProblemas);
+    for (QCheckBox *box : {chkPrimero, chkSegundo, chkTercero, chkOtro})
+        problems->addWidget(box);
+    problems->addStretch();
+
+    cmdEntrar = new QPushButton(QStringLiteral("Entrar"), Page1);
+    auto *general = new QGridLayout(Page1);
+    general->addWidget(lblUsuario, 0, 0);
+    general->addWidget(fraTpioProblemas, 0, 1);
+    general->addWidget(cmdEntrar, 1, 0, 1, 2, Qt::AlignHCenter);
+    MultiPage1->addTab(Page1, QStringLiteral("General"));
+
+    Page2 = new QWidget;
+    txtReporte = new QPlainTextEdit(Page2);
+    cmdGenerar = new QPushButton(QStringLiteral("Generar Archivo"), Page2);
+    auto *report = new QVBoxLayout(Page2);
+    report->addWidget(txtReporte, 1);
+    report->addWidget(cmdGenerar, 0, Qt::AlignHCenter);
+    MultiPage1->addTab(Page2, QStringLiteral("Reporte"));
+
+    XAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    XCancel = new QPushButton(QStringLiteral("Cancelar"), this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(XAceptar);
+    buttons->addWidget(XCancel);
+
+    auto *window = new QVBoxLayout(this);
+    window->addWidget(MultiPage1, 1);
+    window->addLayout(buttons);
+
+    cmdEntrar->setDefault(true);
+    MultiPage1->setCurrentWidget(Page1);
+    resize(520, 380);
+
+    connect(cmdEntrar, &QPushButton::clicked, this, &frmBitacora::cmdEntrar_Click);
+    connect(cmdGenerar, &QPushButton::clicked, this, &frmBitacora::cmdGenerar_Click);
+    connect(XAceptar, &QPushButton::clicked, this, &frmBitacora::XAceptar_Click);
+    connect(XCancel, &QPushButton::clicked, this, &frmBitacora::XCancel_Click);
+}
+
+QString frmBitacora::reportText() const {
+    return txtReporte->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+void frmBitacora::setReportText(const QString &text) {
+    // The editor keeps line breaks as paragraphs; CR LF must not count twice.
+    txtReporte->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void frmBitacora::AgregarLinea(const QString &line) {
+    setReportText(appendLine(reportText(), line));
+}
+
+void frmBitacora::cmdEntrar_Click() {
+    // Not blocking: the operator's answer changes nothing.
+    auto *box = new QMessageBox(
+        QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+        QStringLiteral("Escriba su Reporte de turno en la pestaña Reporte luego genere el Archivo"),
+        QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("entrarBox"));
+    box->open();
+}
+
+void frmBitacora::cmdGenerar_Click() {
+    Shift shift = Shift::None;
+    if (opbPrimer->isChecked())
+        shift = Shift::Primer;
+    else if (opbSegundo->isChecked())
+        shift = Shift::Segundo;
+    else if (opbTercer->isChecked())
+        shift = Shift::Tercer;
+    else if (opbExtra->isChecked())
+        shift = Shift::Extra;
+    Problems problems;
+    problems.setFlag(Problem::Ventilador, chkPrimero->isChecked());
+    problems.setFlag(Problem::Calentador, chkSegundo->isChecked());
+    problems.setFlag(Problem::Sistema, chkTercero->isChecked());
+    problems.setFlag(Problem::Otro, chkOtro->isChecked());
+
+    const QString date = shortDateText(today());
+    const QString time = longTimeText(timeOfDay());
+    const QString report = assembleReport(reportText(), date, time, shift, problems);
+
+    // The text box takes the report only once the file holds it, so a failed write leaves
+    // the operator's text, cursor and undo history as they were.
+    const QString path = reportPath();
+    const QString reason = writeReport(path, report);
+    if (!reason.isEmpty()) {
+        auto *box = new QMessageBox(
+            QMessageBox::Critical, QStringLiteral("Orvelo"),
+            QStringLiteral("No se puede escribir el archivo de reporte %1: %2").arg(path, reason),
+            QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setObjectName(QStringLiteral("reportFailureBox"));
+        box->open();
+        return;
+    }
+    setReportText(report);
+}
+
+void frmBitacora::XAceptar_Click() {
+    hide();
+}
+
+void frmBitacora::XCancel_Click() {
+    hide();
+}
+
+void frmBitacora::closeEvent(QCloseEvent *event) {
+    // Keep the instance: what the operator typed stays for the next opening.
+    XAceptar_Click();
+    event->ignore();
+}
+
+void frmBitacora::keyPressEvent(QKeyEvent *event) {
+    // No cancel button: Esc does nothing, unlike a dialog's default.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace orvelo

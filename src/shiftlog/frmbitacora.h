@@ -1,14 +1,61 @@
 #pragma once
 
-#include <QWidget>
+#include <QDate>
+#include <QDialog>
+#include <QTime>
+
+#include <functional>
+
+class QCheckBox;
+class QGroupBox;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class tst_frmBitacora;
 
 namespace orvelo {
 
-// The shift log window.
-class frmBitacora : public QWidget {
+// The shift log window: shift, problem types and the free-text report, from which the
+// operator writes the shift report file.
+class frmBitacora : public QDialog {
     Q_OBJECT
 public:
     explicit frmBitacora(QWidget *parent = nullptr);
+
+    // The report text with CR LF line breaks, whatever the text box keeps inside.
+    QString reportText() const;
+
+    QTabWidget *MultiPage1;
+    QWidget *Page1;
+    QGroupBox *lblUsuario;
+    QRadioButton *opbPrimer, *opbSegundo, *opbTercer, *opbExtra;
+    QGroupBox *fraTpioProblemas;
+    QCheckBox *chkPrimero, *chkSegundo, *chkTercero, *chkOtro;
+    QPushButton *cmdEntrar;
+    QWidget *Page2;
+    QPlainTextEdit *txtReporte;
+    QPushButton *cmdGenerar;
+    QPushButton *XAceptar;
+    QPushButton *XCancel;
+
+    // The clock of the report's time stamp, read as two separate readings.
+    std::function<QDate()> today = &QDate::currentDate;
+    std::function<QTime()> timeOfDay = &QTime::currentTime;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    friend class ::tst_frmBitacora;
+
+    void cmdEntrar_Click();
+    void cmdGenerar_Click();
+    void XAceptar_Click();
+    void XCancel_Click();
+    void AgregarLinea(const QString &line);
+    void setReportText(const QString &text);
 };
 
 } // namespace orvelo
