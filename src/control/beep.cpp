@@ -13,6 +13,8 @@ void systemBeep() {
     QApplication::beep();
 }
 
-int beepCount() { return g_beeps; }
+int beepCount() {
+    return g_beeps;
+}
 
 } // namespace orvelo

@@ -2,8 +2,6 @@
 
 #include "rounding.h"
 
-#include <random>
-
 namespace orvelo {
 
 int outputCode(int temperature, int maxSetPoint, int minSetPoint) {
@@ -29,15 +27,20 @@ CycleDisplay cycleDisplay(int temperature, int minSetPoint, int maxSetPoint) {
     return d;
 }
 
-qint16 sampleFromDraw(double r) { return static_cast<qint16>(roundHalfEven(r * 100.0)); }
+qint16 sampleFromDraw(double r) {
+    return static_cast<qint16>(roundHalfEven(r * 100.0));
+}
+
+double DrawGenerator::next() {
+    // 53 random bits -> uniform on [0, 1), the same on every standard library.
+    return static_cast<double>(m_engine() >> 11) * 0x1.0p-53;
+}
 
 namespace {
 
 double processDraw() {
-    // Fixed default seed: the same sequence at every start, never reset while running.
-    static std::mt19937_64 generator;
-    // 53 random bits -> uniform on [0, 1), the same on every standard library.
-    return static_cast<double>(generator() >> 11) * 0x1.0p-53;
+    static DrawGenerator generator;
+    return generator.next();
 }
 
 DrawSource &drawSource() {
@@ -52,6 +55,8 @@ double nextDraw() {
     return source ? source() : processDraw();
 }
 
-void setDrawSource(DrawSource source) { drawSource() = std::move(source); }
+void setDrawSource(DrawSource source) {
+    drawSource() = std::move(source);
+}
 
 } // namespace orvelo

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <functional>
+#include <random>
 
 namespace orvelo {
 
@@ -24,8 +25,18 @@ CycleDisplay cycleDisplay(int temperature, int minSetPoint, int maxSetPoint);
 // A sample in whole degrees from a uniform draw on [0, 1).
 qint16 sampleFromDraw(double r);
 
-// The source of draws on [0, 1). By default one generator per process with a fixed
-// start state, so every program start gives the same samples. Tests replace it.
+// Uniform draws on [0, 1) from a fixed start state: every instance gives one sequence.
+class DrawGenerator {
+public:
+    double next();
+
+private:
+    std::mt19937_64 m_engine; // default seed
+};
+
+// The source of draws. By default one generator for the whole process, so every program
+// start gives the same samples and reloading the window does not restart them. Tests
+// replace it.
 using DrawSource = std::function<double()>;
 double nextDraw();
 void setDrawSource(DrawSource source); // an empty source restores the process generator

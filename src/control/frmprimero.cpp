@@ -22,6 +22,17 @@ namespace {
 
 const QColor kGrey(128, 128, 128);
 
+// A palette with the system's own window colours set explicitly, so that a panel on the
+// grey window does not inherit the grey.
+QPalette systemWindowPalette() {
+    const QPalette app = QApplication::palette();
+    QPalette p = app;
+    for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
+                      QPalette::Button, QPalette::ButtonText})
+        p.setColor(role, app.color(role));
+    return p;
+}
+
 QLabel *makeLabel(const QString &text, QWidget *parent, const QColor &colour = QColor()) {
     auto *label = new QLabel(text, parent);
     if (colour.isValid()) {
@@ -61,7 +72,9 @@ QProgressBar *makeProgress(QWidget *parent) {
 }
 
 // The one extra display setting of the bars: 1 draws a plain bar without the percentage.
-void setProgressDisplay(QProgressBar *bar, int mode) { bar->setTextVisible(mode != 1); }
+void setProgressDisplay(QProgressBar *bar, int mode) {
+    bar->setTextVisible(mode != 1);
+}
 
 QFrame *makeLine(QWidget *parent) {
     auto *line = new QFrame(parent);
@@ -80,8 +93,12 @@ QHBoxLayout *scaleRow(QLabel *left, QLabel *centre, QLabel *right) {
     return row;
 }
 
-int captionInt(const CaptionLabel *label) { return label->caption().trimmed().toInt(); }
-double captionDouble(const CaptionLabel *label) { return label->caption().trimmed().toDouble(); }
+int captionInt(const CaptionLabel *label) {
+    return label->caption().trimmed().toInt();
+}
+double captionDouble(const CaptionLabel *label) {
+    return label->caption().trimmed().toDouble();
+}
 
 } // namespace
 
@@ -95,7 +112,7 @@ frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
 
     frmControl = new QGroupBox(QStringLiteral("Control"), this);
     frmControl->setAutoFillBackground(true);
-    frmControl->setPalette(QApplication::palette());
+    frmControl->setPalette(systemWindowPalette());
     Label11 = makeLabel(QStringLiteral("Set Point Temperatura Máxima (°C)"), frmControl,
                         QColor(128, 0, 0));
     Label11->setToolTip(QStringLiteral("Introduzca el valor maximo de temperatura"));
@@ -171,6 +188,7 @@ frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
     panel->addLayout(boxes);
     panel->addWidget(Line3);
     auto *displays = new QGridLayout;
+    displays->setHorizontalSpacing(16);
     displays->addWidget(lblMi, 0, 0);
     displays->addWidget(lblMa, 0, 1);
     displays->addWidget(lblMax, 1, 0);
@@ -208,7 +226,7 @@ frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
 
     lblStatus = new QLabel(this);
     lblStatus->setAutoFillBackground(true);
-    lblStatus->setPalette(QApplication::palette());
+    lblStatus->setPalette(systemWindowPalette());
     lblStatus->setFrameShape(QFrame::StyledPanel);
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -264,8 +282,8 @@ void frmPrimero::Form_Load() {
     setProgressDisplay(pgbMin, 1);
     setProgressDisplay(pgbMax, 1);
     // 7.
-    lblSpan->setCaption(shortestText(std::abs(captionDouble(lblMin)) +
-                                     std::abs(captionDouble(lblMax))));
+    lblSpan->setCaption(
+        shortestText(std::abs(captionDouble(lblMin)) + std::abs(captionDouble(lblMax))));
     // 8.
     lblHot->setCaption(QStringLiteral("0"));
     lblCold->setCaption(QStringLiteral("0"));
@@ -299,14 +317,20 @@ void frmPrimero::hscMin_Change() {
     hscMin->setValue(minPushBackTarget(static_cast<float>(pgbMax->value())));
 }
 
-void frmPrimero::lblMax_Change() { showSpan(); }
-void frmPrimero::lblMin_Change() { showSpan(); }
+void frmPrimero::lblMax_Change() {
+    showSpan();
+}
+void frmPrimero::lblMin_Change() {
+    showSpan();
+}
 
 void frmPrimero::showSpan() {
     lblSpan->setCaption(shortestText(spanOf(captionDouble(lblMax), captionDouble(lblMin))));
 }
 
-void frmPrimero::cmdSatus_Click() { emit infoRequested(); }
+void frmPrimero::cmdSatus_Click() {
+    emit infoRequested();
+}
 
 void frmPrimero::ReadTemperature() {
     CurrentTemp = sampleFromDraw(nextDraw());

@@ -13,10 +13,13 @@
 namespace orvelo {
 
 namespace {
-QString systemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+QString systemReason(int err) {
+    return QString::fromLocal8Bit(std::strerror(err));
+}
 } // namespace
 
-PortSpaceFile::PortSpaceFile(QString path, bool create) : m_path(std::move(path)), m_create(create) {}
+PortSpaceFile::PortSpaceFile(QString path, bool create)
+    : m_path(std::move(path)), m_create(create) {}
 
 PortSpaceFile::~PortSpaceFile() {
     if (m_fd >= 0)
@@ -76,7 +79,8 @@ QString PortDriver::defaultSimulatedDevice() {
 void PortDriver::setBackend(std::unique_ptr<PortBackend> backend) {
     m_backend = std::move(backend);
     m_failing = false;
-    showHealthyStatus();
+    if (m_backend)
+        showHealthyStatus();
 }
 
 void PortDriver::showHealthyStatus() {

@@ -65,6 +65,7 @@ public:
     static PortDriver &instance();
 
     void write(quint16 address, quint8 value);
+    // Null unbinds: the next write binds again from the settings.
     void setBackend(std::unique_ptr<PortBackend> backend);
     PortBackend &backend();
     QString statusText() const { return m_status; }

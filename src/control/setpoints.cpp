@@ -8,7 +8,9 @@
 
 namespace orvelo {
 
-int setPointFromPosition(int position) { return 2 * position - 100; }
+int setPointFromPosition(int position) {
+    return 2 * position - 100;
+}
 
 int maxPushBackTarget(int minPosition) {
     return std::clamp(minPosition + 2, kScrollMin, kScrollMax);

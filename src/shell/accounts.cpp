@@ -23,7 +23,9 @@ const std::pair<const char *, const char *> kBuiltIn[] = {
 const char *const kDecoy = "$argon2id$v=19$m=65536,t=2,p=1$GkpTHWP442DTw5d4dR62Qg$"
                            "8joF8jmmjW9KNvDdWPWK3heM2G1hPsDseWDfCwUiN4k";
 
-bool ensureSodium() { return sodium_init() >= 0; }
+bool ensureSodium() {
+    return sodium_init() >= 0;
+}
 
 QByteArray storedHash(const QString &user) {
     QSettings settings;
@@ -40,7 +42,7 @@ QByteArray storedHash(const QString &user) {
 
 bool verify(const QByteArray &hash, const QByteArray &password) {
     return crypto_pwhash_str_verify(hash.constData(), password.constData(),
-                                     static_cast<unsigned long long>(password.size())) == 0;
+                                    static_cast<unsigned long long>(password.size())) == 0;
 }
 
 } // namespace

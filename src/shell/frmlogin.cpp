@@ -5,8 +5,8 @@
 #include "lifecycle.h"
 #include "windows.h"
 
-#include <QCloseEvent>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -111,15 +111,21 @@ void frmLogin::cmdOK_Click() {
     box.exec();
 }
 
-void frmLogin::cmdCancel_Click() { endProcess(0); }
+void frmLogin::cmdCancel_Click() {
+    endProcess(0);
+}
 
-void frmLogin::reject() { cmdCancel_Click(); }
+void frmLogin::reject() {
+    cmdCancel_Click();
+}
 
 void frmLogin::closeEvent(QCloseEvent *event) {
     // The frame's close box only closes this window; no login, no port write.
     event->accept();
 }
 
-void frmLogin::Image1_Click() { Windows::instance().showAbout(); }
+void frmLogin::Image1_Click() {
+    Windows::instance().showAbout();
+}
 
 } // namespace orvelo

@@ -36,7 +36,9 @@ void endProcess(int code) {
     ::_exit(code);
 }
 
-void setProcessEnder(std::function<void(int)> f) { ender() = std::move(f); }
+void setProcessEnder(std::function<void(int)> f) {
+    ender() = std::move(f);
+}
 
 void exitController() {
     Out32(kPortB, 0);

@@ -9,7 +9,6 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
     QCoreApplication::setApplicationName(QStringLiteral("talvor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvelo"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
     QSettings::setDefaultFormat(QSettings::IniFormat);
 

@@ -1,5 +1,7 @@
 #include "windows.h"
 
+#include <QScreen>
+
 #include "frmabout.h"
 #include "frmbitacora.h"
 #include "frmlogin.h"
@@ -20,6 +22,19 @@ template <class W> W *obtain(QPointer<W> &slot, bool discardOnClose = true) {
     return slot;
 }
 
+// The main window at the left of the screen and the control window beside it, so that
+// neither hides the other when the window manager would stack them.
+void placeSideBySide(QWidget *main, QWidget *control) {
+    const QRect screen = main->screen()->availableGeometry();
+    const int gap = 16;
+    main->move(screen.left() + gap, screen.top() + gap);
+    if (!control)
+        return;
+    const int x = screen.left() + 2 * gap + main->frameGeometry().width();
+    if (x + control->frameGeometry().width() <= screen.right())
+        control->move(x, screen.top() + gap);
+}
+
 void bringUp(QWidget *w) {
     w->show();
     w->raise();
@@ -33,11 +48,21 @@ Windows &Windows::instance() {
     return windows;
 }
 
-frmLogin *Windows::login() { return obtain(m_login); }
-MDIPrincipal *Windows::main() { return obtain(m_main); }
-frmSegundo *Windows::info() { return obtain(m_info); }
-frmAbout *Windows::about() { return obtain(m_about); }
-frmBitacora *Windows::bitacora() { return obtain(m_bitacora, false); }
+frmLogin *Windows::login() {
+    return obtain(m_login);
+}
+MDIPrincipal *Windows::main() {
+    return obtain(m_main);
+}
+frmSegundo *Windows::info() {
+    return obtain(m_info);
+}
+frmAbout *Windows::about() {
+    return obtain(m_about);
+}
+frmBitacora *Windows::bitacora() {
+    return obtain(m_bitacora, false);
+}
 
 frmPrimero *Windows::control() {
     if (!m_control) {
@@ -47,18 +72,44 @@ frmPrimero *Windows::control() {
     return m_control;
 }
 
-MDIPrincipal *Windows::existingMain() const { return m_main; }
-frmPrimero *Windows::existingControl() const { return m_control; }
-frmSegundo *Windows::existingInfo() const { return m_info; }
-frmAbout *Windows::existingAbout() const { return m_about; }
-frmBitacora *Windows::existingBitacora() const { return m_bitacora; }
+MDIPrincipal *Windows::existingMain() const {
+    return m_main;
+}
+frmPrimero *Windows::existingControl() const {
+    return m_control;
+}
+frmSegundo *Windows::existingInfo() const {
+    return m_info;
+}
+frmAbout *Windows::existingAbout() const {
+    return m_about;
+}
+frmBitacora *Windows::existingBitacora() const {
+    return m_bitacora;
+}
 
-void Windows::showLogin() { bringUp(login()); }
-void Windows::showMain() { bringUp(main()); }
-void Windows::showControl() { bringUp(control()); }
-void Windows::showInfo() { bringUp(info()); }
-void Windows::showAbout() { bringUp(about()); }
-void Windows::showBitacora() { bringUp(bitacora()); }
+void Windows::showLogin() {
+    bringUp(login());
+}
+void Windows::showMain() {
+    const bool fresh = !m_main;
+    MDIPrincipal *w = main();
+    if (fresh)
+        placeSideBySide(w, m_control);
+    bringUp(w);
+}
+void Windows::showControl() {
+    bringUp(control());
+}
+void Windows::showInfo() {
+    bringUp(info());
+}
+void Windows::showAbout() {
+    bringUp(about());
+}
+void Windows::showBitacora() {
+    bringUp(bitacora());
+}
 
 void Windows::destroyAll() {
     delete m_main.data();

@@ -1,0 +1,174 @@
+// The set-point panel: scale, push-back, span and the load state of the control window.
+#include "beep.h"
+#include "controlcycle.h"
+#include "frmprimero.h"
+#include "recordingport.h"
+#include "setpoints.h"
+
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace orvelo;
+
+class TestSetPoints : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<frmPrimero> window;
+
+    // Brings the panel to the given positions without any push-back on the way.
+    void placeBars(int maxPos, int minPos) {
+        if (maxPos > window->hscMin->value()) {
+            window->hscMax->setValue(maxPos);
+            window->hscMin->setValue(minPos);
+        } else {
+            window->hscMin->setValue(minPos);
+            window->hscMax->setValue(maxPos);
+        }
+        QCOMPARE(window->hscMax->value(), maxPos);
+        QCOMPARE(window->hscMin->value(), minPos);
+    }
+
+private slots:
+    void init() {
+        installRecordingPort();
+        setDrawSource([] { return 0.3; });
+        window = std::make_unique<frmPrimero>();
+    }
+    void cleanup() { window.reset(); }
+
+    void scaleMapsPositionsToDegrees_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("degrees");
+        QTest::newRow("left end") << 0 << -100;
+        QTest::newRow("centre") << 50 << 0;
+        QTest::newRow("right end") << 100 << 100;
+        QTest::newRow("load minimum") << 15 << -70;
+        QTest::newRow("load maximum") << 75 << 50;
+    }
+    void scaleMapsPositionsToDegrees() {
+        QFETCH(int, position);
+        QFETCH(int, degrees);
+        QCOMPARE(setPointFromPosition(position), degrees);
+    }
+
+    void spanIsMaxMinusMin_data() {
+        QTest::addColumn<double>("maxValue");
+        QTest::addColumn<double>("minValue");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("straddling zero") << 50.0 << -70.0 << "120";
+        QTest::newRow("zero maximum, negative minimum") << 0.0 << -20.0 << "20";
+        QTest::newRow("both positive") << 30.0 << 10.0 << "20";
+        QTest::newRow("both negative") << -20.0 << -40.0 << "20";
+        QTest::newRow("full range") << 100.0 << -100.0 << "200";
+    }
+    void spanIsMaxMinusMin() {
+        QFETCH(double, maxValue);
+        QFETCH(double, minValue);
+        QFETCH(QString, text);
+        QCOMPARE(shortestText(spanOf(maxValue, minValue)), text);
+    }
+
+    void loadSetsPanel() {
+        QCOMPARE(window->hscMax->value(), 75);
+        QCOMPARE(window->hscMin->value(), 15);
+        QCOMPARE(window->lblMax->caption(), QStringLiteral("50"));
+        QCOMPARE(window->lblMin->caption(), QStringLiteral("-70"));
+        QCOMPARE(window->lblSpan->caption(), QStringLiteral("120"));
+        QCOMPARE(window->pgbMax->value(), 75);
+        QCOMPARE(window->pgbMin->value(), 15);
+        QCOMPARE(window->lblHot->caption(), QStringLiteral("0"));
+        QCOMPARE(window->lblCold->caption(), QStringLiteral("0"));
+        QVERIFY(window->lblUsuario->text().isEmpty());
+        QVERIFY(window->Timer1->isActive());
+    }
+
+    void loadDoesNotBeep() {
+        const int before = beepCount();
+        frmPrimero again;
+        QCOMPARE(beepCount(), before);
+    }
+
+    // Moves one bar from a starting panel and checks where both end, the displays and
+    // the beeps.
+    void moveKeepsMinimumBelowMaximum_data() {
+        QTest::addColumn<int>("startMax");
+        QTest::addColumn<int>("startMin");
+        QTest::addColumn<bool>("moveMax");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("endMax");
+        QTest::addColumn<int>("endMin");
+        QTest::addColumn<int>("beeps");
+        QTest::addColumn<QString>("span");
+        // clang-format off
+        QTest::newRow("max accepted")          << 75 << 15 << true  << 60  << 60  << 15 << 0 << "90";
+        QTest::newRow("max to zero degrees")   << 75 << 15 << true  << 50  << 50  << 15 << 0 << "70";
+        QTest::newRow("max onto min")          << 75 << 15 << true  << 15  << 17  << 15 << 1 << "4";
+        QTest::newRow("max below min")         << 75 << 15 << true  << 3   << 17  << 15 << 1 << "4";
+        QTest::newRow("max at right end")      << 75 << 15 << true  << 100 << 100 << 15 << 0 << "170";
+        QTest::newRow("min accepted")          << 75 << 15 << false << 40  << 75  << 40 << 0 << "70";
+        QTest::newRow("min at left end")       << 75 << 15 << false << 0   << 75  << 0  << 0 << "150";
+        QTest::newRow("min onto max")          << 75 << 15 << false << 75  << 75  << 73 << 1 << "4";
+        QTest::newRow("min above max")         << 75 << 15 << false << 90  << 75  << 73 << 1 << "4";
+        // Push-back targets beyond the scale are held inside it.
+        QTest::newRow("max pushed past 100")   << 100 << 99 << true << 99  << 100 << 99 << 1 << "2";
+        QTest::newRow("min pushed below 0")    << 1  << 0  << false << 1   << 1   << 0  << 1 << "2";
+        // clang-format on
+    }
+    void moveKeepsMinimumBelowMaximum() {
+        QFETCH(int, startMax);
+        QFETCH(int, startMin);
+        QFETCH(bool, moveMax);
+        QFETCH(int, target);
+        QFETCH(int, endMax);
+        QFETCH(int, endMin);
+        QFETCH(int, beeps);
+        QFETCH(QString, span);
+        placeBars(startMax, startMin);
+        const int before = beepCount();
+
+        (moveMax ? window->hscMax : window->hscMin)->setValue(target);
+
+        QCOMPARE(window->hscMax->value(), endMax);
+        QCOMPARE(window->hscMin->value(), endMin);
+        QCOMPARE(beepCount() - before, beeps);
+        QCOMPARE(window->lblMax->caption(), QString::number(2 * endMax - 100));
+        QCOMPARE(window->lblMin->caption(), QString::number(2 * endMin - 100));
+        QCOMPARE(window->pgbMax->value(), endMax);
+        QCOMPARE(window->pgbMin->value(), endMin);
+        QCOMPARE(window->lblSpan->caption(), span);
+        QVERIFY(window->hscMin->value() < window->hscMax->value());
+    }
+
+    // One arrow click towards the other bar lands one position further away.
+    void arrowIntoTheOtherBarPushesBack() {
+        placeBars(41, 40);
+        int before = beepCount();
+        window->hscMax->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QCOMPARE(window->hscMax->value(), 42);
+        QCOMPARE(beepCount() - before, 1);
+
+        placeBars(60, 59);
+        before = beepCount();
+        window->hscMin->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(window->hscMin->value(), 58);
+        QCOMPARE(window->lblMin->caption(), QStringLiteral("16"));
+        QCOMPARE(beepCount() - before, 1);
+    }
+
+    void dragChangesNothingUntilRelease() {
+        window->hscMax->setSliderDown(true);
+        window->hscMax->setSliderPosition(30);
+        QCOMPARE(window->lblMax->caption(), QStringLiteral("50"));
+        QCOMPARE(window->pgbMax->value(), 75);
+
+        window->hscMax->setSliderDown(false);
+        QCOMPARE(window->lblMax->caption(), QStringLiteral("-40"));
+        QCOMPARE(window->pgbMax->value(), 30);
+        QCOMPARE(window->lblSpan->caption(), QStringLiteral("30"));
+    }
+};
+
+QTEST_MAIN(TestSetPoints)
+#include "test_setpoints.moc"
