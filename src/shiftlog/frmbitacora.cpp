@@ -74,6 +74,20 @@ frmBitacora::frmBitacora(QWidget *parent) : QDialog(parent) {
     window->addWidget(MultiPage1, 1);
     window->addLayout(buttons);
 
+    // Named as the product documents name them, so that they can be found by name.
+    const std::pair<QObject *, const char *> names[] = {
+        {MultiPage1, "MultiPage1"}, {Page1, "Page1"},
+        {lblUsuario, "lblUsuario"}, {opbPrimer, "opbPrimer"},
+        {opbSegundo, "opbSegundo"}, {opbTercer, "opbTercer"},
+        {opbExtra, "opbExtra"},     {fraTpioProblemas, "fraTpioProblemas"},
+        {chkPrimero, "chkPrimero"}, {chkSegundo, "chkSegundo"},
+        {chkTercero, "chkTercero"}, {chkOtro, "chkOtro"},
+        {cmdEntrar, "cmdEntrar"},   {Page2, "Page2"},
+        {txtReporte, "txtReporte"}, {cmdGenerar, "cmdGenerar"},
+        {XAceptar, "XAceptar"},     {XCancel, "XCancel"}};
+    for (const auto &[object, name] : names)
+        object->setObjectName(QLatin1String(name));
+
     cmdEntrar->setDefault(true);
     MultiPage1->setCurrentWidget(Page1);
     resize(520, 380);
