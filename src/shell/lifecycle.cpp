@@ -1,6 +1,7 @@
 #include "lifecycle.h"
 
 #include "portdriver.h"
+#include "windows.h"
 
 #include <QSocketNotifier>
 #include <csignal>
@@ -62,6 +63,19 @@ void installTerminationSignals(std::function<void()> onSignal) {
     action.sa_flags = SA_RESTART;
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(sig, &action, nullptr);
+}
+
+} // namespace orvelo
+
+namespace orvelo {
+
+void installControllerSignalHandling() {
+    installTerminationSignals([] {
+        if (Windows::instance().existingMain())
+            exitController();
+        else
+            endProcess(0);
+    });
 }
 
 } // namespace orvelo

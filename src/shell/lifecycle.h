@@ -14,4 +14,8 @@ void exitController();
 // SIGTERM, SIGINT and SIGHUP are turned into an event-loop call of onSignal.
 void installTerminationSignals(std::function<void()> onSignal);
 
+// The controller's reaction to those signals: after a login the exit path (outputs off,
+// then end); before it the card was never touched, so just end.
+void installControllerSignalHandling();
+
 } // namespace orvelo

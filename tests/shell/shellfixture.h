@@ -1,0 +1,52 @@
+#pragma once
+
+#include "frmlogin.h"
+#include "lifecycle.h"
+#include "recordingport.h"
+#include "windows.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+
+// The controller as main() starts it, with a recording card and an observable process end.
+struct ShellFixture {
+    orvelo::RecordingPort *port = nullptr;
+    int endCode = -1;     // -1: the process was not ended
+    int writesAtEnd = -1; // port writes made before the end
+    orvelo::frmLogin *login = nullptr;
+
+    static void configureApplication() {
+        QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
+        QCoreApplication::setApplicationName(QStringLiteral("talvor"));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+    }
+
+    void start() {
+        port = installRecordingPort();
+        endCode = -1;
+        writesAtEnd = -1;
+        orvelo::setProcessEnder([this](int code) {
+            endCode = code;
+            writesAtEnd = static_cast<int>(port->writes.size());
+        });
+        orvelo::Windows::instance().showLogin();
+        login = orvelo::Windows::instance().login();
+    }
+
+    void stop() {
+        orvelo::Windows::instance().destroyAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        orvelo::setProcessEnder({});
+        QSettings().remove(QStringLiteral("accounts"));
+    }
+
+    void enter(const QString &user, const QString &password) {
+        login->txtUserName->setText(user);
+        login->txtPassword->setText(password);
+        login->cmdOK->click();
+    }
+
+    void logInAsOperator() { enter(QStringLiteral("Operador"), QStringLiteral("Brunelto")); }
+};

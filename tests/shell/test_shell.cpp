@@ -1,0 +1,148 @@
+// The running controller: exits, signals, one window of each kind, the clock.
+#include "frmabout.h"
+#include "frmbitacora.h"
+#include "frmprimero.h"
+#include "frmsegundo.h"
+#include "mdiprincipal.h"
+#include "shellfixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+
+using namespace orvelo;
+
+namespace {
+
+template <class W> int countWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        n += qobject_cast<W *>(w) != nullptr;
+    return n;
+}
+
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+
+    ShellFixture shell;
+
+    MDIPrincipal *main() { return Windows::instance().existingMain(); }
+
+private slots:
+    void initTestCase() {
+        ShellFixture::configureApplication();
+        installControllerSignalHandling();
+    }
+    void init() { shell.start(); }
+    void cleanup() { shell.stop(); }
+
+    void loginOpensControlAndMainAndHidesItself() {
+        shell.logInAsOperator();
+        QVERIFY(main() && main()->isVisible());
+        QVERIFY(Windows::instance().existingControl()->isVisible());
+        QVERIFY(!shell.login->isVisible());
+        QCOMPARE(main()->windowTitle(), QStringLiteral("Orvelo, Control de Temperatura"));
+        QCOMPARE(countWindows<frmPrimero>(), 1);
+    }
+
+    // Both exits write 0 to port B and only then end the process.
+    void exitsTurnOutputsOffThenEnd_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Salir") << "menu";
+        QTest::newRow("main window closed") << "close";
+        QTest::newRow("SIGTERM") << "SIGTERM";
+        QTest::newRow("SIGINT") << "SIGINT";
+        QTest::newRow("SIGHUP") << "SIGHUP";
+    }
+    void exitsTurnOutputsOffThenEnd() {
+        QFETCH(QString, how);
+        shell.logInAsOperator();
+        shell.port->writes.clear();
+        if (how == QLatin1String("menu"))
+            main()->mnuFormularios_Salir->trigger();
+        else if (how == QLatin1String("close"))
+            main()->close();
+        else
+            std::raise(how == QLatin1String("SIGTERM")  ? SIGTERM
+                       : how == QLatin1String("SIGINT") ? SIGINT
+                                                        : SIGHUP);
+        QTRY_COMPARE(shell.endCode, 0);
+        QCOMPARE(shell.port->writes, (PortWrites{{kPortB, 0}}));
+        QCOMPARE(shell.writesAtEnd, 1);
+    }
+
+    void signalBeforeLoginEndsWithoutTouchingThePort() {
+        std::raise(SIGTERM);
+        QTRY_COMPARE(shell.endCode, 0);
+        QVERIFY(shell.port->writes.isEmpty());
+    }
+
+    void controlWindowExistsOnceAndReloadsAfterClosing() {
+        shell.logInAsOperator();
+        frmPrimero *first = Windows::instance().existingControl();
+        main()->mnuFormularios_Primero->trigger();
+        QCOMPARE(Windows::instance().existingControl(), first);
+        QCOMPARE(countWindows<frmPrimero>(), 1);
+
+        shell.port->writes.clear();
+        first->close();
+        QCOMPARE(countWindows<frmPrimero>(), 0);
+        QCOMPARE(shell.endCode, -1);
+        QVERIFY(shell.port->writes.isEmpty()); // closing leaves the last code on the card
+
+        main()->mnuFormularios_Primero->trigger();
+        QCOMPARE(countWindows<frmPrimero>(), 1);
+        QCOMPARE(shell.port->writes.first(), qMakePair(kPortControl, kControlWord));
+        QCOMPARE(Windows::instance().existingControl()->lblHot->caption(), QStringLiteral("0"));
+    }
+
+    void screensExistOnceAndClosingThemDoesNotEnd() {
+        shell.logInAsOperator();
+        for (int i = 0; i < 2; ++i) {
+            main()->mnuFormularios_Segundo->trigger();
+            main()->mnuHelp_About->trigger();
+            main()->mnuBitacora_Bitacora->trigger();
+            Windows::instance().existingControl()->cmdSatus->click();
+        }
+        QCOMPARE(countWindows<frmSegundo>(), 1);
+        QCOMPARE(countWindows<frmAbout>(), 1);
+        QCOMPARE(countWindows<frmBitacora>(), 1);
+        Windows::instance().existingInfo()->close();
+        Windows::instance().existingAbout()->close();
+        Windows::instance().existingBitacora()->close();
+        QCOMPARE(countWindows<frmSegundo>(), 0);
+        QCOMPARE(countWindows<frmAbout>(), 0);
+        QCOMPARE(shell.endCode, -1);
+    }
+
+    void menusInOrder() {
+        shell.logInAsOperator();
+        QStringList captions;
+        for (QAction *menu : main()->menuBar()->actions()) {
+            captions << menu->text();
+            for (QAction *item : menu->menu()->actions())
+                captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        }
+        QCOMPARE(captions, (QStringList{"&Formularios", "&Control", "&Info", "-", "&Salir",
+                                        "Bitacora", "Bitacora", "&Help", "About ..."}));
+    }
+
+    void clockIsEmptyUntilTheFirstTick() {
+        shell.logInAsOperator();
+        QVERIFY(main()->lblHora->text().isEmpty());
+        QCOMPARE(main()->Timer1->timerType(), Qt::PreciseTimer);
+        QTRY_VERIFY_WITH_TIMEOUT(!main()->lblHora->text().isEmpty(), 3000);
+        QVERIFY(main()->lblHora->text().contains(QRegularExpression(QStringLiteral("\\d\\d"))));
+        QVERIFY(!main()->lblHora->text().contains(QLatin1Char('(')));
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "test_shell.moc"
