@@ -71,4 +71,26 @@ QString Accounts::hash(const QString &password) {
     return QString::fromLatin1(out);
 }
 
+QString Accounts::setPassword(const QString &user, const QString &password) {
+    if (user.isEmpty() || user.contains(QLatin1Char('/')) || user.contains(QLatin1Char('\\')))
+        return QStringLiteral("nombre de usuario no válido: %1").arg(user);
+    if (password.isEmpty())
+        return QStringLiteral("la contraseña no puede estar vacía");
+    const QString hashed = hash(password);
+    if (hashed.isEmpty())
+        return QStringLiteral("no se pudo calcular el hash de la contraseña");
+    QSettings settings;
+    settings.beginGroup(settingsGroup());
+    if (settings.childKeys().isEmpty()) {
+        for (const auto &[name, builtIn] : kBuiltIn)
+            settings.setValue(QLatin1String(name), QLatin1String(builtIn));
+    }
+    settings.setValue(user, hashed);
+    settings.endGroup();
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        return QStringLiteral("no se pudo escribir %1").arg(settings.fileName());
+    return {};
+}
+
 } // namespace orvelo

@@ -17,6 +17,11 @@ public:
     // A new Argon2id hash string for a password (empty on failure).
     static QString hash(const QString &password);
 
+    // Sets a user's password in the settings. The first time, the built-in accounts are
+    // copied into the settings too, so that changing one does not drop the others.
+    // Returns an error text, empty on success.
+    static QString setPassword(const QString &user, const QString &password);
+
     static QString settingsGroup() { return QStringLiteral("accounts"); }
 };
 
