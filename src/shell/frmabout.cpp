@@ -1,10 +1,106 @@
 #include "frmabout.h"
 
+#include "picturebox.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+
 namespace orvelo {
 
-frmAbout::frmAbout(QWidget *parent) : QWidget(parent) {
+frmAbout::frmAbout(QWidget *parent)
+    : CollapsibleScreen(9000, kCollapsedTwips, kExpandedTwips, parent) {
     setWindowTitle(QStringLiteral("About Orvelo"));
     setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
+
+    // Positions in twips, as the heights are; 15 twips are one pixel at 96 DPI.
+    Picture1 = new PictureBox(QStringLiteral(":/orvelo/about_grande.svg"), this);
+    Picture1->setGeometry(twipsRect(120, 90, 1650, 1650));
+
+    Image1 = new PictureBox(QStringLiteral(":/orvelo/about_instituto.svg"), this);
+    Image1->setGeometry(twipsRect(1950, 90, 480, 480));
+    lblInstituto = new QLabel(institutionName(), this);
+    QFont institution(QStringLiteral("Arial"), 10);
+    institution.setBold(true);
+    lblInstituto->setFont(institution);
+    lblInstituto->setAlignment(Qt::AlignCenter);
+    lblInstituto->setGeometry(twipsRect(2490, 90, 5850, 480));
+    Image2 = new PictureBox(QStringLiteral(":/orvelo/about_chip.svg"), this);
+    Image2->setGeometry(twipsRect(8400, 90, 480, 480));
+
+    lblVersion = new QLabel(QStringLiteral("Orvelo Ver. 1.0"), this);
+    QFont version(QStringLiteral("Georgia Ref"), 12);
+    version.setBold(true);
+    lblVersion->setFont(version);
+    lblVersion->setAlignment(Qt::AlignCenter);
+    lblVersion->setGeometry(twipsRect(1950, 600, 6930, 390));
+
+    lblInfo = new QLabel(
+        QStringLiteral("Orvelo nació como proyecto de fin de curso: controla la temperatura de "
+                       "un recinto desde el puerto paralelo de una PC y la envía a otra PC por "
+                       "el puerto serial. La gráfica de tendencia usa la versión de prueba de "
+                       "su control de gráficas."),
+        this);
+    lblInfo->setWordWrap(true);
+    lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblInfo->setGeometry(twipsRect(1950, 1005, 6930, 750));
+
+    cmdProgra = new QPushButton(QStringLiteral("PROGRAMACION II"), this);
+    cmdMicros = new QPushButton(QStringLiteral("MICROPROCESADORES "), this);
+    cmdIndustrial = new QPushButton(QStringLiteral("INST. INDUSTRIAL"), this);
+    cmdProgra->setToolTip(courseToolTip(Course::Programacion));
+    cmdMicros->setToolTip(courseToolTip(Course::Microprocesadores));
+    cmdIndustrial->setToolTip(courseToolTip(Course::Industrial));
+    cmdProgra->setGeometry(twipsRect(120, 1830, 2850, 390));
+    cmdMicros->setGeometry(twipsRect(3075, 1830, 2850, 390));
+    cmdIndustrial->setGeometry(twipsRect(6030, 1830, 2850, 390));
+
+    auto *line = new QFrame(expandedArea());
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(twipsRect(120, 0, 8760, 30));
+    lblAny = new QLabel(contactLine(), expandedArea());
+    lblAny->setGeometry(twipsRect(120, 90, 8760, 300));
+    txtAlumnos = new QTextEdit(expandedArea());
+    txtAlumnos->setAcceptRichText(false);
+    txtAlumnos->setLineWrapMode(QTextEdit::NoWrap);
+    // The numbers line up by blanks, so the box needs fixed-width letters.
+    txtAlumnos->setFont(QFont(QStringLiteral("Lucida Console"), 9));
+    txtAlumnos->setGeometry(twipsRect(120, 450, 7950, 1440));
+    cmdVisible = new QPushButton(QStringLiteral("<<"), expandedArea());
+    cmdVisible->setToolTip(QStringLiteral("Ocultar la lista"));
+    cmdVisible->setGeometry(twipsRect(8190, 1500, 690, 390));
+
+    connect(cmdProgra, &QPushButton::clicked, this, &frmAbout::cmdProgra_Click);
+    connect(cmdMicros, &QPushButton::clicked, this, &frmAbout::cmdMicros_Click);
+    connect(cmdIndustrial, &QPushButton::clicked, this, &frmAbout::cmdIndustrial_Click);
+    connect(cmdVisible, &QPushButton::clicked, this, &frmAbout::cmdVisible_Click);
+
+    Form_Load();
+}
+
+void frmAbout::Form_Load() {
+    setOuterHeightTwips(kCollapsedTwips);
+}
+
+void frmAbout::cmdProgra_Click() {
+    showTeam(Course::Programacion);
+}
+void frmAbout::cmdMicros_Click() {
+    showTeam(Course::Microprocesadores);
+}
+void frmAbout::cmdIndustrial_Click() {
+    showTeam(Course::Industrial);
+}
+
+void frmAbout::showTeam(Course course) {
+    setOuterHeightTwips(kExpandedTwips);
+    txtAlumnos->setPlainText(teamList(course));
+}
+
+void frmAbout::cmdVisible_Click() {
+    setOuterHeightTwips(kCollapsedTwips);
 }
 
 } // namespace orvelo

@@ -48,8 +48,7 @@ QString teamList(Course course) {
                              {QStringLiteral("Nerea Fuentealba Ros"), 3, 205},
                              {QStringLiteral("Sergio Maldonado Peña"), 4, 7}});
     case Course::Industrial:
-        return teamListText(
-            {{kAuthor, 3, 117}, {QStringLiteral("Lucía Benavente Soler"), 3, 142}});
+        return teamListText({{kAuthor, 3, 117}, {QStringLiteral("Lucía Benavente Soler"), 3, 142}});
     }
     return {};
 }
@@ -67,13 +66,17 @@ QString courseToolTip(Course course) {
 }
 
 QString informationText() {
-    return QStringList{kAuthor, QStringLiteral("tarrieta@orvelo.example"), QString(),
-                       kInstitution, QStringLiteral("Junio de 2005")}
+    return QStringList{kAuthor, QStringLiteral("tarrieta@orvelo.example"), QString(), kInstitution,
+                       QStringLiteral("Junio de 2005")}
         .join(kLineBreak);
 }
 
-QString authorName() { return kAuthor; }
-QString institutionName() { return kInstitution; }
+QString authorName() {
+    return kAuthor;
+}
+QString institutionName() {
+    return kInstitution;
+}
 
 QString contactLine() {
     return QStringLiteral("Dudas sobre el programa: soporte@orvelo.example");

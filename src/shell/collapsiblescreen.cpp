@@ -1,0 +1,74 @@
+#include "collapsiblescreen.h"
+
+#include "screentexts.h"
+
+#include <QScreen>
+
+namespace orvelo {
+
+namespace {
+
+// Space between the short state's bottom edge and the first control shown only when tall.
+constexpr int kExpandedGapTwips = 120;
+
+} // namespace
+
+CollapsibleScreen::CollapsibleScreen(int widthTwips, int collapsedTwips, int expandedTwips,
+                                     QWidget *parent)
+    : QWidget(parent), m_widthTwips(widthTwips), m_collapsedTwips(collapsedTwips),
+      m_expandedTwips(expandedTwips), m_heightTwips(collapsedTwips), m_expanded(new QWidget(this)) {
+    QFont base(QStringLiteral("MS Sans Serif"), 9);
+    setFont(base);
+    resize(pixels(m_widthTwips), pixels(m_collapsedTwips));
+}
+
+int CollapsibleScreen::pixels(int twips) const {
+    return twipsToPixels(twips, logicalDpiY());
+}
+
+QRect CollapsibleScreen::twipsRect(int left, int top, int width, int height) const {
+    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
+}
+
+int CollapsibleScreen::frameHeight() const {
+    return frameGeometry().height() - height();
+}
+
+void CollapsibleScreen::setOuterHeightTwips(int twips) {
+    m_heightTwips = twips;
+    applyOuterHeight();
+}
+
+void CollapsibleScreen::applyOuterHeight() {
+    const int frame = frameHeight();
+    m_appliedFrame = frame;
+    resize(width(), pixels(m_heightTwips) - frame);
+
+    // Right below what the short state shows, down to the bottom of the tall state.
+    const int top = pixels(m_collapsedTwips) - frame + pixels(kExpandedGapTwips);
+    m_expanded->setGeometry(0, top, pixels(m_widthTwips), pixels(m_expandedTwips) - frame - top);
+}
+
+void CollapsibleScreen::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (!m_centred) {
+        m_centred = true;
+        if (const QScreen *s = screen()) {
+            QRect outer = frameGeometry();
+            outer.moveCenter(s->availableGeometry().center());
+            move(outer.topLeft());
+        }
+    }
+    if (frameHeight() != m_appliedFrame)
+        applyOuterHeight();
+}
+
+void CollapsibleScreen::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    // The window manager adds its frame after the window first shows; the outer height
+    // must still come out right, so the client area gives way to the frame.
+    if (isVisible() && frameHeight() != m_appliedFrame)
+        applyOuterHeight();
+}
+
+} // namespace orvelo
