@@ -22,17 +22,21 @@ template <class W> W *obtain(QPointer<W> &slot, bool discardOnClose = true) {
     return slot;
 }
 
-// The main window at the left of the screen and the control window beside it, so that
-// neither hides the other when the window manager would stack them.
+// The main window at the top left of the screen and the control window beside it, or below
+// it on a narrow screen, so that neither hides the other.
 void placeSideBySide(QWidget *main, QWidget *control) {
     const QRect screen = main->screen()->availableGeometry();
     const int gap = 16;
     main->move(screen.left() + gap, screen.top() + gap);
     if (!control)
         return;
-    const int x = screen.left() + 2 * gap + main->frameGeometry().width();
-    if (x + control->frameGeometry().width() <= screen.right())
-        control->move(x, screen.top() + gap);
+    const QSize size = control->frameGeometry().size();
+    const int right = screen.left() + 2 * gap + main->frameGeometry().width();
+    const int below = screen.top() + 2 * gap + main->frameGeometry().height();
+    if (right + size.width() <= screen.right())
+        control->move(right, screen.top() + gap);
+    else if (below + size.height() <= screen.bottom())
+        control->move(screen.left() + gap, below);
 }
 
 void bringUp(QWidget *w) {
