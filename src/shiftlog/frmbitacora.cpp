@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -90,7 +89,7 @@ frmBitacora::frmBitacora(QWidget *parent) : QDialog(parent) {
 
     cmdEntrar->setDefault(true);
     MultiPage1->setCurrentWidget(Page1);
-    resize(520, 380);
+    resize(480, 330);
 
     connect(cmdEntrar, &QPushButton::clicked, this, &frmBitacora::cmdEntrar_Click);
     connect(cmdGenerar, &QPushButton::clicked, this, &frmBitacora::cmdGenerar_Click);
@@ -112,9 +111,10 @@ void frmBitacora::AgregarLinea(const QString &line) {
 }
 
 void frmBitacora::cmdEntrar_Click() {
-    // Not blocking: the operator's answer changes nothing.
+    // Not blocking: the operator's answer changes nothing. No title of its own, so the
+    // application's title, the product name.
     auto *box = new QMessageBox(
-        QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+        QMessageBox::NoIcon, QStringLiteral("Orvelo"),
         QStringLiteral("Escriba su Reporte de turno en la pestaña Reporte luego genere el Archivo"),
         QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -147,10 +147,11 @@ void frmBitacora::cmdGenerar_Click() {
     const QString path = reportPath();
     const QString reason = writeReport(path, report);
     if (!reason.isEmpty()) {
-        auto *box = new QMessageBox(
-            QMessageBox::Critical, QStringLiteral("Orvelo"),
-            QStringLiteral("No se puede escribir el archivo de reporte %1: %2").arg(path, reason),
-            QMessageBox::Ok, this);
+        auto *box =
+            new QMessageBox(QMessageBox::Critical, QStringLiteral("Orvelo"),
+                            QStringLiteral("No se puede escribir el archivo de reporte\n%1\n\n%2")
+                                .arg(path, reason),
+                            QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setObjectName(QStringLiteral("reportFailureBox"));
         box->open();

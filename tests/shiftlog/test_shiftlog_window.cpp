@@ -97,7 +97,6 @@ private:
 void tst_frmBitacora::initTestCase() {
     QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
     QCoreApplication::setApplicationName(QStringLiteral("talvor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvelo"));
     QSettings::setDefaultFormat(QSettings::IniFormat);
     m_path = m_dir.filePath(QStringLiteral("Reporte.txt"));
     QSettings().setValue(QStringLiteral("report/path"), m_path);
