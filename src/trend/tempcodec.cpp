@@ -2,7 +2,9 @@
 
 namespace orvelo {
 
-QByteArray encodeTemperature(qint16 value) { return QByteArray::number(value); }
+QByteArray encodeTemperature(qint16 value) {
+    return QByteArray::number(value);
+}
 
 std::optional<qint16> parseTemperature(const QString &text) {
     const QString trimmed = text.trimmed();

@@ -1,0 +1,157 @@
+#include "trend.h"
+#include "trendchart.h"
+
+#include <QChart>
+#include <QLineSeries>
+#include <QSignalSpy>
+#include <QTest>
+#include <QValueAxis>
+
+using namespace orvelo;
+
+class TestTrend : public QObject {
+    Q_OBJECT
+private slots:
+    void advance_data();
+    void advance();
+    void ticks_data();
+    void ticks();
+    void setUpReplacesDesignRanges();
+    void chartTimerTicks();
+};
+
+void TestTrend::advance_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("nextCount");
+    QTest::addColumn<int>("nextStep");
+    QTest::newRow("first tick after load") << 0 << 1 << 1 << 1;
+    QTest::newRow("middle") << 10 << 1 << 11 << 1;
+    QTest::newRow("fills the last slot") << 20 << 1 << 21 << 1;
+    QTest::newRow("wraps after the last slot") << 21 << 1 << 1 << 1;
+    QTest::newRow("a larger step also wraps into range") << 20 << 2 << 1 << 1;
+}
+
+void TestTrend::advance() {
+    QFETCH(int, count);
+    QFETCH(int, step);
+    QFETCH(int, nextCount);
+    QFETCH(int, nextStep);
+    const TrendPosition next = advanceTrend({count, static_cast<qint16>(step)});
+    QCOMPARE(next.count, nextCount);
+    QCOMPARE(next.step, nextStep);
+}
+
+void TestTrend::ticks_data() {
+    // Tick n stores the value 100 + n.
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<double>>("buffer"); // all 21 slots after the last tick
+    auto bufferAfter = [](int ticks) {
+        QList<double> s(kTrendSlots, 0.0);
+        for (int n = 1; n <= ticks; ++n)
+            s[(n - 1) % kTrendSlots] = 100 + n;
+        return s;
+    };
+    QTest::newRow("first tick creates the curve with one point") << 1 << 1 << bufferAfter(1);
+    QTest::newRow("21st tick fills the axis") << 21 << 21 << bufferAfter(21);
+    QTest::newRow("22nd tick wraps and keeps the old slots") << 22 << 1 << bufferAfter(22);
+    QTest::newRow("23rd tick grows from the left") << 23 << 2 << bufferAfter(23);
+    QTest::newRow("second wrap") << 43 << 1 << bufferAfter(43);
+}
+
+void TestTrend::ticks() {
+    QFETCH(int, ticks);
+    QFETCH(int, count);
+    QFETCH(QList<double>, buffer);
+
+    TrendChart chart;
+    qint16 value = 0;
+    QList<qint16> sent;
+    Trend trend(&chart, [&value] { return value; });
+    trend.setTransmit([&sent](qint16 v) { sent.append(v); });
+    trend.setUp();
+    chart.setTimerEnabled(false); // the test drives the ticks
+    QCOMPARE(chart.curveCount(), 0);
+
+    CurveData *first = nullptr;
+    QList<qint16> stored;
+    for (int n = 1; n <= ticks; ++n) {
+        value = static_cast<qint16>(100 + n);
+        stored.append(value);
+        trend.tick();
+        if (n == 1)
+            first = trend.TrendCurve;
+    }
+
+    QCOMPARE(chart.curveCount(), 1);
+    QCOMPARE(trend.TrendCurve, first); // created once, then always reused
+    QCOMPARE(trend.TrendCurve->series()->name(), QStringLiteral("Curve1"));
+    QCOMPARE(trend.TrendCount, count);
+    QCOMPARE(trend.TrendStep, qint16(1));
+    QCOMPARE(QList<double>(trend.TrendValues.begin(), trend.TrendValues.end()), buffer);
+
+    // The chart shows the first TrendCount slots at X = 0, 1, 2, ...
+    const QList<QPointF> points = trend.TrendCurve->series()->points();
+    QCOMPARE(points.size(), count);
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(points[i], QPointF(i, buffer[i]));
+
+    // Every tick transmits the value it stored, the first one included.
+    QCOMPARE(sent, stored);
+}
+
+void TestTrend::setUpReplacesDesignRanges() {
+    TrendChart chart;
+    QCOMPARE(chart.chart()->title(), QStringLiteral("Title"));
+    QCOMPARE(chart.xMin(), 0.19);
+    QCOMPARE(chart.xMax(), 21.0);
+    QCOMPARE(chart.yMin(), -100.0);
+    QCOMPARE(chart.yMax(), 100.0);
+    QCOMPARE(chart.y1Axis()->min(), -10.0);
+    QCOMPARE(chart.y1Axis()->max(), 10.0);
+    for (auto [axis, caption, unit] : {std::tuple{chart.xAxis(), "X-Axis", "XUnit"},
+                                       std::tuple{chart.yAxis(), "Y-Axis", "YUnit"},
+                                       std::tuple{chart.y1Axis(), "Y1-Axis", "Y1Unit"}}) {
+        QVERIFY2(axis->titleText().contains(QLatin1String(caption)), caption);
+        QVERIFY2(axis->titleText().contains(QLatin1String(unit)), unit);
+    }
+    QCOMPARE(chart.chart()->titleFont().families().first(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(chart.yAxis()->titleFont().families().first(), QStringLiteral("Lucida Console"));
+
+    Trend trend(&chart, [] { return qint16(0); });
+    trend.setUp();
+    QCOMPARE(chart.xMin(), 0.0);
+    QCOMPARE(chart.xMax(), 20.0);
+    QCOMPARE(chart.yMin(), -100.0);
+    QCOMPARE(chart.yMax(), 100.0);
+    QCOMPARE(chart.timerInterval(), 1000);
+    QVERIFY(chart.timerEnabled());
+    QCOMPARE(trend.TrendCount, 0);
+    QCOMPARE(trend.TrendStep, qint16(1));
+
+    // A value outside the Y range is charted as it is; the axes stay.
+    Trend far(&chart, [] { return qint16(563); });
+    far.setUp();
+    chart.setTimerEnabled(false);
+    far.tick();
+    QCOMPARE(far.TrendCurve->series()->at(0).y(), 563.0);
+    QCOMPARE(chart.yMax(), 100.0);
+}
+
+void TestTrend::chartTimerTicks() {
+    TrendChart chart;
+    QSignalSpy ticks(&chart, &TrendChart::Tick);
+    chart.setTimerInterval(10);
+    QTest::qWait(50);
+    QCOMPARE(ticks.count(), 0); // not enabled yet
+    chart.setTimerEnabled(true);
+    QVERIFY(ticks.wait(5000));
+    chart.setTimerEnabled(false);
+    ticks.clear();
+    QTest::qWait(50);
+    QCOMPARE(ticks.count(), 0);
+}
+
+QTEST_MAIN(TestTrend)
+#include "test_trend.moc"
