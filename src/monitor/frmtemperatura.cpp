@@ -1,0 +1,128 @@
+#include "frmtemperatura.h"
+
+#include "seriallink.h"
+#include "tempcodec.h"
+#include "trend.h"
+#include "trendchart.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orvelo {
+
+namespace {
+
+const QString kNineBlanks(9, QLatin1Char(' '));
+
+QFont valueFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPointSizeF(26.25);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+QString sinceText(qint64 seconds) {
+    if (seconds < 60)
+        return QStringLiteral("hace %1 s").arg(seconds);
+    if (seconds < 3600)
+        return QStringLiteral("hace %1 min %2 s").arg(seconds / 60).arg(seconds % 60);
+    return QStringLiteral("hace %1 h %2 min").arg(seconds / 3600).arg(seconds % 3600 / 60);
+}
+
+frmTemperatura::frmTemperatura(QWidget *parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Orvelo"));
+    setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
+
+    DynaPlot1 = new TrendChart(this);
+
+    lblRecibe = new QLabel(this);
+    Label1 = new QLabel(QStringLiteral("°C"), this);
+    for (QLabel *l : {lblRecibe, Label1}) {
+        l->setFont(valueFont());
+        l->setTextFormat(Qt::PlainText);
+    }
+    // Whatever arrives is shown as it is, cut to the label: noise on the line must not
+    // grow the window.
+    const QFontMetrics metrics(lblRecibe->font());
+    lblRecibe->setFixedSize(metrics.horizontalAdvance(kNineBlanks + QStringLiteral("-32768")) + 8,
+                            metrics.height());
+    lblRecibe->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label1->setFixedHeight(metrics.height());
+
+    lblStatus = new QLabel(this);
+    lblStatus->setTextFormat(Qt::PlainText);
+    lblStatus->setFrameShape(QFrame::StyledPanel);
+    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    // The value label sits in the middle of the width, the unit right after it.
+    auto *strip = new QHBoxLayout;
+    strip->addStretch(1);
+    strip->addSpacing(Label1->sizeHint().width());
+    strip->addWidget(lblRecibe);
+    strip->addWidget(Label1);
+    strip->addStretch(1);
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(DynaPlot1, 1);
+    outer->addLayout(strip);
+    outer->addWidget(lblStatus);
+    resize(720, 560);
+
+    MSComm1 = new SerialLink(this);
+    trend = new Trend(
+        DynaPlot1, [this] { return ReceivedTemp; }, this);
+    connect(MSComm1, &SerialLink::OnComm, this, &frmTemperatura::MSComm1_OnComm);
+    connect(MSComm1, &SerialLink::statusChanged, this, &frmTemperatura::showStatus);
+    connect(DynaPlot1, &TrendChart::Tick, this, &frmTemperatura::DynaPlot1_Tick);
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setInterval(1000);
+    connect(m_statusTimer, &QTimer::timeout, this, &frmTemperatura::showStatus);
+
+    Form_Load();
+}
+
+void frmTemperatura::Form_Load() {
+    // 1. Serial set-up, opening port 1 last. A missing port is retried; the window works on.
+    MSComm1->setCommPort(1);
+    MSComm1->setInBufferSize(1024);
+    MSComm1->setInputLen(0);
+    MSComm1->setSettings(QStringLiteral("9600,n,8,1"));
+    MSComm1->setRThreshold(1);
+    MSComm1->setSThreshold(1);
+    MSComm1->setHandshaking(0);
+    MSComm1->setDTREnable(false);
+    MSComm1->setNullDiscard(false);
+    MSComm1->setPortOpen(true);
+    // 2. Chart set-up.
+    trend->setUp();
+    showStatus();
+    m_statusTimer->start();
+}
+
+void frmTemperatura::MSComm1_OnComm() {
+    lblRecibe->setText(kNineBlanks + QString::fromLatin1(MSComm1->Input()));
+    // Text that does not convert leaves the last value in place.
+    if (const auto value = parseTemperature(lblRecibe->text())) {
+        ReceivedTemp = *value;
+        m_sinceValue.start();
+        showStatus();
+    }
+}
+
+void frmTemperatura::DynaPlot1_Tick() {
+    trend->tick();
+}
+
+void frmTemperatura::showStatus() {
+    const QString age = m_sinceValue.isValid() ? QStringLiteral("último valor ") +
+                                                     sinceText(m_sinceValue.elapsed() / 1000)
+                                               : QStringLiteral("ningún valor recibido");
+    lblStatus->setText(MSComm1->statusText() + QStringLiteral(" — ") + age);
+}
+
+} // namespace orvelo

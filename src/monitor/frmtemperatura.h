@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+namespace orvelo {
+
+class SerialLink;
+class Trend;
+class TrendChart;
+
+// How long ago, for the status line: "hace 5 s", "hace 3 min 20 s", "hace 2 h 5 min".
+QString sinceText(qint64 seconds);
+
+// The remote monitor's window: shows the last value received and charts the received
+// values once a second.
+class frmTemperatura : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmTemperatura(QWidget *parent = nullptr);
+
+    TrendChart *DynaPlot1;
+    QLabel *lblRecibe;
+    QLabel *Label1;
+    QLabel *lblStatus; // port state and the age of the last value
+    SerialLink *MSComm1;
+    Trend *trend;
+
+    qint16 ReceivedTemp = 0;
+
+public slots:
+    void MSComm1_OnComm();
+    void DynaPlot1_Tick();
+
+private:
+    void Form_Load();
+    void showStatus();
+
+    QTimer *m_statusTimer;
+    QElapsedTimer m_sinceValue; // invalid until the first value
+};
+
+} // namespace orvelo

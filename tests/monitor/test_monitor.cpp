@@ -1,0 +1,206 @@
+#include "frmtemperatura.h"
+#include "ptypair.h"
+#include "seriallink.h"
+#include "trend.h"
+#include "trendchart.h"
+
+#include <QLabel>
+#include <QLineSeries>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace orvelo;
+
+namespace {
+
+const QString kNine(9, QLatin1Char(' '));
+
+// A monitor window listening on a fresh pty, with its chart timer stopped so the test
+// drives the ticks.
+struct Monitor {
+    Pty pty;
+    std::unique_ptr<frmTemperatura> window;
+    std::unique_ptr<QSignalSpy> comm;
+
+    Monitor() {
+        QSettings().setValue(QStringLiteral("serial/device"), pty.path());
+        window = std::make_unique<frmTemperatura>();
+        window->DynaPlot1->setTimerEnabled(false);
+        comm = std::make_unique<QSignalSpy>(window->MSComm1, &SerialLink::OnComm);
+    }
+    // Sends bytes and waits for the receive event they raise.
+    bool send(QByteArrayView bytes) {
+        const qsizetype before = comm->count();
+        pty.write(bytes);
+        return QTest::qWaitFor([&] { return comm->count() > before; }, 5000);
+    }
+    QString caption() const { return window->lblRecibe->text(); }
+    QList<QPointF> plotted() const { return window->trend->TrendCurve->series()->points(); }
+};
+
+} // namespace
+
+class TestMonitor : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void receive_data();
+    void receive();
+    void splitWithinQuietTimeIsOneMessage();
+    void splitBeyondQuietTimeIsTwo();
+    void emptyEventKeepsValue();
+    void floodKeepsWindowAndMemory();
+    void plotsZeroUntilFirstValueThenLastValue();
+    void portMissingShowsInStatusOnly();
+    void since_data();
+    void since();
+};
+
+void TestMonitor::initTestCase() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
+    QCoreApplication::setApplicationName(QStringLiteral("miravel"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+}
+
+void TestMonitor::receive_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("value"); // the last value was 7 before
+    QTest::newRow("plain") << QByteArray("57") << kNine + "57" << 57;
+    QTest::newRow("blanks around") << QByteArray(" 57 ") << kNine + " 57 " << 57;
+    QTest::newRow("negative") << QByteArray("-5") << kNine + "-5" << -5;
+    QTest::newRow("two messages read at once") << QByteArray("5"
+                                                             "63")
+                                               << kNine + "563" << 563;
+    QTest::newRow("lowest") << QByteArray("-32768") << kNine + "-32768" << -32768;
+    QTest::newRow("out of range") << QByteArray("40000") << kNine + "40000" << 7;
+    QTest::newRow("not a number") << QByteArray("abc") << kNine + "abc" << 7;
+    QTest::newRow("fraction") << QByteArray("12.5") << kNine + "12.5" << 7;
+    QTest::newRow("NUL inside") << QByteArray("5\0"
+                                              "7",
+                                              3)
+                                << kNine + QString(QChar(u'5')) + QChar(0) + QChar(u'7') << 7;
+    QTest::newRow("byte 0xFF") << QByteArray("\xff") << kNine + QChar(0xFF) << 7;
+    QTest::newRow("markup is text") << QByteArray("<b>9</b>") << kNine + "<b>9</b>" << 7;
+}
+
+void TestMonitor::receive() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, caption);
+    QFETCH(int, value);
+    Monitor m;
+    QVERIFY(m.send("7"));
+    QCOMPARE(m.window->ReceivedTemp, qint16(7));
+
+    QVERIFY(m.send(bytes));
+    QCOMPARE(m.caption(), caption);
+    QCOMPARE(m.window->ReceivedTemp, qint16(value));
+    QCOMPARE(m.window->lblRecibe->textFormat(), Qt::PlainText);
+}
+
+void TestMonitor::splitWithinQuietTimeIsOneMessage() {
+    Monitor m;
+    m.window->MSComm1->setQuietTime(1000); // room for a slow machine between the parts
+    m.pty.write("1");
+    QTRY_COMPARE_WITH_TIMEOUT(m.window->MSComm1->pendingBytes(), 1, 5000);
+    QVERIFY(m.send("00"));
+    QCOMPARE(m.comm->count(), 1);
+    QCOMPARE(m.caption(), kNine + "100");
+    QCOMPARE(m.window->ReceivedTemp, qint16(100));
+}
+
+void TestMonitor::splitBeyondQuietTimeIsTwo() {
+    Monitor m;
+    QVERIFY(m.send("1"));
+    QCOMPARE(m.window->ReceivedTemp, qint16(1));
+    QVERIFY(m.send("00"));
+    QCOMPARE(m.caption(), kNine + "00"); // the last part only
+    QCOMPARE(m.window->ReceivedTemp, qint16(0));
+}
+
+void TestMonitor::emptyEventKeepsValue() {
+    Monitor m;
+    QVERIFY(m.send("57"));
+    m.window->MSComm1_OnComm();
+    QCOMPARE(m.caption(), kNine);
+    QCOMPARE(m.window->ReceivedTemp, qint16(57));
+}
+
+void TestMonitor::floodKeepsWindowAndMemory() {
+    Monitor m;
+    m.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m.window.get()));
+    QVERIFY(m.send("57"));
+    const QSize window = m.window->size();
+    const QSize label = m.window->lblRecibe->size();
+
+    QByteArray noise;
+    for (int i = 0; i < 256 * 1024; ++i)
+        noise.append(static_cast<char>((i * 131 + i / 7) & 0xFF));
+    m.pty.write(noise);
+    QTRY_VERIFY_WITH_TIMEOUT(m.window->MSComm1->pendingBytes() == 0 && m.comm->count() >= 2, 10000);
+    QVERIFY(m.caption().size() <= 9 + 1024);
+    QVERIFY(m.caption().endsWith(QString::fromLatin1(noise.right(16))));
+    QCOMPARE(m.window->size(), window);
+    QCOMPARE(m.window->lblRecibe->size(), label);
+
+    // The line still works after the noise.
+    QVERIFY(m.send("63"));
+    QCOMPARE(m.window->ReceivedTemp, qint16(63));
+}
+
+void TestMonitor::plotsZeroUntilFirstValueThenLastValue() {
+    Monitor m;
+    for (int i = 0; i < 22; ++i)
+        m.window->DynaPlot1_Tick();
+    QCOMPARE(m.window->trend->TrendCount, 1); // wrapped after 21 zeros
+    QCOMPARE(m.plotted(), QList<QPointF>{QPointF(0, 0)});
+    QCOMPARE(m.window->lblRecibe->text(), QString());
+
+    // Two values between ticks: only the last one is charted.
+    QVERIFY(m.send("57"));
+    QVERIFY(m.send("63"));
+    m.window->DynaPlot1_Tick();
+    m.window->DynaPlot1_Tick(); // nothing new arrived: the same value again
+    QCOMPARE(m.plotted(), (QList<QPointF>{{0, 0}, {1, 63}, {2, 63}}));
+    QVERIFY2(m.window->lblStatus->text().contains(QStringLiteral("último valor hace 0 s")),
+             qPrintable(m.window->lblStatus->text()));
+}
+
+void TestMonitor::portMissingShowsInStatusOnly() {
+    QSettings().setValue(QStringLiteral("serial/device"), QStringLiteral("/nonexistent/ttyORV"));
+    frmTemperatura window;
+    window.show();
+    QVERIFY(!window.MSComm1->portOpen());
+    const QString status = window.lblStatus->text();
+    QVERIFY2(status.contains(QStringLiteral("/nonexistent/ttyORV")) &&
+                 status.contains(QStringLiteral("no se puede abrir")) &&
+                 status.contains(QStringLiteral("ningún valor recibido")),
+             qPrintable(status));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QMessageBox *>(w));
+    // The window works on: its chart is set up and ticking.
+    QVERIFY(window.DynaPlot1->timerEnabled());
+    QCOMPARE(window.DynaPlot1->xMax(), 20.0);
+}
+
+void TestMonitor::since_data() {
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("now") << qint64(0) << "hace 0 s";
+    QTest::newRow("under a minute") << qint64(59) << "hace 59 s";
+    QTest::newRow("a minute") << qint64(60) << "hace 1 min 0 s";
+    QTest::newRow("under an hour") << qint64(3599) << "hace 59 min 59 s";
+    QTest::newRow("hours") << qint64(7500) << "hace 2 h 5 min";
+}
+
+void TestMonitor::since() {
+    QFETCH(qint64, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(sinceText(seconds), text);
+}
+
+QTEST_MAIN(TestMonitor)
+#include "test_monitor.moc"
