@@ -3,7 +3,11 @@
 #include "beep.h"
 #include "controlcycle.h"
 #include "portdriver.h"
+#include "seriallink.h"
 #include "setpoints.h"
+#include "tempcodec.h"
+#include "trend.h"
+#include "trendchart.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -201,8 +205,9 @@ frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
     titleFont.setPointSize(14);
     titleFont.setBold(true);
     Label2->setFont(titleFont);
-    chartArea = new QWidget(this);
-    chartArea->setMinimumSize(420, 300);
+    DynaPlot1 = new TrendChart(this);
+    DynaPlot1->setMinimumSize(420, 300);
+    DynaPlot1->setToolTip(QStringLiteral("Dynaplot OCX, grafica la temperatura actual"));
 
     cmdSatus = new QPushButton(QStringLiteral("&Imagen"), this);
     cmdSatus->setToolTip(QStringLiteral("Muestra Informacion General"));
@@ -229,10 +234,15 @@ frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
     lblStatus->setPalette(systemWindowPalette());
     lblStatus->setFrameShape(QFrame::StyledPanel);
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblSerial = new QLabel(this);
+    lblSerial->setAutoFillBackground(true);
+    lblSerial->setPalette(systemWindowPalette());
+    lblSerial->setFrameShape(QFrame::StyledPanel);
+    lblSerial->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *left = new QVBoxLayout;
     left->addWidget(Label2);
-    left->addWidget(chartArea, 1);
+    left->addWidget(DynaPlot1, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(cmdSatus);
     bottom->addSpacing(12);
@@ -246,6 +256,7 @@ frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(columns, 1);
     outer->addWidget(lblStatus);
+    outer->addWidget(lblSerial);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -262,11 +273,31 @@ frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
     connect(&port, &PortDriver::statusChanged, lblStatus, &QLabel::setText);
     connect(&port, &PortDriver::failed, this, &frmPrimero::showPortFailure);
 
+    MSComm1 = new SerialLink(this);
+    connect(MSComm1, &SerialLink::statusChanged, lblSerial, &QLabel::setText);
+    connect(MSComm1, &SerialLink::failed, this, &frmPrimero::showSerialFailure);
+    trend = new Trend(
+        DynaPlot1, [this] { return PlotTemp; }, this);
+    trend->setTransmit([this](qint16 value) { MSComm1->Output(encodeTemperature(value)); });
+    connect(DynaPlot1, &TrendChart::Tick, this, &frmPrimero::DynaPlot1_Tick);
+
     Form_Load();
 }
 
 void frmPrimero::Form_Load() {
-    // 1. Serial link set-up comes with the telemetry.
+    // 1. Serial set-up, opening port 1 last. A missing port is reported and retried; the
+    // control goes on without it.
+    MSComm1->setCommPort(1);
+    MSComm1->setInBufferSize(1024);
+    MSComm1->setInputLen(0);
+    MSComm1->setSettings(QStringLiteral("9600,n,8,1"));
+    MSComm1->setRThreshold(1);
+    MSComm1->setSThreshold(1);
+    MSComm1->setHandshaking(0);
+    MSComm1->setDTREnable(false);
+    MSComm1->setNullDiscard(false);
+    MSComm1->setPortOpen(true);
+    lblSerial->setText(MSComm1->statusText());
     // 2. Card initialisation.
     Out32(kPortControl, kControlWord);
     lblStatus->setText(PortDriver::instance().statusText());
@@ -290,7 +321,8 @@ void frmPrimero::Form_Load() {
     // 9. First sample: shown and written, neither coloured nor counted.
     ReadTemperature();
     Timer1->start();
-    // 10. Chart set-up comes with the trend.
+    // 10. Chart set-up; its timer drives the trend and the transmission.
+    trend->setUp();
 }
 
 void frmPrimero::hscMax_Change() {
@@ -367,6 +399,10 @@ void frmPrimero::Timer1_Timer() {
         lblCold->setCaption(QString::number(lblCold->caption().toLongLong() + 1));
 }
 
+void frmPrimero::DynaPlot1_Tick() {
+    trend->tick();
+}
+
 void frmPrimero::setTempColour(const QColor &colour) {
     QPalette p = lblTemp->palette();
     p.setColor(QPalette::WindowText, colour);
@@ -380,6 +416,16 @@ void frmPrimero::showPortFailure(const QString &message) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("portFailureBox"));
     box->open();
+}
+
+void frmPrimero::showSerialFailure(const QString &message) {
+    // Modeless: the telemetry is secondary, the operator keeps working with the window.
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Orvelo"), message,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("serialFailureBox"));
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 } // namespace orvelo

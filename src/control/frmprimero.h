@@ -14,6 +14,10 @@ class QTimer;
 
 namespace orvelo {
 
+class SerialLink;
+class Trend;
+class TrendChart;
+
 // The control window: set points, the once-a-second control cycle and the card output.
 class frmPrimero : public QWidget {
     Q_OBJECT
@@ -45,12 +49,15 @@ public:
     CaptionLabel *lblMax;
     CaptionLabel *lblMin;
     QLabel *Label2;
-    QWidget *chartArea;
+    TrendChart *DynaPlot1;
     CaptionLabel *lblTemp;
     QLabel *Label1;
     QPushButton *cmdSatus;
     QTimer *Timer1;
     QLabel *lblStatus; // the card's state, always visible
+    QLabel *lblSerial; // the serial port's state, always visible
+    SerialLink *MSComm1;
+    Trend *trend;
 
     qint16 CurrentTemp = 0;
     qint16 PlotTemp = 0;
@@ -64,6 +71,7 @@ signals:
 
 public slots:
     void Timer1_Timer();
+    void DynaPlot1_Tick();
 
 private:
     void Form_Load();
@@ -75,6 +83,7 @@ private:
     void showSpan();
     void setTempColour(const QColor &colour);
     void showPortFailure(const QString &message);
+    void showSerialFailure(const QString &message);
 };
 
 } // namespace orvelo
