@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace orvelo;
 
@@ -59,6 +60,7 @@ private slots:
     void receiveWaitsForQuietLine();
     void openFailureThenDeviceAppears();
     void lossAndReturnWithoutSpin();
+    void permissionDeniedHintsDialout();
 };
 
 void TestSerialLink::initTestCase() {
@@ -222,6 +224,22 @@ void TestSerialLink::lossAndReturnWithoutSpin() {
     QVERIFY(link.Output("-5"));
     QByteArray got;
     QTRY_COMPARE_WITH_TIMEOUT(got += second.read(), QByteArray("-5"), 5000);
+}
+
+void TestSerialLink::permissionDeniedHintsDialout() {
+    if (::geteuid() == 0)
+        QSKIP("root opens any device");
+    Pty pty;
+    QCOMPARE(::chmod(QFile::encodeName(pty.path()).constData(), 0), 0);
+    useDevice(pty.path());
+    SerialLink link;
+    QSignalSpy failed(&link, &SerialLink::failed);
+    setUpLink(link);
+    QVERIFY(!link.portOpen());
+    QCOMPARE(failed.count(), 1);
+    const QString message = failed.at(0).at(0).toString();
+    QVERIFY2(message.contains(pty.path()) && message.contains(QStringLiteral("dialout")),
+             qPrintable(message));
 }
 
 QTEST_MAIN(TestSerialLink)
