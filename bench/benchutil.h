@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFile>
+#include <QList>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <sys/resource.h>
+
+// Process CPU time (user + system) in milliseconds.
+inline double cpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// A field of /proc/self/status in kB (VmRSS, VmHWM).
+inline long statusKb(const char *field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The q-quantile (0..1) by nearest rank.
+inline double quantile(QList<double> values, double q) {
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<qsizetype>(std::ceil(q * static_cast<double>(values.size())));
+    return values[std::clamp<qsizetype>(rank - 1, 0, values.size() - 1)];
+}

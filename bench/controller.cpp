@@ -1,0 +1,91 @@
+// The controller logged in, in-process: the real windows, timers, card file and serial link,
+// as main() starts them, with the operator's login done programmatically.
+// Usage: bench_controller SECONDS [--all-windows]
+// Prints key=value lines: CPU time over the steady period, peak memory, and the error of the
+// control window's one-second timer period.
+
+#include "benchutil.h"
+#include "frmlogin.h"
+#include "frmprimero.h"
+#include "windows.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace orvelo;
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
+    QCoreApplication::setApplicationName(QStringLiteral("talvor"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+
+    const QStringList args = QCoreApplication::arguments();
+    const int seconds = args.value(1).toInt();
+    if (seconds <= 0) {
+        std::fprintf(stderr, "usage: bench_controller SECONDS [--all-windows]\n");
+        return 2;
+    }
+    const bool allWindows = args.contains(QStringLiteral("--all-windows"));
+
+    Windows &windows = Windows::instance();
+    windows.showLogin();
+    frmLogin *login = windows.login();
+    login->txtUserName->setText(QStringLiteral("Operador"));
+    login->txtPassword->setText(QStringLiteral("Brunelto"));
+    login->cmdOK->click();
+    frmPrimero *control = windows.existingControl();
+    if (control == nullptr) {
+        std::fprintf(stderr, "bench_controller: the login was not accepted\n");
+        return 1;
+    }
+    if (allWindows) {
+        windows.showInfo();
+        windows.showAbout();
+        windows.showBitacora();
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> ticks; // ns since start, each Timer1 timeout
+    QObject::connect(control->Timer1, &QTimer::timeout,
+                     [&] { ticks.append(clock.nsecsElapsed()); });
+
+    // The first seconds (login hash, first layouts and paints) are start-up, not steady running.
+    constexpr int kSettleMs = 3000;
+    double cpuAtSettle = 0;
+    qsizetype ticksAtSettle = 0;
+    QTimer::singleShot(kSettleMs, [&] {
+        cpuAtSettle = cpuMs();
+        ticksAtSettle = ticks.size();
+    });
+    // Reports and ends from inside the event loop: quitting would close the main window,
+    // and that is the controller's exit.
+    QTimer::singleShot(kSettleMs + seconds * 1000, [&] {
+        const double cpu = cpuMs() - cpuAtSettle;
+        QList<double> errors;
+        for (qsizetype i = std::max<qsizetype>(1, ticksAtSettle); i < ticks.size(); ++i)
+            errors.append(std::abs(static_cast<double>(ticks[i] - ticks[i - 1]) / 1e6 - 1000.0));
+        std::printf("steady_s=%d\n", seconds);
+        std::printf("cpu_ms=%.1f\n", cpu);
+        std::printf("cpu_pct=%.3f\n", cpu / (seconds * 1000.0) * 100.0);
+        std::printf("hwm_kb=%ld\n", statusKb("VmHWM"));
+        std::printf("timer_periods=%lld\n", static_cast<long long>(errors.size()));
+        std::printf("timer_err_p50_ms=%.3f\n", quantile(errors, 0.50));
+        std::printf("timer_err_p99_ms=%.3f\n", quantile(errors, 0.99));
+        std::printf("timer_err_max_ms=%.3f\n", quantile(errors, 1.0));
+        std::fflush(stdout);
+        // Nothing more is measured: skip tearing the windows down.
+        std::_Exit(0);
+    });
+    return QApplication::exec();
+}
