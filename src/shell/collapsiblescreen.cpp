@@ -2,6 +2,7 @@
 
 #include "screentexts.h"
 
+#include <QEvent>
 #include <QScreen>
 
 namespace orvelo {
@@ -59,16 +60,29 @@ void CollapsibleScreen::showEvent(QShowEvent *event) {
             move(outer.topLeft());
         }
     }
-    if (frameHeight() != m_appliedFrame)
-        applyOuterHeight();
 }
 
-void CollapsibleScreen::moveEvent(QMoveEvent *event) {
-    QWidget::moveEvent(event);
-    // The window manager adds its frame after the window first shows; the outer height
-    // must still come out right, so the client area gives way to the frame.
-    if (isVisible() && frameHeight() != m_appliedFrame)
-        applyOuterHeight();
+bool CollapsibleScreen::event(QEvent *event) {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::WindowActivate:
+        // The window manager adds its frame some time after the window shows, and no event
+        // says so; the outer height must still come out right, so the client area gives
+        // way to the frame as soon as the frame is seen.
+        if (isVisible() && frameHeight() != m_appliedFrame)
+            applyOuterHeight();
+        break;
+    case QEvent::Paint:
+        // Not while painting: after it.
+        if (frameHeight() != m_appliedFrame)
+            QMetaObject::invokeMethod(this, &CollapsibleScreen::applyOuterHeight,
+                                      Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 } // namespace orvelo

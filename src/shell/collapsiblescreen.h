@@ -27,7 +27,7 @@ protected:
     QWidget *expandedArea() const { return m_expanded; }
 
     void showEvent(QShowEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     int frameHeight() const;

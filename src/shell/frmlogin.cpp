@@ -39,7 +39,7 @@ frmLogin::frmLogin(QWidget *parent) : QDialog(parent) {
     cmdCancel = new QPushButton(QStringLiteral("Cancelar"), this);
     cmdCancel->setAutoDefault(false);
     Image1 = new ClickableImage(this);
-    Image1->setPixmap(QIcon(QStringLiteral(":/orvelo/icon.svg")).pixmap(96, 96));
+    Image1->setPixmap(QIcon(QStringLiteral(":/orvelo/login.svg")).pixmap(96, 112));
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setAlignment(Qt::AlignCenter);
 

@@ -2,6 +2,7 @@
 
 #include "clocktext.h"
 #include "lifecycle.h"
+#include "picturebox.h"
 #include "windows.h"
 
 #include <QCloseEvent>
@@ -42,8 +43,9 @@ MDIPrincipal::MDIPrincipal(QWidget *parent) : QMainWindow(parent) {
     Picture1->setStyleSheet(QStringLiteral(
         "#Picture1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #dfe7ee, "
         "stop:1 #8fa3b5); }"));
+    setBackgroundPicture(Picture1, QStringLiteral(":/orvelo/fondo.svg"));
     Picture2 = new QLabel(Picture1);
-    Picture2->setPixmap(QIcon(QStringLiteral(":/orvelo/icon.svg")).pixmap(48, 48));
+    Picture2->setPixmap(QIcon(QStringLiteral(":/orvelo/marca.svg")).pixmap(48, 48));
     Label1 = new QLabel(QStringLiteral("Orvelo ®"), Picture1);
     QFont brand(QStringLiteral("Arial"), 36);
     brand.setBold(true);
