@@ -123,6 +123,9 @@ CurveData *TrendChart::addCurve(const QString &name, double xOrigin, double xSte
                                 std::span<const double> values, int count) {
     auto *series = new QLineSeries;
     series->setName(name);
+    // One point (the first tick, and the tick after each wrap) draws no line: mark each point.
+    series->setPointsVisible(true);
+    series->setMarkerSize(5);
     chart()->addSeries(series);
     series->attachAxis(m_x);
     series->attachAxis(m_y);
