@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QScreen>
 
+#include <cmath>
+
 namespace orvelo {
 
 namespace {
@@ -46,7 +48,12 @@ void CollapsibleScreen::applyOuterHeight() {
     resize(width(), pixels(m_heightTwips) - frame);
 
     // Right below what the short state shows, down to the bottom of the tall state.
-    const int top = pixels(m_collapsedTwips) - frame + pixels(kExpandedGapTwips);
+    int top = pixels(m_collapsedTwips) - frame + pixels(kExpandedGapTwips);
+    // At a fractional scale a widget that starts inside a device pixel loses its last row
+    // and column; move down to the next whole device pixel.
+    const qreal ratio = devicePixelRatioF();
+    for (int step = 0; step < 8 && !qFuzzyIsNull(std::remainder(top * ratio, 1.0)); ++step)
+        ++top;
     m_expanded->setGeometry(0, top, pixels(m_widthTwips), pixels(m_expandedTwips) - frame - top);
 }
 

@@ -44,7 +44,7 @@ frmAbout::frmAbout(QWidget *parent)
         this);
     lblInfo->setWordWrap(true);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblInfo->setGeometry(twipsRect(1950, 1005, 6930, 750));
+    lblInfo->setGeometry(twipsRect(1950, 1020, 6930, 750));
 
     cmdProgra = new QPushButton(QStringLiteral("PROGRAMACION II"), this);
     cmdMicros = new QPushButton(QStringLiteral("MICROPROCESADORES "), this);
@@ -52,9 +52,9 @@ frmAbout::frmAbout(QWidget *parent)
     cmdProgra->setToolTip(courseToolTip(Course::Programacion));
     cmdMicros->setToolTip(courseToolTip(Course::Microprocesadores));
     cmdIndustrial->setToolTip(courseToolTip(Course::Industrial));
-    cmdProgra->setGeometry(twipsRect(120, 1830, 2850, 390));
-    cmdMicros->setGeometry(twipsRect(3075, 1830, 2850, 390));
-    cmdIndustrial->setGeometry(twipsRect(6030, 1830, 2850, 390));
+    cmdProgra->setGeometry(twipsRect(120, 1830, 2820, 390));
+    cmdMicros->setGeometry(twipsRect(3090, 1830, 2820, 390));
+    cmdIndustrial->setGeometry(twipsRect(6060, 1830, 2820, 390));
 
     auto *line = new QFrame(expandedArea());
     line->setFrameShape(QFrame::HLine);

@@ -58,7 +58,7 @@ frmSegundo::frmSegundo(QWidget *parent)
         label->setAlignment(Qt::AlignCenter);
     }
     Label2->setFont(boldFont(QStringLiteral("Arial"), 9));
-    Label2->setGeometry(twipsRect(150, 75, 7500, 330));
+    Label2->setGeometry(twipsRect(150, 90, 7500, 330));
     Label3->setFont(QFont(QStringLiteral("Arial"), 8));
     Label3->setGeometry(twipsRect(150, 420, 7500, 300));
 
