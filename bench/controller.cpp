@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +49,12 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "bench_controller: the login was not accepted\n");
         return 1;
     }
+    // The login's Argon2id check works in 64 MiB once and frees it. Keep that peak, then
+    // restart the peak count so that the windows' own peak shows too.
+    const long loginHwmKb = statusKb("VmHWM");
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    const bool peakReset = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+    clearRefs.close();
     if (allWindows) {
         windows.showInfo();
         windows.showAbout();
@@ -78,7 +85,10 @@ int main(int argc, char *argv[]) {
         std::printf("steady_s=%d\n", seconds);
         std::printf("cpu_ms=%.1f\n", cpu);
         std::printf("cpu_pct=%.3f\n", cpu / (seconds * 1000.0) * 100.0);
-        std::printf("hwm_kb=%ld\n", statusKb("VmHWM"));
+        const long hwm = statusKb("VmHWM");
+        std::printf("hwm_kb=%ld\n", std::max(hwm, loginHwmKb));
+        std::printf("hwm_after_login_kb=%ld\n", peakReset ? hwm : -1);
+        std::printf("rss_kb=%ld\n", statusKb("VmRSS"));
         std::printf("timer_periods=%lld\n", static_cast<long long>(errors.size()));
         std::printf("timer_err_p50_ms=%.3f\n", quantile(errors, 0.50));
         std::printf("timer_err_p99_ms=%.3f\n", quantile(errors, 0.99));
