@@ -71,6 +71,8 @@ TrendChart::TrendChart(QWidget *parent) : QChartView(parent) {
     chart->legend()->hide();
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
+    // Partial updates leave bits of replaced point markers behind; the chart is small.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setMinimumSize(360, 240);
 
     // Design ranges; the windows' set-up replaces X and sets Y again.
