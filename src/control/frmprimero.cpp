@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orvelo {
 
@@ -97,6 +98,21 @@ QHBoxLayout *scaleRow(QLabel *left, QLabel *centre, QLabel *right) {
     return row;
 }
 
+// A failure box that blocks nothing: the control cycle and the other windows keep running.
+// It comes up from the event loop, over the windows that a login opens after this one.
+void showFailureBox(QWidget *parent, QMessageBox::Icon icon, const QString &name,
+                    const QString &message) {
+    auto *box = new QMessageBox(icon, QStringLiteral("Orvelo"), message, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(name);
+    box->setWindowModality(Qt::NonModal);
+    QTimer::singleShot(0, box, [box] {
+        box->show();
+        box->raise();
+        box->activateWindow();
+    });
+}
+
 int captionInt(const CaptionLabel *label) {
     return label->caption().trimmed().toInt();
 }
@@ -115,8 +131,14 @@ frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
     setPalette(pal);
 
     frmControl = new QGroupBox(QStringLiteral("Control"), this);
-    frmControl->setAutoFillBackground(true);
+    frmControl->setObjectName(QStringLiteral("frmControl"));
     frmControl->setPalette(systemWindowPalette());
+    // A light panel on the grey window with its caption inside the frame.
+    frmControl->setStyleSheet(QStringLiteral(
+        "QGroupBox#frmControl { background-color: palette(window); border: 1px solid #5a5a5a;"
+        " border-radius: 3px; margin-top: 0px; padding-top: 1.3em; }"
+        "QGroupBox#frmControl::title { subcontrol-origin: padding; subcontrol-position: top left;"
+        " left: 8px; top: 4px; font-weight: bold; }"));
     Label11 = makeLabel(QStringLiteral("Set Point Temperatura Máxima (°C)"), frmControl,
                         QColor(128, 0, 0));
     Label11->setToolTip(QStringLiteral("Introduzca el valor maximo de temperatura"));
@@ -146,8 +168,15 @@ frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
     Line3 = makeLine(frmControl);
     lblMi = makeLabel(QStringLiteral("Temperatura       Maxima (°C)"), frmControl);
     lblMa = makeLabel(QStringLiteral("Temperatura       Minima (°C)"), frmControl);
-    lblMi->setAlignment(Qt::AlignCenter);
-    lblMa->setAlignment(Qt::AlignCenter);
+    for (QLabel *heading : {lblMi, lblMa}) {
+        // Narrow enough that the blanks break the heading into two centred lines.
+        const QFontMetrics fm = heading->fontMetrics();
+        heading->setWordWrap(true);
+        heading->setAlignment(Qt::AlignCenter);
+        heading->setFixedWidth(std::max(fm.horizontalAdvance(QStringLiteral("Temperatura")),
+                                        fm.horizontalAdvance(QStringLiteral("Minima (°C)"))) +
+                               fm.averageCharWidth());
+    }
     QFont big = font();
     big.setPointSize(22);
     big.setBold(true);
@@ -193,8 +222,8 @@ frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
     panel->addWidget(Line3);
     auto *displays = new QGridLayout;
     displays->setHorizontalSpacing(16);
-    displays->addWidget(lblMi, 0, 0);
-    displays->addWidget(lblMa, 0, 1);
+    displays->addWidget(lblMi, 0, 0, Qt::AlignHCenter);
+    displays->addWidget(lblMa, 0, 1, Qt::AlignHCenter);
     displays->addWidget(lblMax, 1, 0);
     displays->addWidget(lblMin, 1, 1);
     panel->addLayout(displays);
@@ -410,22 +439,11 @@ void frmPrimero::setTempColour(const QColor &colour) {
 }
 
 void frmPrimero::showPortFailure(const QString &message) {
-    // Not modal-blocking: the control cycle keeps running while the box is open.
-    auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Orvelo"), message,
-                                QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setObjectName(QStringLiteral("portFailureBox"));
-    box->open();
+    showFailureBox(this, QMessageBox::Critical, QStringLiteral("portFailureBox"), message);
 }
 
 void frmPrimero::showSerialFailure(const QString &message) {
-    // Modeless: the telemetry is secondary, the operator keeps working with the window.
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Orvelo"), message,
-                                QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setObjectName(QStringLiteral("serialFailureBox"));
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    showFailureBox(this, QMessageBox::Warning, QStringLiteral("serialFailureBox"), message);
 }
 
 } // namespace orvelo

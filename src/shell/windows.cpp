@@ -32,7 +32,9 @@ void placeSideBySide(QWidget *main, QWidget *control) {
         return;
     const QSize size = control->frameGeometry().size();
     const int right = screen.left() + 2 * gap + main->frameGeometry().width();
-    const int below = screen.top() + 2 * gap + main->frameGeometry().height();
+    // The main window is not framed yet: leave room for a title bar.
+    const int titleBar = 32;
+    const int below = screen.top() + 2 * gap + titleBar + main->frameGeometry().height();
     if (right + size.width() <= screen.right())
         control->move(right, screen.top() + gap);
     else if (below + size.height() <= screen.bottom())

@@ -82,8 +82,10 @@ private slots:
         window.Timer1_Timer();
 
         QCOMPARE(failures.count(), 1);
+        QTRY_VERIFY(openBoxWithText(QStringLiteral("/nonexistent/port")));
+        QTest::qWait(50);
+        QCOMPARE(countBoxesWithText(QStringLiteral("/nonexistent/port")), 1);
         QMessageBox *box = openBoxWithText(QStringLiteral("/nonexistent/port"));
-        QVERIFY(box);
         QVERIFY(box->text().contains(QStringLiteral("No such file or directory")));
         QCOMPARE(box->windowTitle(), QStringLiteral("Orvelo"));
         QVERIFY(window.lblStatus->text().contains(QStringLiteral("/nonexistent/port")));

@@ -102,7 +102,7 @@ private slots:
         useDevice(QStringLiteral("/nonexistent/ttyORV"));
         frmPrimero window;
         window.MSComm1->setRetryInterval(50);
-        QCOMPARE(serialBoxes().size(), 1);
+        QTRY_COMPARE(serialBoxes().size(), 1);
         QMessageBox *box = serialBoxes().first();
         QCOMPARE(box->windowTitle(), QStringLiteral("Orvelo"));
         QVERIFY2(box->text().contains(QStringLiteral("/nonexistent/ttyORV")) &&

@@ -38,3 +38,12 @@ inline QMessageBox *openBoxWithText(const QString &text) {
     }
     return nullptr;
 }
+
+inline int countBoxesWithText(const QString &text) {
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        n += box && box->isVisible() && box->text().contains(text);
+    }
+    return n;
+}
