@@ -1,5 +1,6 @@
 // The once-a-second control cycle: sample, output code, colour and counters.
 #include "controlcycle.h"
+#include "controllersettings.h"
 #include "frmprimero.h"
 #include "portdriver.h"
 #include "recordingport.h"
@@ -38,6 +39,7 @@ class TestCycle : public QObject {
     RecordingPort *port = nullptr;
 
 private slots:
+    void initTestCase() { configureControllerForTests(); }
     // Runs first, before anything else in this process has drawn from the generator.
     void processGeneratorRepeatsAndSurvivesReload() {
         port = installRecordingPort();

@@ -1,4 +1,5 @@
 // The card output: where the bytes land, how the backend is chosen, and failures.
+#include "controllersettings.h"
 #include "frmprimero.h"
 #include "modalbox.h"
 #include "portdriver.h"
@@ -27,11 +28,7 @@ class TestPort : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
-        QCoreApplication::setApplicationName(QStringLiteral("talvor"));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-    }
+    void initTestCase() { configureControllerForTests(); }
     void cleanup() {
         QSettings().remove(QStringLiteral("io/device"));
         PortDriver::instance().setBackend(nullptr);

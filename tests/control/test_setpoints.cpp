@@ -1,6 +1,7 @@
 // The set-point panel: scale, push-back, span and the load state of the control window.
 #include "beep.h"
 #include "controlcycle.h"
+#include "controllersettings.h"
 #include "frmprimero.h"
 #include "recordingport.h"
 #include "setpoints.h"
@@ -31,6 +32,7 @@ class TestSetPoints : public QObject {
     }
 
 private slots:
+    void initTestCase() { configureControllerForTests(); }
     void init() {
         installRecordingPort();
         setDrawSource([] { return 0.3; });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllersettings.h"
 #include "frmlogin.h"
 #include "lifecycle.h"
 #include "recordingport.h"
@@ -17,11 +18,7 @@ struct ShellFixture {
     int writesAtEnd = -1; // port writes made before the end
     orvelo::frmLogin *login = nullptr;
 
-    static void configureApplication() {
-        QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
-        QCoreApplication::setApplicationName(QStringLiteral("talvor"));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-    }
+    static void configureApplication() { configureControllerForTests(); }
 
     void start() {
         port = installRecordingPort();
