@@ -51,7 +51,8 @@ frmTemperatura::frmTemperatura(QWidget *parent) : QWidget(parent) {
     const QFontMetrics metrics(lblRecibe->font());
     lblRecibe->setFixedSize(metrics.horizontalAdvance(kNineBlanks + QStringLiteral("-32768")) + 8,
                             metrics.height());
-    lblRecibe->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Right-aligned, so that the value stands directly before the unit whatever its length.
+    lblRecibe->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setFixedHeight(metrics.height());
 
     lblStatus = new QLabel(this);
