@@ -1,6 +1,6 @@
 // The controller logged in, in-process: the real windows, timers, card file and serial link,
 // as main() starts them, with the operator's login done programmatically.
-// Usage: bench_controller SECONDS [--all-windows]
+// Usage: bench_controller SECONDS [--all-windows] [--intervals]
 // Prints key=value lines: CPU time over the steady period, peak memory, and the error of the
 // control window's one-second timer period.
 
@@ -82,6 +82,10 @@ int main(int argc, char *argv[]) {
         QList<double> errors;
         for (qsizetype i = std::max<qsizetype>(1, ticksAtSettle); i < ticks.size(); ++i)
             errors.append(std::abs(static_cast<double>(ticks[i] - ticks[i - 1]) / 1e6 - 1000.0));
+        if (args.contains(QStringLiteral("--intervals")))
+            for (qsizetype i = 1; i < ticks.size(); ++i)
+                std::printf("interval_ms=%.3f\n",
+                            static_cast<double>(ticks[i] - ticks[i - 1]) / 1e6);
         std::printf("steady_s=%d\n", seconds);
         std::printf("cpu_ms=%.1f\n", cpu);
         std::printf("cpu_pct=%.3f\n", cpu / (seconds * 1000.0) * 100.0);
