@@ -316,16 +316,7 @@ frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
 void frmPrimero::Form_Load() {
     // 1. Serial set-up, opening port 1 last. A missing port is reported and retried; the
     // control goes on without it.
-    MSComm1->setCommPort(1);
-    MSComm1->setInBufferSize(1024);
-    MSComm1->setInputLen(0);
-    MSComm1->setSettings(QStringLiteral("9600,n,8,1"));
-    MSComm1->setRThreshold(1);
-    MSComm1->setSThreshold(1);
-    MSComm1->setHandshaking(0);
-    MSComm1->setDTREnable(false);
-    MSComm1->setNullDiscard(false);
-    MSComm1->setPortOpen(true);
+    setUpTelemetryPort(*MSComm1);
     lblSerial->setText(MSComm1->statusText());
     // 2. Card initialisation.
     Out32(kPortControl, kControlWord);

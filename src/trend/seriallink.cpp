@@ -236,4 +236,17 @@ void SerialLink::setStatus(const QString &text) {
     emit statusChanged(m_status);
 }
 
+void setUpTelemetryPort(SerialLink &link) {
+    link.setCommPort(1);
+    link.setInBufferSize(1024);
+    link.setInputLen(0);
+    link.setSettings(QStringLiteral("9600,n,8,1"));
+    link.setRThreshold(1);
+    link.setSThreshold(1);
+    link.setHandshaking(0);
+    link.setDTREnable(false);
+    link.setNullDiscard(false);
+    link.setPortOpen(true);
+}
+
 } // namespace orvelo

@@ -101,4 +101,8 @@ private:
     bool m_dropQueued = false;
 };
 
+// The telemetry line's set-up, the same on both ends: port 1, 9600 8N1, no flow control, DTR
+// off, NUL bytes kept, a receive notification per message; the port is opened last.
+void setUpTelemetryPort(SerialLink &link);
+
 } // namespace orvelo

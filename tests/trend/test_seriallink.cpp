@@ -17,20 +17,6 @@ using namespace orvelo;
 
 namespace {
 
-// The windows' serial set-up, in their order.
-void setUpLink(SerialLink &link) {
-    link.setCommPort(1);
-    link.setInBufferSize(1024);
-    link.setInputLen(0);
-    link.setSettings(QStringLiteral("9600,n,8,1"));
-    link.setRThreshold(1);
-    link.setSThreshold(1);
-    link.setHandshaking(0);
-    link.setDTREnable(false);
-    link.setNullDiscard(false);
-    link.setPortOpen(true);
-}
-
 void useDevice(const QString &path) {
     QSettings().setValue(QStringLiteral("serial/device"), path);
 }
@@ -110,7 +96,7 @@ void TestSerialLink::wireBytes() {
     Pty pty;
     useDevice(pty.path());
     SerialLink link;
-    setUpLink(link);
+    setUpTelemetryPort(link);
     QVERIFY2(link.portOpen(), qPrintable(link.statusText()));
 
     // The line as the device sees it: 9600 baud, 8 data bits, no parity, one stop bit, no
@@ -145,7 +131,7 @@ void TestSerialLink::receiveWaitsForQuietLine() {
     Pty pty;
     useDevice(pty.path());
     SerialLink link;
-    setUpLink(link);
+    setUpTelemetryPort(link);
     QVERIFY(link.portOpen());
     QSignalSpy comm(&link, &SerialLink::OnComm);
 
@@ -166,7 +152,7 @@ void TestSerialLink::openFailureThenDeviceAppears() {
     SerialLink link;
     link.setRetryInterval(50);
     QSignalSpy failed(&link, &SerialLink::failed);
-    setUpLink(link);
+    setUpTelemetryPort(link);
 
     QVERIFY(!link.portOpen());
     QVERIFY(link.wantedOpen());
@@ -198,7 +184,7 @@ void TestSerialLink::lossAndReturnWithoutSpin() {
     SerialLink link;
     link.setRetryInterval(100);
     QSignalSpy failed(&link, &SerialLink::failed);
-    setUpLink(link);
+    setUpTelemetryPort(link);
     QVERIFY(link.portOpen());
     QCOMPARE(failed.count(), 0);
 
@@ -234,7 +220,7 @@ void TestSerialLink::permissionDeniedHintsDialout() {
     useDevice(pty.path());
     SerialLink link;
     QSignalSpy failed(&link, &SerialLink::failed);
-    setUpLink(link);
+    setUpTelemetryPort(link);
     QVERIFY(!link.portOpen());
     QCOMPARE(failed.count(), 1);
     const QString message = failed.at(0).at(0).toString();
