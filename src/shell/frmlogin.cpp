@@ -101,6 +101,10 @@ void frmLogin::cmdOK_Click() {
         Windows &windows = Windows::instance();
         windows.showControl();
         windows.showMain();
+        // A hidden line edit that keeps the focus blinks its caret twice a second for the
+        // whole run.
+        if (QWidget *focused = focusWidget())
+            focused->clearFocus();
         hide();
         return;
     }
