@@ -1,0 +1,43 @@
+// The yardstick of the control timer: a bare Qt program with one precise one-second timer,
+// to show how much period error the machine itself adds.
+// Usage: bench_timer SECONDS
+// Prints key=value lines: the period error's p50, p99 and maximum.
+
+#include "benchutil.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    const int seconds = QCoreApplication::arguments().value(1).toInt();
+    if (seconds <= 0) {
+        std::fprintf(stderr, "usage: bench_timer SECONDS\n");
+        return 2;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QList<double> errors;
+    qint64 last = -1;
+    QTimer timer;
+    timer.setInterval(1000);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (last >= 0)
+            errors.append(std::abs(static_cast<double>(now - last) / 1e6 - 1000.0));
+        last = now;
+        if (errors.size() == seconds)
+            QCoreApplication::quit();
+    });
+    timer.start();
+    QCoreApplication::exec();
+    std::printf("timer_periods=%lld\n", static_cast<long long>(errors.size()));
+    std::printf("timer_err_p50_ms=%.3f\n", quantile(errors, 0.50));
+    std::printf("timer_err_p99_ms=%.3f\n", quantile(errors, 0.99));
+    std::printf("timer_err_max_ms=%.3f\n", quantile(errors, 1.0));
+    return 0;
+}
