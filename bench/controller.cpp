@@ -33,7 +33,7 @@ int main(int argc, char *argv[]) {
     const QStringList args = QCoreApplication::arguments();
     const int seconds = args.value(1).toInt();
     if (seconds <= 0) {
-        std::fprintf(stderr, "usage: bench_controller SECONDS [--all-windows]\n");
+        std::fprintf(stderr, "usage: bench_controller SECONDS [--all-windows] [--intervals]\n");
         return 2;
     }
     const bool allWindows = args.contains(QStringLiteral("--all-windows"));
