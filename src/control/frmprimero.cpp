@@ -53,7 +53,8 @@ CaptionLabel *makeValueBox(QWidget *parent) {
     box->setFrameShape(QFrame::Panel);
     box->setFrameShadow(QFrame::Sunken);
     box->setAlignment(Qt::AlignCenter);
-    box->setMinimumWidth(56);
+    // A fixed size: the counters change every second and must not relayout the window.
+    box->setFixedSize(72, box->fontMetrics().height() + 6);
     return box;
 }
 
@@ -247,7 +248,7 @@ frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
     tempFont.setPointSize(24);
     tempFont.setBold(true);
     lblTemp->setFont(tempFont);
-    lblTemp->setMinimumWidth(200);
+    lblTemp->setFixedSize(200, QFontMetrics(tempFont).height() + 12); // no relayout per sample
     lblTemp->setFrameShape(QFrame::Panel);
     lblTemp->setFrameShadow(QFrame::Sunken);
     QPalette tempPal = lblTemp->palette();

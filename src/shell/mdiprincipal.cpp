@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QTime>
 #include <QTimer>
+#include <algorithm>
 
 namespace orvelo {
 
@@ -56,6 +57,15 @@ MDIPrincipal::MDIPrincipal(QWidget *parent) : QMainWindow(parent) {
     clock.setPointSize(14);
     clock.setBold(true);
     lblHora->setFont(clock);
+    // Sized once for the widest time of day, so that the tick each second does not relayout
+    // the window.
+    const QFontMetrics clockMetrics(clock);
+    int clockWidth = 0;
+    for (int hour : {0, 11, 12, 23})
+        clockWidth =
+            std::max(clockWidth, clockMetrics.horizontalAdvance(longTimeText(QTime(hour, 58, 58))));
+    lblHora->setFixedSize(clockWidth + clockMetrics.averageCharWidth(), clockMetrics.height());
+    lblHora->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto *grid = new QGridLayout(Picture1);
     grid->setContentsMargins(24, 24, 24, 16);
@@ -85,7 +95,6 @@ void MDIPrincipal::MDIForm_Load() {
 
 void MDIPrincipal::Timer1_Timer() {
     lblHora->setText(longTimeText(QTime::currentTime()));
-    lblHora->adjustSize();
 }
 
 void MDIPrincipal::closeEvent(QCloseEvent *event) {

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QPixmap>
 
 namespace orvelo {
 
@@ -22,16 +23,27 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::Paint && m_renderer.isValid()) {
             auto *widget = static_cast<QWidget *>(watched);
+            // Rendered once per size: the clock on top repaints its patch every second.
+            const qreal ratio = widget->devicePixelRatioF();
+            const QSize pixels = widget->size() * ratio;
+            if (m_cache.size() != pixels) {
+                m_cache = QPixmap(pixels);
+                m_cache.setDevicePixelRatio(ratio);
+                m_cache.fill(Qt::transparent);
+                QPainter cache(&m_cache);
+                cache.setRenderHint(QPainter::Antialiasing);
+                m_renderer.render(&cache, fitted(m_renderer.defaultSize(), widget->rect(),
+                                                 Qt::KeepAspectRatioByExpanding));
+            }
             QPainter painter(widget);
-            painter.setRenderHint(QPainter::Antialiasing);
-            m_renderer.render(&painter, fitted(m_renderer.defaultSize(), widget->rect(),
-                                               Qt::KeepAspectRatioByExpanding));
+            painter.drawPixmap(0, 0, m_cache);
         }
         return false;
     }
 
 private:
     QSvgRenderer m_renderer;
+    QPixmap m_cache;
 };
 
 } // namespace

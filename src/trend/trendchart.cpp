@@ -1,5 +1,7 @@
 #include "trendchart.h"
 
+#include <QGraphicsItem>
+
 #include <QChart>
 #include <QLineSeries>
 #include <QTimer>
@@ -47,6 +49,14 @@ QValueAxis *makeAxis(QChart *chart, Qt::Alignment side, double min, double max,
     axis->setLabelFormat(QStringLiteral("%g"));
     axis->setTitleFont(chartFont(titleFamilies, 9));
     axis->setTitleText(title);
+    // Hairline pens: the same one-pixel lines, and their bounds are cheap to compute, which
+    // matters as the plot area is repainted every second.
+    for (auto [get, set] : {std::pair{&QValueAxis::gridLinePen, &QValueAxis::setGridLinePen},
+                            std::pair{&QValueAxis::linePen, &QValueAxis::setLinePen}}) {
+        QPen pen = (axis->*get)();
+        pen.setWidth(0);
+        (axis->*set)(pen);
+    }
     chart->addAxis(axis, side);
     return axis;
 }
@@ -71,8 +81,9 @@ TrendChart::TrendChart(QWidget *parent) : QChartView(parent) {
     chart->legend()->hide();
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
-    // Partial updates leave bits of replaced point markers behind; the chart is small.
-    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // Only what changed is repainted; the curve's own updates miss its markers' edges, so a
+    // new curve repaints the whole plot area (see addCurve).
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     setMinimumSize(360, 240);
 
     // Design ranges; the windows' set-up replaces X and sets Y again.
@@ -131,9 +142,26 @@ CurveData *TrendChart::addCurve(const QString &name, double xOrigin, double xSte
     chart()->addSeries(series);
     series->attachAxis(m_x);
     series->attachAxis(m_y);
+    connect(series, &QXYSeries::pointsReplaced, this, [this] {
+        const int margin = 8; // beyond the markers' radius
+        viewport()->update(mapFromScene(chart()->plotArea())
+                               .boundingRect()
+                               .adjusted(-margin, -margin, margin, margin));
+    });
     auto *data = new CurveData(series, series);
     data->setData(xOrigin, xStep, values, count);
     return data;
+}
+
+void TrendChart::paintEvent(QPaintEvent *event) {
+    // The whole chart is repainted every second, but only the curve changes: every item
+    // keeps a pixmap of itself, redrawn only when the item itself changes. Set here because
+    // the chart creates its items lazily, on range changes and on the first curve.
+    for (QGraphicsItem *item : scene()->items()) {
+        if (item->cacheMode() != QGraphicsItem::DeviceCoordinateCache)
+            item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    }
+    QChartView::paintEvent(event);
 }
 
 void TrendChart::setTimerInterval(qint16 ms) {

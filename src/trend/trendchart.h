@@ -58,6 +58,9 @@ public:
 signals:
     void Tick();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void restartTimer();
 
