@@ -1,6 +1,7 @@
 #include "trendchart.h"
 
-#include <QGraphicsItem>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 
 #include <QChart>
 #include <QLineSeries>
@@ -49,15 +50,16 @@ QValueAxis *makeAxis(QChart *chart, Qt::Alignment side, double min, double max,
     axis->setLabelFormat(QStringLiteral("%g"));
     axis->setTitleFont(chartFont(titleFamilies, 9));
     axis->setTitleText(title);
-    // Hairline pens: the same one-pixel lines, and their bounds are cheap to compute, which
-    // matters as the plot area is repainted every second.
+    chart->addAxis(axis, side);
+    // Hairline pens in the theme's colours (applied by addAxis): the same one-pixel lines,
+    // and their bounds are cheap to compute, which matters as the plot area is repainted
+    // every second.
     for (auto [get, set] : {std::pair{&QValueAxis::gridLinePen, &QValueAxis::setGridLinePen},
                             std::pair{&QValueAxis::linePen, &QValueAxis::setLinePen}}) {
         QPen pen = (axis->*get)();
         pen.setWidth(0);
         (axis->*set)(pen);
     }
-    chart->addAxis(axis, side);
     return axis;
 }
 
@@ -154,12 +156,19 @@ CurveData *TrendChart::addCurve(const QString &name, double xOrigin, double xSte
 }
 
 void TrendChart::paintEvent(QPaintEvent *event) {
-    // The whole chart is repainted every second, but only the curve changes: every item
-    // keeps a pixmap of itself, redrawn only when the item itself changes. Set here because
-    // the chart creates its items lazily, on range changes and on the first curve.
-    for (QGraphicsItem *item : scene()->items()) {
-        if (item->cacheMode() != QGraphicsItem::DeviceCoordinateCache)
-            item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    // The chart is repainted every second but only the curve changes: the lines and
+    // backgrounds keep a pixmap of themselves, redrawn only when the item itself changes.
+    // Texts are left out, as the chart changes them without telling their cache, and so is
+    // the curve, which changes every second and whose markers reach beyond its bounds. Set
+    // here, before the first curve, because the chart creates its items lazily.
+    const QList<QGraphicsItem *> items = scene()->items();
+    if (curveCount() == 0 && items.size() != m_cachedItems) {
+        m_cachedItems = items.size();
+        for (QGraphicsItem *item : items) {
+            if (!dynamic_cast<QGraphicsTextItem *>(item) &&
+                !dynamic_cast<QGraphicsSimpleTextItem *>(item))
+                item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+        }
     }
     QChartView::paintEvent(event);
 }

@@ -70,6 +70,7 @@ private:
     QTimer *m_timer;
     int m_interval = 0;
     bool m_enabled = false;
+    qsizetype m_cachedItems = 0;
 };
 
 } // namespace orvelo
