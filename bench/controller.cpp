@@ -7,6 +7,7 @@
 #include "benchutil.h"
 #include "frmlogin.h"
 #include "frmprimero.h"
+#include "lifecycle.h"
 #include "windows.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>
@@ -25,10 +25,8 @@ using namespace orvelo;
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
-    QCoreApplication::setApplicationName(QStringLiteral("talvor"));
+    useControllerSettings();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
 
     const QStringList args = QCoreApplication::arguments();
     const int seconds = args.value(1).toInt();

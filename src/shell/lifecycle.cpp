@@ -3,6 +3,8 @@
 #include "portdriver.h"
 #include "windows.h"
 
+#include <QCoreApplication>
+#include <QSettings>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
@@ -27,6 +29,12 @@ void onSignalRaised(int) {
 }
 
 } // namespace
+
+void useControllerSettings() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
+    QCoreApplication::setApplicationName(QStringLiteral("talvor"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+}
 
 void endProcess(int code) {
     if (ender()) {

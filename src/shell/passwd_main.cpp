@@ -1,5 +1,6 @@
 // talvor-passwd USER: sets or changes a controller account's password.
 #include "accounts.h"
+#include "lifecycle.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -42,9 +43,7 @@ int fail(const QString &text) {
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
-    QCoreApplication::setApplicationName(QStringLiteral("talvor"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
+    orvelo::useControllerSettings();
 
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 2 || args.at(1).startsWith(QLatin1Char('-'))) {
