@@ -1,12 +1,13 @@
 #include "trendchart.h"
 
-#include <QGraphicsSimpleTextItem>
-#include <QGraphicsTextItem>
-
-#include <QChart>
-#include <QLineSeries>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTimer>
-#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
 
 namespace orvelo {
 
@@ -28,149 +29,269 @@ QFont chartFont(const QStringList &families, int pointSize, bool bold = false) {
     return font;
 }
 
-QString cssFamilies(const QStringList &families) {
-    QStringList quoted;
-    for (const QString &f : families)
-        quoted << QLatin1Char('\'') + f + QLatin1Char('\'');
-    return quoted.join(QLatin1Char(','));
+ChartAxis makeAxis(double min, double max, const QString &caption, const QStringList &families,
+                   const QString &unit) {
+    return {min, max, caption, unit, chartFont(families, 9), chartFont(kSansFamilies, 9)};
 }
 
-// One axis title holds the caption and the unit, each in its own font.
-QString axisTitle(const QString &caption, const QStringList &captionFamilies, const QString &unit) {
-    return QStringLiteral("<span style=\"font-family:%1\">%2</span> "
-                          "<span style=\"font-family:%3\">[%4]</span>")
-        .arg(cssFamilies(captionFamilies), caption, cssFamilies(kSansFamilies), unit);
+const QColor kBackground(Qt::white);
+const QColor kGrid(0xdd, 0xdd, 0xdd);
+const QColor kAxisLine(0x6b, 0x6b, 0x6b);
+const QColor kText(0x26, 0x26, 0x26);
+const QColor kCurve(0x20, 0x9f, 0xdf);
+
+constexpr int kDivisions = 10; // 11 ticks on each axis
+constexpr int kPad = 6;
+constexpr int kTickLength = 4;
+constexpr int kLabelGap = 3;
+constexpr double kMarkerRadius = 2.5; // one point alone draws no line, so each point is marked
+// How far a curve's pen and markers may reach beyond the plot area.
+constexpr int kCurveOverhang = 4;
+
+double tickValue(const ChartAxis &axis, int i) {
+    const double span = axis.max - axis.min;
+    const double v = axis.min + span * i / kDivisions;
+    // 0.2 - 0.1 * 2 is not quite 0: print it as 0, not as 2.77556e-17.
+    return std::abs(v) < std::abs(span) * 1e-9 ? 0.0 : v;
 }
 
-QValueAxis *makeAxis(QChart *chart, Qt::Alignment side, double min, double max,
-                     const QString &title, const QStringList &titleFamilies) {
-    auto *axis = new QValueAxis(chart);
-    axis->setRange(min, max);
-    axis->setTickCount(11);
-    axis->setLabelFormat(QStringLiteral("%g"));
-    axis->setTitleFont(chartFont(titleFamilies, 9));
-    axis->setTitleText(title);
-    chart->addAxis(axis, side);
-    // Hairline pens in the theme's colours (applied by addAxis): the same one-pixel lines,
-    // and their bounds are cheap to compute, which matters as the plot area is repainted
-    // every second.
-    for (auto [get, set] : {std::pair{&QValueAxis::gridLinePen, &QValueAxis::setGridLinePen},
-                            std::pair{&QValueAxis::linePen, &QValueAxis::setLinePen}}) {
-        QPen pen = (axis->*get)();
-        pen.setWidth(0);
-        (axis->*set)(pen);
-    }
-    return axis;
+QString tickLabel(const ChartAxis &axis, int i) {
+    return QString::number(tickValue(axis, i), 'g', 6);
+}
+
+int widestLabel(const QFontMetrics &fm, const ChartAxis &axis) {
+    int widest = 0;
+    for (int i = 0; i <= kDivisions; ++i)
+        widest = std::max(widest, fm.horizontalAdvance(tickLabel(axis, i)));
+    return widest;
+}
+
+int titleHeight(const ChartAxis &axis) {
+    return std::max(QFontMetrics(axis.captionFont).height(), QFontMetrics(axis.unitFont).height());
+}
+
+// The caption and then "[unit]", each in its own font, centred on `centre` and turned by
+// `degrees` (the vertical axes read along their axis).
+void drawAxisTitle(QPainter &painter, const ChartAxis &axis, QPointF centre, qreal degrees) {
+    const QFontMetrics captionFm(axis.captionFont);
+    const QFontMetrics unitFm(axis.unitFont);
+    const QString unit = QLatin1Char('[') + axis.unit + QLatin1Char(']');
+    const int captionWidth = captionFm.horizontalAdvance(axis.caption);
+    const int space = unitFm.horizontalAdvance(QLatin1Char(' '));
+    const int width = captionWidth + space + unitFm.horizontalAdvance(unit);
+    const int ascent = std::max(captionFm.ascent(), unitFm.ascent());
+    painter.save();
+    painter.translate(centre);
+    painter.rotate(degrees);
+    const qreal left = -width / 2.0;
+    const qreal baseline = -titleHeight(axis) / 2.0 + ascent;
+    painter.setFont(axis.captionFont);
+    painter.drawText(QPointF(left, baseline), axis.caption);
+    painter.setFont(axis.unitFont);
+    painter.drawText(QPointF(left + captionWidth + space, baseline), unit);
+    painter.restore();
 }
 
 } // namespace
 
-CurveData::CurveData(QLineSeries *series, QObject *parent) : QObject(parent), m_series(series) {}
+CurveData::CurveData(const QString &name, TrendChart *chart)
+    : QObject(chart), m_chart(chart), m_name(name) {}
 
 void CurveData::setData(double xOrigin, double xStep, std::span<const double> values, int count) {
     const auto n = static_cast<qsizetype>(qBound(0, count, static_cast<int>(values.size())));
-    QList<QPointF> points;
-    points.reserve(n);
+    m_points.resize(n);
     for (qsizetype i = 0; i < n; ++i)
-        points.append(QPointF(xOrigin + static_cast<double>(i) * xStep, values[i]));
-    m_series->replace(points);
+        m_points[i] = QPointF(xOrigin + static_cast<double>(i) * xStep, values[i]);
+    m_chart->curveChanged();
 }
 
-TrendChart::TrendChart(QWidget *parent) : QChartView(parent) {
-    auto *chart = new QChart;
-    chart->setTitle(QStringLiteral("Title"));
-    chart->setTitleFont(chartFont(kSansFamilies, 10, true));
-    chart->legend()->hide();
-    setChart(chart);
-    setRenderHint(QPainter::Antialiasing);
-    // Only what changed is repainted; the curve's own updates miss its markers' edges, so a
-    // new curve repaints the whole plot area (see addCurve).
-    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
-    setMinimumSize(360, 240);
-
-    // Design ranges; the windows' set-up replaces X and sets Y again.
-    m_x = makeAxis(chart, Qt::AlignBottom, 0.19, 21,
-                   axisTitle(QStringLiteral("X-Axis"), kSansFamilies, QStringLiteral("XUnit")),
-                   kSansFamilies);
-    m_y = makeAxis(chart, Qt::AlignLeft, -100, 100,
-                   axisTitle(QStringLiteral("Y-Axis"), kMonoFamilies, QStringLiteral("YUnit")),
-                   kMonoFamilies);
-    // The secondary axis carries no curve.
-    m_y1 = makeAxis(chart, Qt::AlignRight, -10, 10,
-                    axisTitle(QStringLiteral("Y1-Axis"), kMonoFamilies, QStringLiteral("Y1Unit")),
-                    kMonoFamilies);
-
-    m_timer = new QTimer(this);
+TrendChart::TrendChart(QWidget *parent)
+    : QWidget(parent), m_title(QStringLiteral("Title")),
+      m_titleFont(chartFont(kSansFamilies, 10, true)), m_labelFont(chartFont(kSansFamilies, 8)),
+      // Design ranges; the windows' set-up replaces X and sets Y again. The secondary axis
+      // carries no curve.
+      m_x(makeAxis(0.19, 21, QStringLiteral("X-Axis"), kSansFamilies, QStringLiteral("XUnit"))),
+      m_y(makeAxis(-100, 100, QStringLiteral("Y-Axis"), kMonoFamilies, QStringLiteral("YUnit"))),
+      m_y1(makeAxis(-10, 10, QStringLiteral("Y1-Axis"), kMonoFamilies, QStringLiteral("Y1Unit"))),
+      m_timer(new QTimer(this)) {
+    // Every pixel is painted here; Qt need not clear the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &TrendChart::Tick);
 }
 
 void TrendChart::setXMin(qint16 value) {
-    m_x->setMin(value);
+    m_x.min = value;
+    axesChanged();
 }
 void TrendChart::setXMax(qint16 value) {
-    m_x->setMax(value);
+    m_x.max = value;
+    axesChanged();
 }
 void TrendChart::setYMin(qint16 value) {
-    m_y->setMin(value);
+    m_y.min = value;
+    axesChanged();
 }
 void TrendChart::setYMax(qint16 value) {
-    m_y->setMax(value);
-}
-double TrendChart::xMin() const {
-    return m_x->min();
-}
-double TrendChart::xMax() const {
-    return m_x->max();
-}
-double TrendChart::yMin() const {
-    return m_y->min();
-}
-double TrendChart::yMax() const {
-    return m_y->max();
-}
-
-int TrendChart::curveCount() const {
-    return static_cast<int>(chart()->series().size());
+    m_y.max = value;
+    axesChanged();
 }
 
 CurveData *TrendChart::addCurve(const QString &name, double xOrigin, double xStep,
                                 std::span<const double> values, int count) {
-    auto *series = new QLineSeries;
-    series->setName(name);
-    // One point (the first tick, and the tick after each wrap) draws no line: mark each point.
-    series->setPointsVisible(true);
-    series->setMarkerSize(5);
-    chart()->addSeries(series);
-    series->attachAxis(m_x);
-    series->attachAxis(m_y);
-    connect(series, &QXYSeries::pointsReplaced, this, [this] {
-        const int margin = 8; // beyond the markers' radius
-        viewport()->update(mapFromScene(chart()->plotArea())
-                               .boundingRect()
-                               .adjusted(-margin, -margin, margin, margin));
-    });
-    auto *data = new CurveData(series, series);
-    data->setData(xOrigin, xStep, values, count);
-    return data;
+    auto *curve = new CurveData(name, this);
+    m_curves.append(curve);
+    curve->setData(xOrigin, xStep, values, count);
+    return curve;
+}
+
+QSize TrendChart::sizeHint() const {
+    return {420, 300};
+}
+
+QSize TrendChart::minimumSizeHint() const {
+    return {360, 240};
+}
+
+QRect TrendChart::plotArea() const {
+    if (m_plotKnown)
+        return m_plot;
+    const QFontMetrics labels(m_labelFont);
+    const int left = kPad + titleHeight(m_y) + kPad + widestLabel(labels, m_y) + kLabelGap +
+                     kTickLength;
+    const int right = kPad + titleHeight(m_y1) + kPad + widestLabel(labels, m_y1) + kLabelGap +
+                      kTickLength;
+    const int top = kPad + QFontMetrics(m_titleFont).height() + kPad;
+    const int bottom =
+        kTickLength + kLabelGap + labels.height() + kPad / 2 + titleHeight(m_x) + kPad;
+    m_plot = rect().adjusted(left, top, -right, -bottom);
+    m_plotKnown = true;
+    return m_plot;
+}
+
+QRect TrendChart::curveArea() const {
+    return plotArea().adjusted(-kCurveOverhang, -kCurveOverhang, kCurveOverhang, kCurveOverhang);
+}
+
+void TrendChart::curveChanged() {
+    update(curveArea());
+}
+
+void TrendChart::invalidateFrame() {
+    m_frame = QPixmap();
+    m_plotKnown = false;
+}
+
+void TrendChart::axesChanged() {
+    invalidateFrame();
+    update();
+}
+
+void TrendChart::resizeEvent(QResizeEvent *event) {
+    invalidateFrame();
+    QWidget::resizeEvent(event);
+}
+
+void TrendChart::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        invalidateFrame();
+    QWidget::changeEvent(event);
+}
+
+void TrendChart::drawFrame(QPainter &painter) const {
+    const QRect plot = plotArea();
+    painter.fillRect(rect(), kBackground);
+    if (!plot.isValid())
+        return;
+    const QFontMetrics labels(m_labelFont);
+
+    // Grid and axis lines sit on pixel centres so that they stay one pixel wide and sharp.
+    const auto gridX = [&](int i) { return plot.left() + plot.width() * i / kDivisions + 0.5; };
+    const auto gridY = [&](int i) {
+        return plot.top() + plot.height() * (kDivisions - i) / kDivisions + 0.5;
+    };
+    painter.setPen(QPen(kGrid, 0));
+    for (int i = 1; i < kDivisions; ++i) {
+        painter.drawLine(QPointF(gridX(i), plot.top()), QPointF(gridX(i), plot.bottom()));
+        painter.drawLine(QPointF(plot.left(), gridY(i)), QPointF(plot.right(), gridY(i)));
+    }
+    painter.setPen(QPen(kAxisLine, 0));
+    painter.drawRect(QRectF(plot.left() + 0.5, plot.top() + 0.5, plot.width() - 1,
+                            plot.height() - 1));
+    for (int i = 0; i <= kDivisions; ++i) {
+        const double x = gridX(i);
+        const double y = gridY(i);
+        painter.drawLine(QPointF(x, plot.bottom() + 1), QPointF(x, plot.bottom() + kTickLength));
+        painter.drawLine(QPointF(plot.left() - kTickLength, y), QPointF(plot.left() - 1, y));
+        painter.drawLine(QPointF(plot.right() + 1, y), QPointF(plot.right() + kTickLength, y));
+    }
+
+    painter.setPen(kText);
+    painter.setFont(m_labelFont);
+    const int labelTop = plot.bottom() + kTickLength + kLabelGap;
+    for (int i = 0; i <= kDivisions; ++i) {
+        const QString x = tickLabel(m_x, i);
+        const int xw = labels.horizontalAdvance(x);
+        painter.drawText(QPointF(gridX(i) - xw / 2.0, labelTop + labels.ascent()), x);
+        const double baseline = gridY(i) - labels.height() / 2.0 + labels.ascent();
+        const QString y = tickLabel(m_y, i);
+        painter.drawText(QPointF(plot.left() - kTickLength - kLabelGap -
+                                     labels.horizontalAdvance(y),
+                                 baseline),
+                         y);
+        painter.drawText(QPointF(plot.right() + kTickLength + kLabelGap + 1, baseline),
+                         tickLabel(m_y1, i));
+    }
+
+    painter.setFont(m_titleFont);
+    painter.drawText(QRect(0, kPad, width(), QFontMetrics(m_titleFont).height()),
+                     Qt::AlignCenter, m_title);
+    const double middleY = plot.center().y() + 0.5;
+    drawAxisTitle(painter, m_x,
+                  QPointF(plot.center().x() + 0.5,
+                          labelTop + labels.height() + kPad / 2 + titleHeight(m_x) / 2.0),
+                  0);
+    drawAxisTitle(painter, m_y, QPointF(kPad + titleHeight(m_y) / 2.0, middleY), -90);
+    drawAxisTitle(painter, m_y1, QPointF(width() - kPad - titleHeight(m_y1) / 2.0, middleY), 90);
 }
 
 void TrendChart::paintEvent(QPaintEvent *event) {
-    // The chart is repainted every second but only the curve changes: the lines and
-    // backgrounds keep a pixmap of themselves, redrawn only when the item itself changes.
-    // Texts are left out, as the chart changes them without telling their cache, and so is
-    // the curve, which changes every second and whose markers reach beyond its bounds. Set
-    // here, before the first curve, because the chart creates its items lazily.
-    const QList<QGraphicsItem *> items = scene()->items();
-    if (curveCount() == 0 && items.size() != m_cachedItems) {
-        m_cachedItems = items.size();
-        for (QGraphicsItem *item : items) {
-            if (!dynamic_cast<QGraphicsTextItem *>(item) &&
-                !dynamic_cast<QGraphicsSimpleTextItem *>(item))
-                item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
-        }
+    const qreal dpr = devicePixelRatioF();
+    if (m_frame.isNull() || m_frame.devicePixelRatio() != dpr) {
+        m_frame = QPixmap(size() * dpr);
+        m_frame.setDevicePixelRatio(dpr);
+        QPainter framePainter(&m_frame);
+        drawFrame(framePainter);
     }
-    QChartView::paintEvent(event);
+    QPainter painter(this);
+    painter.drawPixmap(event->rect(), m_frame,
+                       QRectF(QPointF(event->rect().topLeft()) * dpr, event->rect().size() * dpr));
+
+    const QRect plot = plotArea();
+    const double xSpan = m_x.max - m_x.min;
+    const double ySpan = m_y.max - m_y.min;
+    if (!plot.isValid() || xSpan == 0 || ySpan == 0 || !event->rect().intersects(curveArea()))
+        return;
+    // Values beyond the axes are drawn as they are, cut at the plot area's edge.
+    painter.setClipRect(curveArea());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto toWidget = [&](QPointF p) {
+        return QPointF(plot.left() + (p.x() - m_x.min) / xSpan * plot.width(),
+                       plot.top() + plot.height() - (p.y() - m_y.min) / ySpan * plot.height());
+    };
+    QPolygonF line;
+    for (const CurveData *curve : std::as_const(m_curves)) {
+        line.clear();
+        for (const QPointF &p : curve->points())
+            line.append(toWidget(p));
+        painter.setPen(QPen(kCurve, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(line);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kCurve);
+        for (const QPointF &p : std::as_const(line))
+            painter.drawEllipse(p, kMarkerRadius, kMarkerRadius);
+    }
 }
 
 void TrendChart::setTimerInterval(qint16 ms) {

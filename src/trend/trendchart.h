@@ -1,33 +1,51 @@
 #pragma once
 
-#include <QChartView>
+#include <QFont>
+#include <QList>
 #include <QObject>
+#include <QPixmap>
+#include <QPointF>
 #include <QString>
+#include <QWidget>
 #include <span>
 
-class QLineSeries;
 class QTimer;
-class QValueAxis;
 
 namespace orvelo {
+
+class TrendChart;
 
 // The data object of one curve: replacing its data redraws the curve.
 class CurveData : public QObject {
     Q_OBJECT
 public:
-    CurveData(QLineSeries *series, QObject *parent);
+    CurveData(const QString &name, TrendChart *chart);
 
     // Points at X = xOrigin + i * xStep for the first `count` values.
     void setData(double xOrigin, double xStep, std::span<const double> values, int count);
-    QLineSeries *series() const { return m_series; }
+    const QString &name() const { return m_name; }
+    const QList<QPointF> &points() const { return m_points; }
 
 private:
-    QLineSeries *m_series;
+    TrendChart *m_chart;
+    QString m_name;
+    QList<QPointF> m_points;
+};
+
+// One axis: its range, and a caption and a unit, each drawn in its own font.
+struct ChartAxis {
+    double min = 0;
+    double max = 0;
+    QString caption;
+    QString unit;
+    QFont captionFont;
+    QFont unitFont;
 };
 
 // The trend chart component: axis limits, named curves from equally spaced values, and a
-// timer of its own that raises Tick.
-class TrendChart : public QChartView {
+// timer of its own that raises Tick. Drawn with QPainter: the frame, grid, axes and texts
+// are kept in a pixmap, so the per-second repaint draws only the curve over it.
+class TrendChart : public QWidget {
     Q_OBJECT
 public:
     explicit TrendChart(QWidget *parent = nullptr);
@@ -36,12 +54,12 @@ public:
     void setXMax(qint16 value);
     void setYMin(qint16 value);
     void setYMax(qint16 value);
-    double xMin() const;
-    double xMax() const;
-    double yMin() const;
-    double yMax() const;
+    double xMin() const { return m_x.min; }
+    double xMax() const { return m_x.max; }
+    double yMin() const { return m_y.min; }
+    double yMax() const { return m_y.max; }
 
-    int curveCount() const;
+    int curveCount() const { return static_cast<int>(m_curves.size()); }
     // Returns the data object of the new curve; the chart owns it.
     CurveData *addCurve(const QString &name, double xOrigin, double xStep,
                         std::span<const double> values, int count);
@@ -51,26 +69,47 @@ public:
     int timerInterval() const { return m_interval; }
     bool timerEnabled() const { return m_enabled; }
 
-    QValueAxis *xAxis() const { return m_x; }
-    QValueAxis *yAxis() const { return m_y; }
-    QValueAxis *y1Axis() const { return m_y1; }
+    const QString &title() const { return m_title; }
+    const QFont &titleFont() const { return m_titleFont; }
+    const ChartAxis &xAxis() const { return m_x; }
+    const ChartAxis &yAxis() const { return m_y; }
+    const ChartAxis &y1Axis() const { return m_y1; }
+    // Where the curves are drawn, in widget coordinates; valid once the widget has a size.
+    QRect plotArea() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void Tick();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    friend class CurveData;
+    void curveChanged();
+    void axesChanged();
     void restartTimer();
+    QRect curveArea() const;
+    void invalidateFrame();
+    void drawFrame(QPainter &painter) const;
 
-    QValueAxis *m_x;
-    QValueAxis *m_y;
-    QValueAxis *m_y1;
+    QString m_title;
+    QFont m_titleFont;
+    QFont m_labelFont;
+    ChartAxis m_x;
+    ChartAxis m_y;
+    ChartAxis m_y1;
+    QList<CurveData *> m_curves;
+    QPixmap m_frame; // everything but the curves, at the widget's size
+    mutable QRect m_plot;
+    mutable bool m_plotKnown = false;
     QTimer *m_timer;
     int m_interval = 0;
     bool m_enabled = false;
-    qsizetype m_cachedItems = 0;
 };
 
 } // namespace orvelo

@@ -9,7 +9,6 @@
 #include "trend.h"
 #include "trendchart.h"
 
-#include <QLineSeries>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTest>
@@ -90,7 +89,7 @@ private slots:
             tickAndRead();
         }
         QCOMPARE(window.trend->TrendCount, 4);
-        const QList<QPointF> points = window.trend->TrendCurve->series()->points();
+        const QList<QPointF> points = window.trend->TrendCurve->points();
         QCOMPARE(points.size(), 4);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(points[i].y(), charted[i]);

@@ -10,7 +10,6 @@
 #include "trendchart.h"
 
 #include <QLabel>
-#include <QLineSeries>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QTest>
@@ -63,8 +62,8 @@ private slots:
         QList<QPointF> expected;
         for (int i = 0; i < 4; ++i)
             expected.append(QPointF(i, sent[i]));
-        QCOMPARE(monitor.trend->TrendCurve->series()->points(), expected);
-        QCOMPARE(control.trend->TrendCurve->series()->points(), expected);
+        QCOMPARE(monitor.trend->TrendCurve->points(), expected);
+        QCOMPARE(control.trend->TrendCurve->points(), expected);
     }
 };
 

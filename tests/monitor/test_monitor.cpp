@@ -5,7 +5,6 @@
 #include "trendchart.h"
 
 #include <QLabel>
-#include <QLineSeries>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
@@ -37,7 +36,7 @@ struct Monitor {
         return QTest::qWaitFor([&] { return comm->count() > before; }, 5000);
     }
     QString caption() const { return window->lblRecibe->text(); }
-    QList<QPointF> plotted() const { return window->trend->TrendCurve->series()->points(); }
+    QList<QPointF> plotted() const { return window->trend->TrendCurve->points(); }
 };
 
 } // namespace

@@ -1,11 +1,8 @@
 #include "trend.h"
 #include "trendchart.h"
 
-#include <QChart>
-#include <QLineSeries>
 #include <QSignalSpy>
 #include <QTest>
-#include <QValueAxis>
 
 using namespace orvelo;
 
@@ -18,6 +15,7 @@ private slots:
     void ticks();
     void setUpReplacesDesignRanges();
     void chartTimerTicks();
+    void drawsCurveInPlotArea();
 };
 
 void TestTrend::advance_data() {
@@ -86,13 +84,13 @@ void TestTrend::ticks() {
 
     QCOMPARE(chart.curveCount(), 1);
     QCOMPARE(trend.TrendCurve, first); // created once, then always reused
-    QCOMPARE(trend.TrendCurve->series()->name(), QStringLiteral("Curve1"));
+    QCOMPARE(trend.TrendCurve->name(), QStringLiteral("Curve1"));
     QCOMPARE(trend.TrendCount, count);
     QCOMPARE(trend.TrendStep, qint16(1));
     QCOMPARE(QList<double>(trend.TrendValues.begin(), trend.TrendValues.end()), buffer);
 
     // The chart shows the first TrendCount slots at X = 0, 1, 2, ...
-    const QList<QPointF> points = trend.TrendCurve->series()->points();
+    const QList<QPointF> points = trend.TrendCurve->points();
     QCOMPARE(points.size(), count);
     for (int i = 0; i < count; ++i)
         QCOMPARE(points[i], QPointF(i, buffer[i]));
@@ -103,21 +101,25 @@ void TestTrend::ticks() {
 
 void TestTrend::setUpReplacesDesignRanges() {
     TrendChart chart;
-    QCOMPARE(chart.chart()->title(), QStringLiteral("Title"));
+    QCOMPARE(chart.title(), QStringLiteral("Title"));
     QCOMPARE(chart.xMin(), 0.19);
     QCOMPARE(chart.xMax(), 21.0);
     QCOMPARE(chart.yMin(), -100.0);
     QCOMPARE(chart.yMax(), 100.0);
-    QCOMPARE(chart.y1Axis()->min(), -10.0);
-    QCOMPARE(chart.y1Axis()->max(), 10.0);
-    for (auto [axis, caption, unit] : {std::tuple{chart.xAxis(), "X-Axis", "XUnit"},
-                                       std::tuple{chart.yAxis(), "Y-Axis", "YUnit"},
-                                       std::tuple{chart.y1Axis(), "Y1-Axis", "Y1Unit"}}) {
-        QVERIFY2(axis->titleText().contains(QLatin1String(caption)), caption);
-        QVERIFY2(axis->titleText().contains(QLatin1String(unit)), unit);
+    QCOMPARE(chart.y1Axis().min, -10.0);
+    QCOMPARE(chart.y1Axis().max, 10.0);
+    const QString sans = QStringLiteral("MS Sans Serif");
+    const QString mono = QStringLiteral("Lucida Console");
+    for (auto [axis, caption, unit, captionFamily] :
+         {std::tuple{&chart.xAxis(), "X-Axis", "XUnit", sans},
+          std::tuple{&chart.yAxis(), "Y-Axis", "YUnit", mono},
+          std::tuple{&chart.y1Axis(), "Y1-Axis", "Y1Unit", mono}}) {
+        QCOMPARE(axis->caption, QLatin1String(caption));
+        QCOMPARE(axis->unit, QLatin1String(unit));
+        QCOMPARE(axis->captionFont.families().first(), captionFamily);
+        QCOMPARE(axis->unitFont.families().first(), sans);
     }
-    QCOMPARE(chart.chart()->titleFont().families().first(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(chart.yAxis()->titleFont().families().first(), QStringLiteral("Lucida Console"));
+    QCOMPARE(chart.titleFont().families().first(), sans);
 
     Trend trend(&chart, [] { return qint16(0); });
     trend.setUp();
@@ -135,7 +137,7 @@ void TestTrend::setUpReplacesDesignRanges() {
     far.setUp();
     chart.setTimerEnabled(false);
     far.tick();
-    QCOMPARE(far.TrendCurve->series()->at(0).y(), 563.0);
+    QCOMPARE(far.TrendCurve->points().at(0).y(), 563.0);
     QCOMPARE(chart.yMax(), 100.0);
 }
 
@@ -151,6 +153,51 @@ void TestTrend::chartTimerTicks() {
     ticks.clear();
     QTest::qWait(50);
     QCOMPARE(ticks.count(), 0);
+}
+
+// The curve's colour is the only saturated blue on the chart.
+static bool curveNear(const QImage &image, QPointF at) {
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const QColor c = image.pixelColor(qRound(at.x()) + dx, qRound(at.y()) + dy);
+            if (c.blue() > 150 && c.blue() - c.red() > 80)
+                return true;
+        }
+    return false;
+}
+
+void TestTrend::drawsCurveInPlotArea() {
+    TrendChart chart;
+    chart.resize(420, 300);
+    Trend trend(&chart, [] { return qint16(0); });
+    trend.setUp();
+    chart.setTimerEnabled(false);
+    std::array<double, kTrendSlots> rising{};
+    for (int i = 0; i < kTrendSlots; ++i)
+        rising[static_cast<std::size_t>(i)] = i * 10 - 100; // -100 at X = 0 to 100 at X = 20
+    CurveData *curve = chart.addCurve(QStringLiteral("Curve1"), 0, 1, rising, kTrendSlots);
+
+    const QRectF plot = chart.plotArea();
+    QVERIFY(plot.width() > 200 && plot.height() > 150);
+    QImage image = chart.grab().toImage();
+    // X grows to the right, Y upwards, and the axis limits are the plot area's edges.
+    QVERIFY(curveNear(image, plot.bottomLeft()));
+    QVERIFY(curveNear(image, plot.center()));
+    QVERIFY(curveNear(image, plot.topRight()));
+    QVERIFY(!curveNear(image, plot.topLeft() + QPointF(10, 10)));
+    QVERIFY(!curveNear(image, plot.bottomRight() - QPointF(10, 10)));
+
+    // A value far above the axis is cut at the plot area, never drawn over the title.
+    std::array<double, kTrendSlots> high{};
+    high.fill(563);
+    curve->setData(0, 1, high, kTrendSlots);
+    image = chart.grab().toImage();
+    for (int x = 0; x < image.width(); ++x)
+        QVERIFY2(!curveNear(image, QPointF(x, plot.top() - 10)), qPrintable(QString::number(x)));
+    // One point alone is still visible.
+    curve->setData(0, 1, rising, 1);
+    image = chart.grab().toImage();
+    QVERIFY(curveNear(image, plot.bottomLeft() + QPointF(1, -1)));
 }
 
 QTEST_MAIN(TestTrend)
