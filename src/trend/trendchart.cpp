@@ -157,10 +157,10 @@ QRect TrendChart::plotArea() const {
     if (m_plotKnown)
         return m_plot;
     const QFontMetrics labels(m_labelFont);
-    const int left = kPad + titleHeight(m_y) + kPad + widestLabel(labels, m_y) + kLabelGap +
-                     kTickLength;
-    const int right = kPad + titleHeight(m_y1) + kPad + widestLabel(labels, m_y1) + kLabelGap +
-                      kTickLength;
+    const int left =
+        kPad + titleHeight(m_y) + kPad + widestLabel(labels, m_y) + kLabelGap + kTickLength;
+    const int right =
+        kPad + titleHeight(m_y1) + kPad + widestLabel(labels, m_y1) + kLabelGap + kTickLength;
     const int top = kPad + QFontMetrics(m_titleFont).height() + kPad;
     const int bottom =
         kTickLength + kLabelGap + labels.height() + kPad / 2 + titleHeight(m_x) + kPad;
@@ -216,8 +216,8 @@ void TrendChart::drawFrame(QPainter &painter) const {
         painter.drawLine(QPointF(plot.left(), gridY(i)), QPointF(plot.right(), gridY(i)));
     }
     painter.setPen(QPen(kAxisLine, 0));
-    painter.drawRect(QRectF(plot.left() + 0.5, plot.top() + 0.5, plot.width() - 1,
-                            plot.height() - 1));
+    painter.drawRect(
+        QRectF(plot.left() + 0.5, plot.top() + 0.5, plot.width() - 1, plot.height() - 1));
     for (int i = 0; i <= kDivisions; ++i) {
         const double x = gridX(i);
         const double y = gridY(i);
@@ -235,17 +235,16 @@ void TrendChart::drawFrame(QPainter &painter) const {
         painter.drawText(QPointF(gridX(i) - xw / 2.0, labelTop + labels.ascent()), x);
         const double baseline = gridY(i) - labels.height() / 2.0 + labels.ascent();
         const QString y = tickLabel(m_y, i);
-        painter.drawText(QPointF(plot.left() - kTickLength - kLabelGap -
-                                     labels.horizontalAdvance(y),
-                                 baseline),
-                         y);
+        painter.drawText(
+            QPointF(plot.left() - kTickLength - kLabelGap - labels.horizontalAdvance(y), baseline),
+            y);
         painter.drawText(QPointF(plot.right() + kTickLength + kLabelGap + 1, baseline),
                          tickLabel(m_y1, i));
     }
 
     painter.setFont(m_titleFont);
-    painter.drawText(QRect(0, kPad, width(), QFontMetrics(m_titleFont).height()),
-                     Qt::AlignCenter, m_title);
+    painter.drawText(QRect(0, kPad, width(), QFontMetrics(m_titleFont).height()), Qt::AlignCenter,
+                     m_title);
     const double middleY = plot.center().y() + 0.5;
     drawAxisTitle(painter, m_x,
                   QPointF(plot.center().x() + 0.5,
