@@ -99,10 +99,23 @@ CurveData::CurveData(const QString &name, TrendChart *chart)
 
 void CurveData::setData(double xOrigin, double xStep, std::span<const double> values, int count) {
     const auto n = static_cast<qsizetype>(qBound(0, count, static_cast<int>(values.size())));
-    m_points.resize(n);
+    QList<QPointF> next(n);
     for (qsizetype i = 0; i < n; ++i)
-        m_points[i] = QPointF(xOrigin + static_cast<double>(i) * xStep, values[i]);
-    m_chart->curveChanged();
+        next[i] = QPointF(xOrigin + static_cast<double>(i) * xStep, values[i]);
+    // A tick usually appends one point to an unchanged curve: only the segments from the last
+    // unchanged point on, old and new, are repainted.
+    qsizetype same = 0;
+    while (same < next.size() && same < m_points.size() && next[same] == m_points[same])
+        ++same;
+    if (same == next.size() && same == m_points.size())
+        return;
+    QPolygonF changed;
+    for (qsizetype i = std::max<qsizetype>(0, same - 1); i < m_points.size(); ++i)
+        changed.append(m_points[i]);
+    for (qsizetype i = std::max<qsizetype>(0, same - 1); i < next.size(); ++i)
+        changed.append(next[i]);
+    m_points = std::move(next);
+    m_chart->curveChanged(changed);
 }
 
 TrendChart::TrendChart(QWidget *parent)
@@ -173,8 +186,27 @@ QRect TrendChart::curveArea() const {
     return plotArea().adjusted(-kCurveOverhang, -kCurveOverhang, kCurveOverhang, kCurveOverhang);
 }
 
-void TrendChart::curveChanged() {
-    update(curveArea());
+QPointF TrendChart::toWidget(QPointF value) const {
+    const QRect plot = plotArea();
+    return {plot.left() + (value.x() - m_x.min) / (m_x.max - m_x.min) * plot.width(),
+            plot.top() + plot.height() -
+                (value.y() - m_y.min) / (m_y.max - m_y.min) * plot.height()};
+}
+
+bool TrendChart::canDrawCurves() const {
+    return plotArea().isValid() && m_x.max != m_x.min && m_y.max != m_y.min;
+}
+
+void TrendChart::curveChanged(const QPolygonF &values) {
+    if (!canDrawCurves())
+        return;
+    QPolygonF points;
+    for (const QPointF &v : values)
+        points.append(toWidget(v));
+    update(points.boundingRect()
+               .toAlignedRect()
+               .adjusted(-kCurveOverhang, -kCurveOverhang, kCurveOverhang, kCurveOverhang)
+               .intersected(curveArea()));
 }
 
 void TrendChart::invalidateFrame() {
@@ -255,29 +287,29 @@ void TrendChart::drawFrame(QPainter &painter) const {
 }
 
 void TrendChart::paintEvent(QPaintEvent *event) {
-    const qreal dpr = devicePixelRatioF();
-    if (m_frame.isNull() || m_frame.devicePixelRatio() != dpr) {
-        m_frame = QPixmap(size() * dpr);
-        m_frame.setDevicePixelRatio(dpr);
-        QPainter framePainter(&m_frame);
-        drawFrame(framePainter);
-    }
     QPainter painter(this);
-    painter.drawPixmap(event->rect(), m_frame,
-                       QRectF(QPointF(event->rect().topLeft()) * dpr, event->rect().size() * dpr));
+    const qreal dpr = devicePixelRatioF();
+    if (event->rect() == rect() && m_frame.isNull()) {
+        // A whole repaint (the first one above all) draws the frame directly; the pixmap is
+        // made for the partial repaints that follow.
+        drawFrame(painter);
+    } else {
+        if (m_frame.isNull() || m_frame.devicePixelRatio() != dpr) {
+            m_frame = QPixmap(size() * dpr);
+            m_frame.setDevicePixelRatio(dpr);
+            QPainter framePainter(&m_frame);
+            drawFrame(framePainter);
+        }
+        painter.drawPixmap(
+            event->rect(), m_frame,
+            QRectF(QPointF(event->rect().topLeft()) * dpr, QSizeF(event->rect().size()) * dpr));
+    }
 
-    const QRect plot = plotArea();
-    const double xSpan = m_x.max - m_x.min;
-    const double ySpan = m_y.max - m_y.min;
-    if (!plot.isValid() || xSpan == 0 || ySpan == 0 || !event->rect().intersects(curveArea()))
+    if (!canDrawCurves() || !event->rect().intersects(curveArea()))
         return;
     // Values beyond the axes are drawn as they are, cut at the plot area's edge.
-    painter.setClipRect(curveArea());
+    painter.setClipRect(curveArea(), Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
-    const auto toWidget = [&](QPointF p) {
-        return QPointF(plot.left() + (p.x() - m_x.min) / xSpan * plot.width(),
-                       plot.top() + plot.height() - (p.y() - m_y.min) / ySpan * plot.height());
-    };
     QPolygonF line;
     for (const CurveData *curve : std::as_const(m_curves)) {
         line.clear();

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPointF>
+#include <QPolygonF>
 #include <QString>
 #include <QWidget>
 #include <span>
@@ -90,7 +91,9 @@ protected:
 
 private:
     friend class CurveData;
-    void curveChanged();
+    void curveChanged(const QPolygonF &values);
+    QPointF toWidget(QPointF value) const;
+    bool canDrawCurves() const;
     void axesChanged();
     void restartTimer();
     QRect curveArea() const;

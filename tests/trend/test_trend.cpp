@@ -1,6 +1,7 @@
 #include "trend.h"
 #include "trendchart.h"
 
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -16,6 +17,7 @@ private slots:
     void setUpReplacesDesignRanges();
     void chartTimerTicks();
     void drawsCurveInPlotArea();
+    void repaintErasesOldCurve();
 };
 
 void TestTrend::advance_data() {
@@ -198,6 +200,44 @@ void TestTrend::drawsCurveInPlotArea() {
     curve->setData(0, 1, rising, 1);
     image = chart.grab().toImage();
     QVERIFY(curveNear(image, plot.bottomLeft() + QPointF(1, -1)));
+}
+
+// Ticks repaint only the part of the chart that changed: what is on the screen afterwards
+// must still be the whole new curve and nothing of the old one.
+void TestTrend::repaintErasesOldCurve() {
+    TrendChart chart;
+    chart.resize(420, 300);
+    chart.setXMin(0);
+    chart.setXMax(20);
+    std::array<double, kTrendSlots> values{};
+    for (int i = 0; i < kTrendSlots; ++i)
+        values[static_cast<std::size_t>(i)] = i * 10 - 100;
+    CurveData *curve = chart.addCurve(QStringLiteral("Curve1"), 0, 1, values, kTrendSlots);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    const QRectF plot = chart.plotArea();
+    const auto onScreen = [&chart] {
+        QCoreApplication::processEvents();
+        return chart.screen()->grabWindow(chart.winId()).toImage();
+    };
+    QVERIFY(curveNear(onScreen(), plot.topRight()));
+
+    // The wrap: one point at the left edge, the old curve gone.
+    values[0] = 100;
+    curve->setData(0, 1, values, 1);
+    QImage image = onScreen();
+    QVERIFY(curveNear(image, plot.topLeft() + QPointF(1, 1)));
+    QVERIFY(!curveNear(image, plot.topRight()));
+    QVERIFY(!curveNear(image, plot.center()));
+    QVERIFY(!curveNear(image, plot.bottomLeft() + QPointF(1, -1)));
+
+    // The next tick appends a segment down to the middle.
+    values[1] = 0;
+    curve->setData(0, 1, values, 2);
+    image = onScreen();
+    const QPointF second(plot.left() + plot.width() / 20, plot.center().y());
+    QVERIFY(curveNear(image, second));
+    QVERIFY(curveNear(image, (plot.topLeft() + second) / 2));
 }
 
 QTEST_MAIN(TestTrend)
