@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <algorithm>
@@ -36,3 +39,34 @@ inline double quantile(QList<double> values, double q) {
     const auto rank = static_cast<qsizetype>(std::ceil(q * static_cast<double>(values.size())));
     return values[std::clamp<qsizetype>(rank - 1, 0, values.size() - 1)];
 }
+
+// The instants at which a QTimer fires, taken when its timer event arrives, before the
+// handlers connected to timeout() run: their own duration is not the timer's error.
+class TimerStamps : public QObject {
+public:
+    explicit TimerStamps(QObject *timer) : QObject(timer) {
+        m_clock.start();
+        timer->installEventFilter(this);
+    }
+    const QList<qint64> &stamps() const { return m_stamps; } // ns since construction
+
+    // |period - expected| in ms for each period from stamp `from` on.
+    QList<double> periodErrors(qsizetype from, double expectedMs) const {
+        QList<double> errors;
+        for (qsizetype i = std::max<qsizetype>(1, from); i < m_stamps.size(); ++i)
+            errors.append(
+                std::abs(static_cast<double>(m_stamps[i] - m_stamps[i - 1]) / 1e6 - expectedMs));
+        return errors;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Timer)
+            m_stamps.append(m_clock.nsecsElapsed());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QElapsedTimer m_clock;
+    QList<qint64> m_stamps;
+};

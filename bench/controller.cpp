@@ -11,7 +11,6 @@
 #include "windows.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QIcon>
 #include <QLineEdit>
@@ -59,11 +58,8 @@ int main(int argc, char *argv[]) {
         windows.showBitacora();
     }
 
-    QElapsedTimer clock;
-    clock.start();
-    QList<qint64> ticks; // ns since start, each Timer1 timeout
-    QObject::connect(control->Timer1, &QTimer::timeout,
-                     [&] { ticks.append(clock.nsecsElapsed()); });
+    const TimerStamps timer1(control->Timer1);
+    const QList<qint64> &ticks = timer1.stamps();
 
     // The first seconds (login hash, first layouts and paints) are start-up, not steady running.
     constexpr int kSettleMs = 3000;
@@ -77,9 +73,7 @@ int main(int argc, char *argv[]) {
     // and that is the controller's exit.
     QTimer::singleShot(kSettleMs + seconds * 1000, [&] {
         const double cpu = cpuMs() - cpuAtSettle;
-        QList<double> errors;
-        for (qsizetype i = std::max<qsizetype>(1, ticksAtSettle); i < ticks.size(); ++i)
-            errors.append(std::abs(static_cast<double>(ticks[i] - ticks[i - 1]) / 1e6 - 1000.0));
+        const QList<double> errors = timer1.periodErrors(ticksAtSettle, 1000.0);
         if (args.contains(QStringLiteral("--intervals")))
             for (qsizetype i = 1; i < ticks.size(); ++i)
                 std::printf("interval_ms=%.3f\n",

@@ -6,7 +6,6 @@
 #include "benchutil.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdio>
@@ -18,23 +17,17 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "usage: bench_timer SECONDS\n");
         return 2;
     }
-    QElapsedTimer clock;
-    clock.start();
-    QList<double> errors;
-    qint64 last = -1;
     QTimer timer;
     timer.setInterval(1000);
     timer.setTimerType(Qt::PreciseTimer);
+    const TimerStamps stamps(&timer);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (last >= 0)
-            errors.append(std::abs(static_cast<double>(now - last) / 1e6 - 1000.0));
-        last = now;
-        if (errors.size() == seconds)
+        if (stamps.stamps().size() > seconds)
             QCoreApplication::quit();
     });
     timer.start();
     QCoreApplication::exec();
+    const QList<double> errors = stamps.periodErrors(1, 1000.0);
     std::printf("timer_periods=%lld\n", static_cast<long long>(errors.size()));
     std::printf("timer_err_p50_ms=%.3f\n", quantile(errors, 0.50));
     std::printf("timer_err_p99_ms=%.3f\n", quantile(errors, 0.99));
