@@ -4,6 +4,7 @@
 // Prints key=value lines: CPU time over the steady period, peak memory, and the error of the
 // control window's one-second timer period.
 
+#include "artwork.h"
 #include "benchutil.h"
 #include "frmlogin.h"
 #include "frmprimero.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -25,7 +25,7 @@ using namespace orvelo;
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     useControllerSettings();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
+    QApplication::setWindowIcon(orveloIcon());
 
     const QStringList args = QCoreApplication::arguments();
     const int seconds = args.value(1).toInt();

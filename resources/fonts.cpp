@@ -2,8 +2,14 @@
 // Linked into every program, so the windows and the chart keep their layout on a machine
 // without the original fonts.
 
+#include "fonts.h"
+
 #include <QCoreApplication>
-#include <QFont>
+#include <QFontDatabase>
+#include <QStringList>
+
+#include <fontconfig/fontconfig.h>
+#include <thread>
 
 namespace {
 
@@ -30,3 +36,30 @@ void installFontSubstitutes() {
 } // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(installFontSubstitutes)
+
+namespace orvelo {
+
+QFont designFont(const QString &family, qreal pointSize, bool bold) {
+    static const QStringList installed = QFontDatabase::families();
+    QStringList families;
+    for (const QString &candidate : QStringList{family} + QFont::substitutes(family)) {
+        if (installed.contains(candidate, Qt::CaseInsensitive))
+            families.append(candidate);
+    }
+    if (families.isEmpty())
+        families.append(family); // nothing of it installed: Qt's own fallback chooses
+    QFont font;
+    font.setFamilies(families);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+void startFontConfigWarmUp() {
+    // Parsing the configuration and loading the font cache takes milliseconds that would
+    // otherwise add to the time before the first window appears; meanwhile the main thread
+    // connects to the display. Fontconfig is thread-safe; a later FcInit() returns at once.
+    std::thread([] { FcInit(); }).detach();
+}
+
+} // namespace orvelo

@@ -1,5 +1,7 @@
 #include "frmprimero.h"
 
+#include "artwork.h"
+
 #include "beep.h"
 #include "controlcycle.h"
 #include "portdriver.h"
@@ -125,7 +127,7 @@ double captionDouble(const CaptionLabel *label) {
 
 frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Orvelo, Control de Temperatura"));
-    setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
+    setWindowIcon(orveloIcon());
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kGrey);

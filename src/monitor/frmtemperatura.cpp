@@ -1,5 +1,9 @@
 #include "frmtemperatura.h"
 
+#include "fonts.h"
+
+#include "artwork.h"
+
 #include "seriallink.h"
 #include "tempcodec.h"
 #include "trend.h"
@@ -17,11 +21,7 @@ namespace {
 const QString kNineBlanks(9, QLatin1Char(' '));
 
 QFont valueFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setPointSizeF(26.25);
-    font.setBold(true);
-    return font;
+    return designFont(QStringLiteral("Arial"), 26.25, true);
 }
 
 } // namespace
@@ -36,7 +36,7 @@ QString sinceText(qint64 seconds) {
 
 frmTemperatura::frmTemperatura(QWidget *parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Orvelo"));
-    setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
+    setWindowIcon(orveloIcon());
 
     DynaPlot1 = new TrendChart(this);
 

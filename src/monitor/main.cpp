@@ -1,15 +1,18 @@
 #include "frmtemperatura.h"
 
+#include "artwork.h"
+#include "fonts.h"
+
 #include <QApplication>
-#include <QIcon>
 #include <QSettings>
 
 int main(int argc, char *argv[]) {
+    orvelo::startFontConfigWarmUp();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
     QCoreApplication::setApplicationName(QStringLiteral("miravel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvelo"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
+    QApplication::setWindowIcon(orvelo::orveloIcon());
     QSettings::setDefaultFormat(QSettings::IniFormat);
 
     orvelo::frmTemperatura window;

@@ -1,5 +1,7 @@
 #include "collapsiblescreen.h"
 
+#include "fonts.h"
+
 #include "screentexts.h"
 
 #include <QEvent>
@@ -20,8 +22,7 @@ CollapsibleScreen::CollapsibleScreen(int widthTwips, int collapsedTwips, int exp
                                      QWidget *parent)
     : QWidget(parent), m_widthTwips(widthTwips), m_collapsedTwips(collapsedTwips),
       m_expandedTwips(expandedTwips), m_heightTwips(collapsedTwips), m_expanded(new QWidget(this)) {
-    QFont base(QStringLiteral("MS Sans Serif"), 9);
-    setFont(base);
+    setFont(designFont(QStringLiteral("MS Sans Serif"), 9));
     resize(pixels(m_widthTwips), pixels(m_collapsedTwips));
 }
 

@@ -1,8 +1,11 @@
 #include "frmabout.h"
 
+#include "fonts.h"
+
+#include "artwork.h"
+
 #include "picturebox.h"
 
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
@@ -12,7 +15,7 @@ namespace orvelo {
 frmAbout::frmAbout(QWidget *parent)
     : CollapsibleScreen(9000, kCollapsedTwips, kExpandedTwips, parent) {
     setWindowTitle(QStringLiteral("About Orvelo"));
-    setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
+    setWindowIcon(orveloIcon());
 
     // Positions in twips, as the heights are; 15 twips are one pixel at 96 DPI.
     Picture1 = new PictureBox(QStringLiteral(":/orvelo/about_grande.svg"), this);
@@ -21,18 +24,14 @@ frmAbout::frmAbout(QWidget *parent)
     Image1 = new PictureBox(QStringLiteral(":/orvelo/about_instituto.svg"), this);
     Image1->setGeometry(twipsRect(1950, 90, 480, 480));
     lblInstituto = new QLabel(institutionName(), this);
-    QFont institution(QStringLiteral("Arial"), 10);
-    institution.setBold(true);
-    lblInstituto->setFont(institution);
+    lblInstituto->setFont(designFont(QStringLiteral("Arial"), 10, true));
     lblInstituto->setAlignment(Qt::AlignCenter);
     lblInstituto->setGeometry(twipsRect(2490, 90, 5850, 480));
     Image2 = new PictureBox(QStringLiteral(":/orvelo/about_chip.svg"), this);
     Image2->setGeometry(twipsRect(8400, 90, 480, 480));
 
     lblVersion = new QLabel(QStringLiteral("Orvelo Ver. 1.0"), this);
-    QFont version(QStringLiteral("Georgia Ref"), 12);
-    version.setBold(true);
-    lblVersion->setFont(version);
+    lblVersion->setFont(designFont(QStringLiteral("Georgia Ref"), 12, true));
     lblVersion->setAlignment(Qt::AlignCenter);
     lblVersion->setGeometry(twipsRect(1950, 600, 6930, 390));
 
@@ -66,7 +65,7 @@ frmAbout::frmAbout(QWidget *parent)
     txtAlumnos->setAcceptRichText(false);
     txtAlumnos->setLineWrapMode(QTextEdit::NoWrap);
     // The numbers line up by blanks, so the box needs fixed-width letters.
-    txtAlumnos->setFont(QFont(QStringLiteral("Lucida Console"), 9));
+    txtAlumnos->setFont(designFont(QStringLiteral("Lucida Console"), 9));
     txtAlumnos->setGeometry(twipsRect(120, 450, 7950, 1440));
     cmdVisible = new QPushButton(QStringLiteral("<<"), expandedArea());
     cmdVisible->setToolTip(QStringLiteral("Ocultar la lista"));

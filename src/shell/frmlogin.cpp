@@ -1,5 +1,7 @@
 #include "frmlogin.h"
 
+#include "artwork.h"
+
 #include "accounts.h"
 #include "clickableimage.h"
 #include "lifecycle.h"
@@ -9,7 +11,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,7 +19,7 @@ namespace orvelo {
 
 frmLogin::frmLogin(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Orvelo  Login..."));
-    setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
+    setWindowIcon(orveloIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(false);
@@ -39,7 +40,8 @@ frmLogin::frmLogin(QWidget *parent) : QDialog(parent) {
     cmdCancel = new QPushButton(QStringLiteral("Cancelar"), this);
     cmdCancel->setAutoDefault(false);
     Image1 = new ClickableImage(this);
-    Image1->setPixmap(QIcon(QStringLiteral(":/orvelo/login.svg")).pixmap(96, 112));
+    Image1->setPixmap(
+        svgPixmap(QStringLiteral(":/orvelo/login.svg"), {96, 112}, devicePixelRatioF()));
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setAlignment(Qt::AlignCenter);
 

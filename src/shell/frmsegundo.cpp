@@ -1,10 +1,13 @@
 #include "frmsegundo.h"
 
+#include "fonts.h"
+
+#include "artwork.h"
+
 #include "clickableimage.h"
 #include "picturebox.h"
 #include "screentexts.h"
 
-#include <QIcon>
 #include <QTextEdit>
 
 namespace orvelo {
@@ -12,9 +15,7 @@ namespace orvelo {
 namespace {
 
 QFont boldFont(const QString &family, int points) {
-    QFont f(family, points);
-    f.setBold(true);
-    return f;
+    return designFont(family, points, true);
 }
 
 } // namespace
@@ -22,7 +23,7 @@ QFont boldFont(const QString &family, int points) {
 frmSegundo::frmSegundo(QWidget *parent)
     : CollapsibleScreen(8400, kCollapsedTwips, kExpandedTwips, parent) {
     setWindowTitle(QStringLiteral("Orvelo Info..."));
-    setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
+    setWindowIcon(orveloIcon());
 
     // Positions in twips, as the heights are; 15 twips are one pixel at 96 DPI.
     Picture3 = new PictureBox(QStringLiteral(":/orvelo/info_enlace.svg"), this);
@@ -59,7 +60,7 @@ frmSegundo::frmSegundo(QWidget *parent)
     }
     Label2->setFont(boldFont(QStringLiteral("Arial"), 9));
     Label2->setGeometry(twipsRect(150, 90, 7500, 330));
-    Label3->setFont(QFont(QStringLiteral("Arial"), 8));
+    Label3->setFont(designFont(QStringLiteral("Arial"), 8));
     Label3->setGeometry(twipsRect(150, 420, 7500, 300));
 
     txtInfo = new QTextEdit(expandedArea());

@@ -1,13 +1,16 @@
 #include "lifecycle.h"
+
+#include "artwork.h"
+#include "fonts.h"
 #include "windows.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char *argv[]) {
+    orvelo::startFontConfigWarmUp();
     QApplication app(argc, argv);
     orvelo::useControllerSettings();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
+    QApplication::setWindowIcon(orvelo::orveloIcon());
 
     orvelo::installControllerSignalHandling();
     orvelo::Windows::instance().showLogin();

@@ -1,5 +1,9 @@
 #include "mdiprincipal.h"
 
+#include "fonts.h"
+
+#include "artwork.h"
+
 #include "clocktext.h"
 #include "lifecycle.h"
 #include "picturebox.h"
@@ -7,7 +11,6 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTime>
@@ -18,7 +21,7 @@ namespace orvelo {
 
 MDIPrincipal::MDIPrincipal(QWidget *parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Orvelo, Control de Temperatura"));
-    setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
+    setWindowIcon(orveloIcon());
 
     mnuFormularios = menuBar()->addMenu(QStringLiteral("&Formularios"));
     mnuFormularios_Primero = mnuFormularios->addAction(QStringLiteral("&Control"));
@@ -46,11 +49,10 @@ MDIPrincipal::MDIPrincipal(QWidget *parent) : QMainWindow(parent) {
         "stop:1 #8fa3b5); }"));
     setBackgroundPicture(Picture1, QStringLiteral(":/orvelo/fondo.svg"));
     Picture2 = new QLabel(Picture1);
-    Picture2->setPixmap(QIcon(QStringLiteral(":/orvelo/marca.svg")).pixmap(48, 48));
+    Picture2->setPixmap(
+        svgPixmap(QStringLiteral(":/orvelo/marca.svg"), {48, 48}, devicePixelRatioF()));
     Label1 = new QLabel(QStringLiteral("Orvelo ®"), Picture1);
-    QFont brand(QStringLiteral("Arial"), 36);
-    brand.setBold(true);
-    Label1->setFont(brand);
+    Label1->setFont(designFont(QStringLiteral("Arial"), 36, true));
     lblWeb = new QLabel(QStringLiteral("www.orvelo.example"), Picture1);
     lblHora = new QLabel(Picture1);
     QFont clock = lblHora->font();

@@ -1,5 +1,7 @@
 #include "frmbitacora.h"
 
+#include "artwork.h"
+
 #include "clocktext.h"
 #include "shiftreport.h"
 
@@ -8,7 +10,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -21,7 +22,7 @@ namespace orvelo {
 
 frmBitacora::frmBitacora(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Bitácora"));
-    setWindowIcon(QIcon(QStringLiteral(":/orvelo/icon.svg")));
+    setWindowIcon(orveloIcon());
     setModal(false);
 
     MultiPage1 = new QTabWidget(this);

@@ -1,5 +1,7 @@
 #include "trendchart.h"
 
+#include "fonts.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -13,25 +15,12 @@ namespace orvelo {
 
 namespace {
 
-// The chart's design fonts are Windows fonts; the metric-compatible or nearest installed
-// families stand in where they are missing.
-const QStringList kSansFamilies{QStringLiteral("MS Sans Serif"),
-                                QStringLiteral("Microsoft Sans Serif"),
-                                QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
-const QStringList kMonoFamilies{QStringLiteral("Lucida Console"), QStringLiteral("Liberation Mono"),
-                                QStringLiteral("DejaVu Sans Mono")};
+const QString kSans = QStringLiteral("MS Sans Serif");
+const QString kMono = QStringLiteral("Lucida Console");
 
-QFont chartFont(const QStringList &families, int pointSize, bool bold = false) {
-    QFont font;
-    font.setFamilies(families);
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    return font;
-}
-
-ChartAxis makeAxis(double min, double max, const QString &caption, const QStringList &families,
+ChartAxis makeAxis(double min, double max, const QString &caption, const QString &family,
                    const QString &unit) {
-    return {min, max, caption, unit, chartFont(families, 9), chartFont(kSansFamilies, 9)};
+    return {min, max, caption, unit, designFont(family, 9), designFont(kSans, 9)};
 }
 
 const QColor kBackground(Qt::white);
@@ -120,12 +109,13 @@ void CurveData::setData(double xOrigin, double xStep, std::span<const double> va
 
 TrendChart::TrendChart(QWidget *parent)
     : QWidget(parent), m_title(QStringLiteral("Title")),
-      m_titleFont(chartFont(kSansFamilies, 10, true)), m_labelFont(chartFont(kSansFamilies, 8)),
+      // The scale labels share the unit captions' font: one font less to load at start.
+      m_titleFont(designFont(kSans, 10, true)), m_labelFont(designFont(kSans, 9)),
       // Design ranges; the windows' set-up replaces X and sets Y again. The secondary axis
       // carries no curve.
-      m_x(makeAxis(0.19, 21, QStringLiteral("X-Axis"), kSansFamilies, QStringLiteral("XUnit"))),
-      m_y(makeAxis(-100, 100, QStringLiteral("Y-Axis"), kMonoFamilies, QStringLiteral("YUnit"))),
-      m_y1(makeAxis(-10, 10, QStringLiteral("Y1-Axis"), kMonoFamilies, QStringLiteral("Y1Unit"))),
+      m_x(makeAxis(0.19, 21, QStringLiteral("X-Axis"), kSans, QStringLiteral("XUnit"))),
+      m_y(makeAxis(-100, 100, QStringLiteral("Y-Axis"), kMono, QStringLiteral("YUnit"))),
+      m_y1(makeAxis(-10, 10, QStringLiteral("Y1-Axis"), kMono, QStringLiteral("Y1Unit"))),
       m_timer(new QTimer(this)) {
     // Every pixel is painted here; Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -1,6 +1,7 @@
 #include "trend.h"
 #include "trendchart.h"
 
+#include <QFontInfo>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -110,18 +111,25 @@ void TestTrend::setUpReplacesDesignRanges() {
     QCOMPARE(chart.yMax(), 100.0);
     QCOMPARE(chart.y1Axis().min, -10.0);
     QCOMPARE(chart.y1Axis().max, 10.0);
+    // Each text is drawn in its design font or, where that is not installed, a stand-in.
     const QString sans = QStringLiteral("MS Sans Serif");
     const QString mono = QStringLiteral("Lucida Console");
+    const auto drawnIn = [](const QFont &font, const QString &design) {
+        const QString family = QFontInfo(font).family();
+        return family.compare(design, Qt::CaseInsensitive) == 0 ||
+               QFont::substitutes(design).contains(family, Qt::CaseInsensitive);
+    };
     for (auto [axis, caption, unit, captionFamily] :
          {std::tuple{&chart.xAxis(), "X-Axis", "XUnit", sans},
           std::tuple{&chart.yAxis(), "Y-Axis", "YUnit", mono},
           std::tuple{&chart.y1Axis(), "Y1-Axis", "Y1Unit", mono}}) {
         QCOMPARE(axis->caption, QLatin1String(caption));
         QCOMPARE(axis->unit, QLatin1String(unit));
-        QCOMPARE(axis->captionFont.families().first(), captionFamily);
-        QCOMPARE(axis->unitFont.families().first(), sans);
+        QVERIFY2(drawnIn(axis->captionFont, captionFamily), caption);
+        QVERIFY2(drawnIn(axis->unitFont, sans), unit);
     }
-    QCOMPARE(chart.titleFont().families().first(), sans);
+    QVERIFY(drawnIn(chart.titleFont(), sans));
+    QVERIFY(QFontInfo(chart.yAxis().captionFont).fixedPitch());
 
     Trend trend(&chart, [] { return qint16(0); });
     trend.setUp();
