@@ -7,22 +7,32 @@ namespace orvelo {
 
 // Drawn with QSvgRenderer rather than through QIcon's SVG engine: that engine is a plugin,
 // and finding and loading it costs more at start-up than drawing the few pixmaps here.
-QPixmap svgPixmap(const QString &resource, QSize size, qreal ratio) {
+
+namespace {
+
+QPixmap draw(QSvgRenderer &renderer, QSize size, qreal ratio) {
     QPixmap pixmap(size * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
     QPainter painter(&pixmap);
     renderer.render(&painter, QRectF(QPointF(), QSizeF(size)));
     return pixmap;
 }
 
+} // namespace
+
+QPixmap svgPixmap(const QString &resource, QSize size, qreal ratio) {
+    QSvgRenderer renderer(resource);
+    return draw(renderer, size, ratio);
+}
+
 QIcon orveloIcon() {
     static const QIcon icon = [] {
+        QSvgRenderer renderer(QStringLiteral(":/orvelo/icon.svg"));
         QIcon made;
         // The sizes window managers and task bars ask for.
         for (int side : {16, 32, 64, 128})
-            made.addPixmap(svgPixmap(QStringLiteral(":/orvelo/icon.svg"), {side, side}, 1.0));
+            made.addPixmap(draw(renderer, {side, side}, 1.0));
         return made;
     }();
     return icon;

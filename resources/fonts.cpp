@@ -41,15 +41,16 @@ namespace orvelo {
 
 QFont designFont(const QString &family, qreal pointSize, bool bold) {
     static const QStringList installed = QFontDatabase::families();
-    QStringList families;
+    // One family only: a list of several makes Qt ask fontconfig for each font's fallbacks
+    // as it loads it. Glyphs the family lacks are still found, when one is drawn.
+    QString chosen = family; // nothing of it installed: Qt's own fallback chooses
     for (const QString &candidate : QStringList{family} + QFont::substitutes(family)) {
-        if (installed.contains(candidate, Qt::CaseInsensitive))
-            families.append(candidate);
+        if (installed.contains(candidate, Qt::CaseInsensitive)) {
+            chosen = candidate;
+            break;
+        }
     }
-    if (families.isEmpty())
-        families.append(family); // nothing of it installed: Qt's own fallback chooses
-    QFont font;
-    font.setFamilies(families);
+    QFont font(chosen);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
