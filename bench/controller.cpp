@@ -6,6 +6,7 @@
 
 #include "artwork.h"
 #include "benchutil.h"
+#include "fonts.h"
 #include "frmlogin.h"
 #include "frmprimero.h"
 #include "lifecycle.h"
@@ -23,7 +24,10 @@
 using namespace orvelo;
 
 int main(int argc, char *argv[]) {
+    // As talvor's main() starts.
+    startFontConfigWarmUp();
     QApplication app(argc, argv);
+    useDesignApplicationFont();
     useControllerSettings();
     QApplication::setWindowIcon(orveloIcon());
 

@@ -30,8 +30,9 @@ QIcon orveloIcon() {
     static const QIcon icon = [] {
         QSvgRenderer renderer(QStringLiteral(":/orvelo/icon.svg"));
         QIcon made;
-        // The sizes window managers and task bars ask for.
-        for (int side : {16, 32, 64, 128})
+        // The sizes window managers and task bars show; each window hands all of them to the
+        // display at creation, so a larger one would cost start-up time for a rare use.
+        for (int side : {16, 24, 32, 48, 64})
             made.addPixmap(draw(renderer, {side, side}, 1.0));
         return made;
     }();

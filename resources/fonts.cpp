@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <fontconfig/fontconfig.h>
@@ -54,6 +55,11 @@ QFont designFont(const QString &family, qreal pointSize, bool bold) {
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     return font;
+}
+
+void useDesignApplicationFont() {
+    QGuiApplication::setFont(
+        designFont(QStringLiteral("MS Sans Serif"), QGuiApplication::font().pointSizeF()));
 }
 
 void startFontConfigWarmUp() {

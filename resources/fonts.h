@@ -10,6 +10,11 @@ namespace orvelo {
 // left out of the request, as looking one up costs a fontconfig fallback search.
 QFont designFont(const QString &family, qreal pointSize, bool bold = false);
 
+// Makes the design font of the windows' texts, MS Sans Serif (or its stand-in), the
+// application's font at the platform's size. Besides, the platform's generic "Sans Serif"
+// is no installed family, and resolving it costs a fontconfig fallback search at start-up.
+void useDesignApplicationFont();
+
 // Starts reading the system's font configuration on a worker thread; call first thing in
 // main(), before QApplication, which then finds it read instead of reading it itself.
 void startFontConfigWarmUp();

@@ -9,6 +9,7 @@
 int main(int argc, char *argv[]) {
     orvelo::startFontConfigWarmUp();
     QApplication app(argc, argv);
+    orvelo::useDesignApplicationFont();
     QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
     QCoreApplication::setApplicationName(QStringLiteral("miravel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvelo"));

@@ -9,6 +9,7 @@
 int main(int argc, char *argv[]) {
     orvelo::startFontConfigWarmUp();
     QApplication app(argc, argv);
+    orvelo::useDesignApplicationFont();
     orvelo::useControllerSettings();
     QApplication::setWindowIcon(orvelo::orveloIcon());
 
