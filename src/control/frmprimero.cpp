@@ -1,7 +1,6 @@
 #include "frmprimero.h"
 
 #include "artwork.h"
-
 #include "beep.h"
 #include "controlcycle.h"
 #include "portdriver.h"

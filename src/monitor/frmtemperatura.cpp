@@ -1,10 +1,7 @@
 #include "frmtemperatura.h"
 
-#include "fonts.h"
-
 #include "artwork.h"
 #include "fonts.h"
-
 #include "seriallink.h"
 #include "tempcodec.h"
 #include "trend.h"
@@ -38,8 +35,6 @@ QString sinceText(qint64 seconds) {
 frmTemperatura::frmTemperatura(QWidget *parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Orvelo"));
     setWindowIcon(orveloIcon());
-    // The chart's scale font, so that the window loads one font less at start.
-    setFont(designFont(QStringLiteral("MS Sans Serif"), 9));
 
     DynaPlot1 = new TrendChart(this);
 

@@ -1,7 +1,6 @@
 #include "collapsiblescreen.h"
 
 #include "fonts.h"
-
 #include "screentexts.h"
 
 #include <QEvent>

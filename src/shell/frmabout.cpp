@@ -1,9 +1,7 @@
 #include "frmabout.h"
 
-#include "fonts.h"
-
 #include "artwork.h"
-
+#include "fonts.h"
 #include "picturebox.h"
 
 #include <QLabel>

@@ -1,8 +1,7 @@
 #include "frmlogin.h"
 
-#include "artwork.h"
-
 #include "accounts.h"
+#include "artwork.h"
 #include "clickableimage.h"
 #include "lifecycle.h"
 #include "windows.h"

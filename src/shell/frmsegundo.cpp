@@ -1,10 +1,8 @@
 #include "frmsegundo.h"
 
-#include "fonts.h"
-
 #include "artwork.h"
-
 #include "clickableimage.h"
+#include "fonts.h"
 #include "picturebox.h"
 #include "screentexts.h"
 

@@ -1,10 +1,8 @@
 #include "mdiprincipal.h"
 
-#include "fonts.h"
-
 #include "artwork.h"
-
 #include "clocktext.h"
+#include "fonts.h"
 #include "lifecycle.h"
 #include "picturebox.h"
 #include "windows.h"

@@ -1,7 +1,6 @@
 #include "frmbitacora.h"
 
 #include "artwork.h"
-
 #include "clocktext.h"
 #include "shiftreport.h"
 

@@ -37,6 +37,10 @@ constexpr double kMarkerRadius = 2.5; // one point alone draws no line, so each 
 // How far a curve's pen and markers may reach beyond the plot area.
 constexpr int kCurveOverhang = 4;
 
+QRect withOverhang(const QRect &r) {
+    return r.adjusted(-kCurveOverhang, -kCurveOverhang, kCurveOverhang, kCurveOverhang);
+}
+
 double tickValue(const ChartAxis &axis, int i) {
     const double span = axis.max - axis.min;
     const double v = axis.min + span * i / kDivisions;
@@ -173,7 +177,7 @@ QRect TrendChart::plotArea() const {
 }
 
 QRect TrendChart::curveArea() const {
-    return plotArea().adjusted(-kCurveOverhang, -kCurveOverhang, kCurveOverhang, kCurveOverhang);
+    return withOverhang(plotArea());
 }
 
 QPointF TrendChart::toWidget(QPointF value) const {
@@ -193,10 +197,7 @@ void TrendChart::curveChanged(const QPolygonF &values) {
     QPolygonF points;
     for (const QPointF &v : values)
         points.append(toWidget(v));
-    update(points.boundingRect()
-               .toAlignedRect()
-               .adjusted(-kCurveOverhang, -kCurveOverhang, kCurveOverhang, kCurveOverhang)
-               .intersected(curveArea()));
+    update(withOverhang(points.boundingRect().toAlignedRect()).intersected(curveArea()));
 }
 
 void TrendChart::invalidateFrame() {
