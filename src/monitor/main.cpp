@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "fonts.h"
+#include "termsignals.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -15,6 +16,10 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationDisplayName(QStringLiteral("Orvelo"));
     QApplication::setWindowIcon(orvelo::orveloIcon());
     QSettings::setDefaultFormat(QSettings::IniFormat);
+
+    // Stopped by the session or a service manager, the monitor still closes its port
+    // properly, which also removes the port's lock file.
+    orvelo::installTerminationSignals([] { QCoreApplication::quit(); });
 
     orvelo::frmTemperatura window;
     window.show();

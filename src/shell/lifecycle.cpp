@@ -5,10 +5,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
-#include <QSocketNotifier>
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace orvelo {
@@ -18,14 +15,6 @@ namespace {
 std::function<void(int)> &ender() {
     static std::function<void(int)> f;
     return f;
-}
-
-int g_signalFds[2] = {-1, -1};
-
-void onSignalRaised(int) {
-    const char byte = 1;
-    // Only async-signal-safe work here; the event loop does the rest.
-    [[maybe_unused]] const ssize_t n = ::write(g_signalFds[0], &byte, 1);
 }
 
 } // namespace
@@ -53,29 +42,6 @@ void exitController() {
     Out32(kPortB, 0);
     endProcess(0);
 }
-
-void installTerminationSignals(std::function<void()> onSignal) {
-    if (g_signalFds[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalFds))
-        return;
-    auto *notifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
-                     [notifier, onSignal = std::move(onSignal)] {
-                         char byte;
-                         [[maybe_unused]] const ssize_t n = ::read(g_signalFds[1], &byte, 1);
-                         Q_UNUSED(notifier);
-                         onSignal();
-                     });
-    struct sigaction action = {};
-    action.sa_handler = onSignalRaised;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &action, nullptr);
-}
-
-} // namespace orvelo
-
-namespace orvelo {
 
 void installControllerSignalHandling() {
     installTerminationSignals([] {

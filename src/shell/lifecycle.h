@@ -1,5 +1,7 @@
 #pragma once
 
+#include "termsignals.h"
+
 #include <functional>
 
 namespace orvelo {
@@ -14,9 +16,6 @@ void setProcessEnder(std::function<void(int)> ender); // empty: the real one
 
 // The controller's exit: all actuator outputs off, then end.
 void exitController();
-
-// SIGTERM, SIGINT and SIGHUP are turned into an event-loop call of onSignal.
-void installTerminationSignals(std::function<void()> onSignal);
 
 // The controller's reaction to those signals: after a login the exit path (outputs off,
 // then end); before it the card was never touched, so just end.

@@ -4,11 +4,17 @@
 #include "trend.h"
 #include "trendchart.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <csignal>
+#include <poll.h>
 
 using namespace orvelo;
 
@@ -39,6 +45,27 @@ struct Monitor {
     QList<QPointF> plotted() const { return window->trend->TrendCurve->points(); }
 };
 
+// Whether some program has the pty's device side open: with none, the master hangs up.
+bool deviceInUse(const Pty &pty) {
+    pollfd p{pty.master(), 0, 0};
+    ::poll(&p, 1, 0);
+    return !(p.revents & POLLHUP);
+}
+
+// The UUCP-style lock file the serial port takes for `device` ("/dev/pts/3" locks as
+// "LCK..pts_3"), in whichever of the usual lock folders it went to; empty while there is none.
+QString lockFileOf(QString device) {
+    if (device.startsWith(QLatin1String("/dev/")))
+        device.remove(0, 5);
+    const QString name =
+        QStringLiteral("LCK..") + device.replace(QLatin1Char('/'), QLatin1Char('_'));
+    for (const QString &dir :
+         {QStringLiteral("/var/lock"), QStringLiteral("/run/lock"), QDir::tempPath()})
+        if (QFile::exists(dir + QLatin1Char('/') + name))
+            return dir + QLatin1Char('/') + name;
+    return {};
+}
+
 } // namespace
 
 class TestMonitor : public QObject {
@@ -53,6 +80,7 @@ private slots:
     void floodKeepsWindowAndMemory();
     void plotsZeroUntilFirstValueThenLastValue();
     void portMissingShowsInStatusOnly();
+    void terminationSignalClosesPortAndEnds();
     void since_data();
     void since();
 };
@@ -183,6 +211,28 @@ void TestMonitor::portMissingShowsInStatusOnly() {
     // The window works on: its chart is set up and ticking.
     QVERIFY(window.DynaPlot1->timerEnabled());
     QCOMPARE(window.DynaPlot1->xMax(), 20.0);
+}
+
+// A monitor stopped by its session or service manager closes its port on the way out: it
+// ends normally, lets go of the line and leaves no lock file to the next program.
+void TestMonitor::terminationSignalClosesPortAndEnds() {
+    Pty pty;
+    QSettings().setValue(QStringLiteral("serial/device"), pty.path());
+    QSettings().sync();
+    QProcess miravel;
+    miravel.start(QStringLiteral(MIRAVEL));
+    QVERIFY(miravel.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(deviceInUse(pty), 10000);
+    const QString lock = lockFileOf(pty.path());
+    if (QFileInfo(QStringLiteral("/var/lock")).isWritable())
+        QVERIFY(!lock.isEmpty());
+
+    ::kill(static_cast<pid_t>(miravel.processId()), SIGTERM);
+    QVERIFY(miravel.waitForFinished(10000));
+    QCOMPARE(miravel.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(miravel.exitCode(), 0);
+    QVERIFY(!deviceInUse(pty));
+    QVERIFY2(lock.isEmpty() || !QFile::exists(lock), qPrintable(lock));
 }
 
 void TestMonitor::since_data() {
