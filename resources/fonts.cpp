@@ -10,7 +10,9 @@
 #include <QStringList>
 
 #include <fontconfig/fontconfig.h>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -66,7 +68,13 @@ void startFontConfigWarmUp() {
     // Parsing the configuration and loading the font cache takes milliseconds that would
     // otherwise add to the time before the first window appears; meanwhile the main thread
     // connects to the display. Fontconfig is thread-safe; a later FcInit() returns at once.
-    std::thread([] { FcInit(); }).detach();
+    // At the lowest priority the reading takes only the time that the main thread and the
+    // display server leave unused while they wait for each other: competing with them, it
+    // slowed the connection down by more than it saved.
+    std::thread([] {
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+        FcInit();
+    }).detach();
 }
 
 } // namespace orvelo
