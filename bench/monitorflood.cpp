@@ -6,6 +6,7 @@
 
 #include "benchutil.h"
 #include "frmtemperatura.h"
+#include "statusline.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -131,7 +132,7 @@ int main(int argc, char *argv[]) {
         QTimer::singleShot(1000, [&] {
             writer.join();
             std::printf("flood_bytes=%lld\n", static_cast<long long>(sent.load()));
-            std::printf("link=%s\n", qPrintable(window.lblStatus->text()));
+            std::printf("link=%s\n", qPrintable(window.lblStatus->status()));
             std::printf("flood_s=%.2f\n", static_cast<double>(floodEnd - floodStart) / 1e3);
             std::printf("rss_before_kb=%ld\n", rssBefore);
             std::printf("rss_after_kb=%ld\n", statusKb("VmRSS"));

@@ -6,6 +6,7 @@
 #include "portdriver.h"
 #include "seriallink.h"
 #include "setpoints.h"
+#include "statusline.h"
 #include "tempcodec.h"
 #include "trend.h"
 #include "trendchart.h"
@@ -260,16 +261,12 @@ frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
     Label1 = makeLabel(QStringLiteral("°C"), this);
     Label1->setFont(tempFont);
 
-    lblStatus = new QLabel(this);
-    lblStatus->setAutoFillBackground(true);
-    lblStatus->setPalette(systemWindowPalette());
-    lblStatus->setFrameShape(QFrame::StyledPanel);
-    lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lblSerial = new QLabel(this);
-    lblSerial->setAutoFillBackground(true);
-    lblSerial->setPalette(systemWindowPalette());
-    lblSerial->setFrameShape(QFrame::StyledPanel);
-    lblSerial->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblStatus = new StatusLine(this);
+    lblSerial = new StatusLine(this);
+    for (StatusLine *line : {lblStatus, lblSerial}) {
+        line->setAutoFillBackground(true);
+        line->setPalette(systemWindowPalette());
+    }
 
     auto *left = new QVBoxLayout;
     left->addWidget(Label2);
@@ -301,11 +298,11 @@ frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
     connect(Timer1, &QTimer::timeout, this, &frmPrimero::Timer1_Timer);
 
     PortDriver &port = PortDriver::instance();
-    connect(&port, &PortDriver::statusChanged, lblStatus, &QLabel::setText);
+    connect(&port, &PortDriver::statusChanged, lblStatus, &StatusLine::setStatus);
     connect(&port, &PortDriver::failed, this, &frmPrimero::showPortFailure);
 
     MSComm1 = new SerialLink(this);
-    connect(MSComm1, &SerialLink::statusChanged, lblSerial, &QLabel::setText);
+    connect(MSComm1, &SerialLink::statusChanged, lblSerial, &StatusLine::setStatus);
     connect(MSComm1, &SerialLink::failed, this, &frmPrimero::showSerialFailure);
     trend = new Trend(
         DynaPlot1, [this] { return PlotTemp; }, this);
@@ -319,10 +316,10 @@ void frmPrimero::Form_Load() {
     // 1. Serial set-up, opening port 1 last. A missing port is reported and retried; the
     // control goes on without it.
     setUpTelemetryPort(*MSComm1);
-    lblSerial->setText(MSComm1->statusText());
+    lblSerial->setStatus(MSComm1->statusText());
     // 2. Card initialisation.
     Out32(kPortControl, kControlWord);
-    lblStatus->setText(PortDriver::instance().statusText());
+    lblStatus->setStatus(PortDriver::instance().statusText());
     // 3. Maximum first, so the minimum's check passes without a beep.
     hscMax->setValue(75);
     hscMin->setValue(15);

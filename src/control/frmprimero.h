@@ -15,6 +15,7 @@ class QTimer;
 namespace orvelo {
 
 class SerialLink;
+class StatusLine;
 class Trend;
 class TrendChart;
 
@@ -54,8 +55,8 @@ public:
     QLabel *Label1;
     QPushButton *cmdSatus;
     QTimer *Timer1;
-    QLabel *lblStatus; // the card's state, always visible
-    QLabel *lblSerial; // the serial port's state, always visible
+    StatusLine *lblStatus; // the card's state, always visible
+    StatusLine *lblSerial; // the serial port's state, always visible
     SerialLink *MSComm1;
     Trend *trend;
 

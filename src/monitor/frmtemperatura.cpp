@@ -3,6 +3,7 @@
 #include "artwork.h"
 #include "fonts.h"
 #include "seriallink.h"
+#include "statusline.h"
 #include "tempcodec.h"
 #include "trend.h"
 #include "trendchart.h"
@@ -53,11 +54,7 @@ frmTemperatura::frmTemperatura(QWidget *parent) : QWidget(parent) {
     lblRecibe->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setFixedHeight(metrics.height());
 
-    lblStatus = new QLabel(this);
-    lblStatus->setTextFormat(Qt::PlainText);
-    lblStatus->setFrameShape(QFrame::StyledPanel);
-    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblStatus = new StatusLine(this);
 
     // The value label sits in the middle of the width, the unit right after it.
     auto *strip = new QHBoxLayout;
@@ -112,7 +109,7 @@ void frmTemperatura::showStatus() {
     const QString age = m_sinceValue.isValid() ? QStringLiteral("último valor ") +
                                                      sinceText(m_sinceValue.elapsed() / 1000)
                                                : QStringLiteral("ningún valor recibido");
-    lblStatus->setText(MSComm1->statusText() + QStringLiteral(" — ") + age);
+    lblStatus->setStatus(MSComm1->statusText() + QStringLiteral(" — ") + age);
 }
 
 } // namespace orvelo

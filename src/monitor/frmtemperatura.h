@@ -10,6 +10,7 @@ class QTimer;
 namespace orvelo {
 
 class SerialLink;
+class StatusLine;
 class Trend;
 class TrendChart;
 
@@ -26,7 +27,7 @@ public:
     TrendChart *DynaPlot1;
     QLabel *lblRecibe;
     QLabel *Label1;
-    QLabel *lblStatus; // port state and the age of the last value
+    StatusLine *lblStatus; // port state and the age of the last value
     SerialLink *MSComm1;
     Trend *trend;
 

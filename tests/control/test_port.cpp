@@ -4,6 +4,7 @@
 #include "modalbox.h"
 #include "portdriver.h"
 #include "recordingport.h"
+#include "statusline.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -85,7 +86,7 @@ private slots:
         QMessageBox *box = openBoxWithText(QStringLiteral("/nonexistent/port"));
         QVERIFY(box->text().contains(QStringLiteral("No such file or directory")));
         QCOMPARE(box->windowTitle(), QStringLiteral("Orvelo"));
-        QVERIFY(window.lblStatus->text().contains(QStringLiteral("/nonexistent/port")));
+        QVERIFY(window.lblStatus->status().contains(QStringLiteral("/nonexistent/port")));
         QVERIFY(window.Timer1->isActive());
         box->accept();
     }

@@ -6,6 +6,7 @@
 #include "ptypair.h"
 #include "recordingport.h"
 #include "seriallink.h"
+#include "statusline.h"
 #include "trend.h"
 #include "trendchart.h"
 
@@ -47,10 +48,10 @@ private slots:
         useDevice(pty.path());
         frmPrimero window;
         QVERIFY(window.MSComm1->portOpen());
-        QVERIFY2(window.lblSerial->text().contains(pty.path()) &&
-                     window.lblSerial->text().contains(QStringLiteral("abierto")),
-                 qPrintable(window.lblSerial->text()));
-        QVERIFY(!window.lblStatus->text().isEmpty()); // the card's line stays
+        QVERIFY2(window.lblSerial->status().contains(pty.path()) &&
+                     window.lblSerial->status().contains(QStringLiteral("abierto")),
+                 qPrintable(window.lblSerial->status()));
+        QVERIFY(!window.lblStatus->status().isEmpty()); // the card's line stays
         QCOMPARE(window.DynaPlot1->toolTip(),
                  QStringLiteral("Dynaplot OCX, grafica la temperatura actual"));
         QCOMPARE(window.DynaPlot1->xMin(), 0.0);
@@ -108,8 +109,8 @@ private slots:
                      box->text().contains(QStringLiteral("No such file")),
                  qPrintable(box->text()));
         QVERIFY(!box->isModal());
-        QVERIFY2(window.lblSerial->text().contains(QStringLiteral("no se puede abrir")),
-                 qPrintable(window.lblSerial->text()));
+        QVERIFY2(window.lblSerial->status().contains(QStringLiteral("no se puede abrir")),
+                 qPrintable(window.lblSerial->status()));
 
         // Retries say nothing more; the cycle and the chart run on, the tick sends nothing.
         QTest::qWait(300);

@@ -1,6 +1,7 @@
 #include "frmtemperatura.h"
 #include "ptypair.h"
 #include "seriallink.h"
+#include "statusline.h"
 #include "trend.h"
 #include "trendchart.h"
 
@@ -80,6 +81,7 @@ private slots:
     void floodKeepsWindowAndMemory();
     void plotsZeroUntilFirstValueThenLastValue();
     void portMissingShowsInStatusOnly();
+    void longStatusIsCutInTheMiddleNotTheWindow();
     void terminationSignalClosesPortAndEnds();
     void since_data();
     void since();
@@ -192,8 +194,8 @@ void TestMonitor::plotsZeroUntilFirstValueThenLastValue() {
     m.window->DynaPlot1_Tick();
     m.window->DynaPlot1_Tick(); // nothing new arrived: the same value again
     QCOMPARE(m.plotted(), (QList<QPointF>{{0, 0}, {1, 63}, {2, 63}}));
-    QVERIFY2(m.window->lblStatus->text().contains(QStringLiteral("último valor hace 0 s")),
-             qPrintable(m.window->lblStatus->text()));
+    QVERIFY2(m.window->lblStatus->status().contains(QStringLiteral("último valor hace 0 s")),
+             qPrintable(m.window->lblStatus->status()));
 }
 
 void TestMonitor::portMissingShowsInStatusOnly() {
@@ -201,7 +203,7 @@ void TestMonitor::portMissingShowsInStatusOnly() {
     frmTemperatura window;
     window.show();
     QVERIFY(!window.MSComm1->portOpen());
-    const QString status = window.lblStatus->text();
+    const QString status = window.lblStatus->status();
     QVERIFY2(status.contains(QStringLiteral("/nonexistent/ttyORV")) &&
                  status.contains(QStringLiteral("no se puede abrir")) &&
                  status.contains(QStringLiteral("ningún valor recibido")),
@@ -233,6 +235,32 @@ void TestMonitor::terminationSignalClosesPortAndEnds() {
     QCOMPARE(miravel.exitCode(), 0);
     QVERIFY(!deviceInUse(pty));
     QVERIFY2(lock.isEmpty() || !QFile::exists(lock), qPrintable(lock));
+}
+
+// An adapter's stable name can be longer than the window is wide: the status line shows
+// both ends of its text (which port; what happens next), the tooltip the whole of it, and
+// the window can still be made narrow.
+void TestMonitor::longStatusIsCutInTheMiddleNotTheWindow() {
+    const QString device =
+        QStringLiteral("/nonexistent/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    QSettings().setValue(QStringLiteral("serial/device"), device);
+    frmTemperatura window;
+    window.resize(480, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    StatusLine *line = window.lblStatus;
+    QVERIFY(line->status().contains(device));
+    QVERIFY(line->text() != line->status());
+    QVERIFY2(line->text().startsWith(QStringLiteral("Puerto serie 1 (")) &&
+                 line->text().endsWith(QStringLiteral("ningún valor recibido")),
+             qPrintable(line->text()));
+    QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width());
+    QCOMPARE(line->toolTip(), line->status());
+    QVERIFY(window.minimumSizeHint().width() < 480);
+
+    window.resize(1600, 400);
+    QTRY_COMPARE(line->text(), line->status());
+    QVERIFY(line->toolTip().isEmpty());
 }
 
 void TestMonitor::since_data() {
