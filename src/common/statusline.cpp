@@ -12,6 +12,9 @@ StatusLine::StatusLine(QWidget *parent) : QLabel(parent) {
 }
 
 void StatusLine::setStatus(const QString &status) {
+    // Most updates repeat the text: fitting it again would lay it out for nothing.
+    if (status == m_status)
+        return;
     m_status = status;
     fit();
 }

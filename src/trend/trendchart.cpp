@@ -301,17 +301,41 @@ void TrendChart::paintEvent(QPaintEvent *event) {
     // Values beyond the axes are drawn as they are, cut at the plot area's edge.
     painter.setClipRect(curveArea(), Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Only the stretch of a curve that reaches into the repainted area is drawn, with one
+    // point more on each side for the joins: a tick repaints one segment of twenty.
+    const QRectF dirty(event->rect());
+    const auto reaches = [&](QPointF a, QPointF b) {
+        // Pen and markers reach a little beyond the end points; the margin also gives a
+        // level segment a height, without which it would meet nothing.
+        return QRectF(a, b)
+            .normalized()
+            .adjusted(-kCurveOverhang, -kCurveOverhang, kCurveOverhang, kCurveOverhang)
+            .intersects(dirty);
+    };
     QPolygonF line;
     for (const CurveData *curve : std::as_const(m_curves)) {
         line.clear();
         for (const QPointF &p : curve->points())
             line.append(toWidget(p));
+        qsizetype first = line.size();
+        qsizetype last = -1;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (reaches(line[i], line[std::min(i + 1, line.size() - 1)])) {
+                first = std::min(first, i);
+                last = i + 1;
+            }
+        }
+        if (last < 0)
+            continue;
+        first = std::max<qsizetype>(0, first - 1);
+        last = std::min(line.size() - 1, last + 1);
+        const QPolygonF stretch = line.mid(first, last - first + 1);
         painter.setPen(QPen(kCurve, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPolyline(line);
+        painter.drawPolyline(stretch);
         painter.setPen(Qt::NoPen);
         painter.setBrush(kCurve);
-        for (const QPointF &p : std::as_const(line))
+        for (const QPointF &p : stretch)
             painter.drawEllipse(p, kMarkerRadius, kMarkerRadius);
     }
 }

@@ -246,6 +246,15 @@ void TestTrend::repaintErasesOldCurve() {
     const QPointF second(plot.left() + plot.width() / 20, plot.center().y());
     QVERIFY(curveNear(image, second));
     QVERIFY(curveNear(image, (plot.topLeft() + second) / 2));
+
+    // And a level one after it, which leaves what was drawn before in place.
+    values[2] = 0;
+    curve->setData(0, 1, values, 3);
+    image = onScreen();
+    const QPointF third(plot.left() + plot.width() / 10, plot.center().y());
+    QVERIFY(curveNear(image, (second + third) / 2));
+    QVERIFY(curveNear(image, third));
+    QVERIFY(curveNear(image, (plot.topLeft() + second) / 2));
 }
 
 QTEST_MAIN(TestTrend)
