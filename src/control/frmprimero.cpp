@@ -423,6 +423,9 @@ void frmPrimero::DynaPlot1_Tick() {
 }
 
 void frmPrimero::setTempColour(const QColor &colour) {
+    // The colour changes only when the reading crosses a set point.
+    if (lblTemp->palette().color(QPalette::WindowText) == colour)
+        return;
     QPalette p = lblTemp->palette();
     p.setColor(QPalette::WindowText, colour);
     lblTemp->setPalette(p);
