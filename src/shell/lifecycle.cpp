@@ -1,6 +1,7 @@
 #include "lifecycle.h"
 
 #include "portdriver.h"
+#include "termsignals.h"
 #include "windows.h"
 
 #include <QCoreApplication>

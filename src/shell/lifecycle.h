@@ -1,7 +1,5 @@
 #pragma once
 
-#include "termsignals.h"
-
 #include <functional>
 
 namespace orvelo {
