@@ -391,7 +391,8 @@ void frmPrimero::ReadTemperature() {
 }
 
 void frmPrimero::DriveOutput() {
-    Out32(kPortB, outputCode(CurrentTemp, captionInt(lblMax), captionInt(lblMin)));
+    m_output = outputCode(CurrentTemp, captionInt(lblMax), captionInt(lblMin));
+    Out32(kPortB, m_output);
 }
 
 void frmPrimero::Timer1_Timer() {
@@ -416,6 +417,17 @@ void frmPrimero::Timer1_Timer() {
         lblHot->setCaption(QString::number(lblHot->caption().toLongLong() + 1));
     if (shown.cold)
         lblCold->setCaption(QString::number(lblCold->caption().toLongLong() + 1));
+
+    CycleRecord record;
+    record.timeUtc = QDateTime::currentDateTimeUtc();
+    record.reading = CurrentTemp;
+    record.sample = CurrentTemp;
+    record.minSetPoint = captionInt(lblMin);
+    record.maxSetPoint = captionInt(lblMax);
+    record.output = m_output;
+    record.hot = lblHot->caption().toLongLong();
+    record.cold = lblCold->caption().toLongLong();
+    emit cycleDone(record);
 }
 
 void frmPrimero::DynaPlot1_Tick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "captionlabel.h"
+#include "cyclerecord.h"
 
 #include <QWidget>
 
@@ -69,12 +70,16 @@ public:
 signals:
     // The shell opens the information screen; this window cannot see it.
     void infoRequested();
+    // Raised at the end of every timed cycle (not the load's first sample).
+    void cycleDone(const orvelo::CycleRecord &record);
 
 public slots:
     void Timer1_Timer();
     void DynaPlot1_Tick();
 
 private:
+    int m_output = 0; // the code DriveOutput wrote last
+
     void Form_Load();
     void hscMax_Change();
     void hscMin_Change();
