@@ -10,7 +10,9 @@
 #include "frmlogin.h"
 #include "frmprimero.h"
 #include "lifecycle.h"
+#include "settings.h"
 #include "windows.h"
+#include "wiring.h"
 
 #include <QApplication>
 #include <QFile>
@@ -28,7 +30,8 @@ int main(int argc, char *argv[]) {
     startFontConfigWarmUp();
     QApplication app(argc, argv);
     useDesignApplicationFont();
-    useControllerSettings();
+    settings::useProgram(settings::kController);
+    installCardFromSettings();
     QApplication::setWindowIcon(orveloIcon());
 
     const QStringList args = QCoreApplication::arguments();

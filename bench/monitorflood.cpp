@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QSettings>
 #include <QTimer>
 
 #include <atomic>
@@ -66,9 +65,6 @@ void flood(int fd, qint64 total, std::atomic<bool> &done, std::atomic<qint64> &s
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
-    QCoreApplication::setApplicationName(QStringLiteral("miravel"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
     const qint64 megabytes =
         QCoreApplication::arguments().value(1, QStringLiteral("10")).toLongLong();
 
@@ -84,9 +80,7 @@ int main(int argc, char *argv[]) {
     ::cfmakeraw(&t);
     ::tcsetattr(slave, TCSANOW, &t);
     // The slave stays open here too, so the line never hangs up between reads.
-    QSettings().setValue(QStringLiteral("serial/device"), QString::fromLocal8Bit(name));
-
-    frmTemperatura window;
+    frmTemperatura window(QString::fromLocal8Bit(name));
     window.show();
 
     QElapsedTimer clock;

@@ -3,6 +3,7 @@
 #include "artwork.h"
 #include "beep.h"
 #include "controlcycle.h"
+#include "notice.h"
 #include "portdriver.h"
 #include "seriallink.h"
 #include "setpoints.h"
@@ -15,7 +16,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -101,21 +101,6 @@ QHBoxLayout *scaleRow(QLabel *left, QLabel *centre, QLabel *right) {
     return row;
 }
 
-// A failure box that blocks nothing: the control cycle and the other windows keep running.
-// It comes up from the event loop, over the windows that a login opens after this one.
-void showFailureBox(QWidget *parent, QMessageBox::Icon icon, const QString &name,
-                    const QString &message) {
-    auto *box = new QMessageBox(icon, QStringLiteral("Orvelo"), message, QMessageBox::Ok, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setObjectName(name);
-    box->setWindowModality(Qt::NonModal);
-    QTimer::singleShot(0, box, [box] {
-        box->show();
-        box->raise();
-        box->activateWindow();
-    });
-}
-
 int captionInt(const CaptionLabel *label) {
     return label->caption().trimmed().toInt();
 }
@@ -125,7 +110,8 @@ double captionDouble(const CaptionLabel *label) {
 
 } // namespace
 
-frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
+frmPrimero::frmPrimero(const ControlWiring &wiring, QWidget *parent)
+    : QWidget(parent), m_wiring(wiring) {
     setWindowTitle(QStringLiteral("Orvelo, Control de Temperatura"));
     setWindowIcon(orveloIcon());
     setAutoFillBackground(true);
@@ -315,7 +301,7 @@ frmPrimero::frmPrimero(QWidget *parent) : QWidget(parent) {
 void frmPrimero::Form_Load() {
     // 1. Serial set-up, opening port 1 last. A missing port is reported and retried; the
     // control goes on without it.
-    setUpTelemetryPort(*MSComm1);
+    setUpTelemetryPort(*MSComm1, m_wiring.serialDevice);
     lblSerial->setStatus(MSComm1->statusText());
     // 2. Card initialisation.
     Out32(kPortControl, kControlWord);
@@ -444,11 +430,11 @@ void frmPrimero::setTempColour(const QColor &colour) {
 }
 
 void frmPrimero::showPortFailure(const QString &message) {
-    showFailureBox(this, QMessageBox::Critical, QStringLiteral("portFailureBox"), message);
+    showNotice(this, QMessageBox::Critical, QStringLiteral("portFailureBox"), message);
 }
 
 void frmPrimero::showSerialFailure(const QString &message) {
-    showFailureBox(this, QMessageBox::Warning, QStringLiteral("serialFailureBox"), message);
+    showNotice(this, QMessageBox::Warning, QStringLiteral("serialFailureBox"), message);
 }
 
 } // namespace orvelo

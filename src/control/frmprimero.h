@@ -20,11 +20,16 @@ class StatusLine;
 class Trend;
 class TrendChart;
 
+// What the shell hands the control window: the devices it works with.
+struct ControlWiring {
+    QString serialDevice; // the telemetry line, serial port 1
+};
+
 // The control window: set points, the once-a-second control cycle and the card output.
 class frmPrimero : public QWidget {
     Q_OBJECT
 public:
-    explicit frmPrimero(QWidget *parent = nullptr);
+    explicit frmPrimero(const ControlWiring &wiring, QWidget *parent = nullptr);
 
     QGroupBox *frmControl;
     QLabel *Label11;
@@ -79,6 +84,7 @@ public slots:
 
 private:
     int m_output = 0; // the code DriveOutput wrote last
+    ControlWiring m_wiring;
 
     void Form_Load();
     void hscMax_Change();

@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -59,70 +57,47 @@ QString PortSpaceFile::write(quint16 address, quint8 value) {
     return n < 0 ? systemReason(errno) : QStringLiteral("escritura incompleta");
 }
 
-QString RecordingPort::write(quint16 address, quint8 value) {
-    if (!failWith.isEmpty())
-        return failWith;
-    writes.append({address, value});
-    return {};
-}
-
 PortDriver &PortDriver::instance() {
     static PortDriver driver;
     return driver;
 }
 
-QString PortDriver::defaultSimulatedDevice() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-           QStringLiteral("/ioport");
+PortDriver::PortDriver() {
+    connect(&m_health, &FailureReporter::statusChanged, this, &PortDriver::statusChanged);
+    connect(&m_health, &FailureReporter::failed, this, &PortDriver::failed);
 }
 
 void PortDriver::setBackend(std::unique_ptr<PortBackend> backend) {
     m_backend = std::move(backend);
-    m_failing = false;
     if (m_backend)
-        showHealthyStatus();
+        m_health.recover(healthyStatus());
 }
 
-void PortDriver::showHealthyStatus() {
-    setStatus(m_backend->simulated()
-                  ? QStringLiteral("Tarjeta de E/S simulada: %1").arg(m_backend->device())
-                  : QStringLiteral("Tarjeta de E/S real: %1").arg(m_backend->device()));
-}
-
-PortBackend &PortDriver::backend() {
-    if (!m_backend) {
-        const QString fallback = defaultSimulatedDevice();
-        const QString device = QSettings().value(QStringLiteral("io/device"), fallback).toString();
-        setBackend(std::make_unique<PortSpaceFile>(device, device == fallback));
-    }
-    return *m_backend;
+QString PortDriver::healthyStatus() const {
+    return m_backend->simulated()
+               ? QStringLiteral("Tarjeta de E/S simulada: %1").arg(m_backend->device())
+               : QStringLiteral("Tarjeta de E/S real: %1").arg(m_backend->device());
 }
 
 void PortDriver::write(quint16 address, quint8 value) {
-    PortBackend &port = backend();
-    const QString reason = port.write(address, value);
+    if (!m_backend) {
+        m_health.fail(QStringLiteral("Tarjeta de E/S sin configurar"),
+                      QStringLiteral("No hay tarjeta de E/S configurada: no se escribe la "
+                                     "dirección 0x%1.")
+                          .arg(QString::number(address, 16)));
+        return;
+    }
+    const QString reason = m_backend->write(address, value);
     if (reason.isEmpty()) {
-        if (m_failing) {
-            m_failing = false;
-            showHealthyStatus();
-        }
+        if (m_health.failing())
+            m_health.recover(healthyStatus());
         return;
     }
-    const QString message = QStringLiteral("No se puede escribir en la tarjeta de E/S %1 "
-                                           "(dirección 0x%2): %3")
-                                .arg(port.device(), QString::number(address, 16), reason);
-    setStatus(QStringLiteral("Error en la tarjeta de E/S %1: %2").arg(port.device(), reason));
-    if (!m_failing) {
-        m_failing = true;
-        emit failed(message);
-    }
-}
-
-void PortDriver::setStatus(const QString &text) {
-    if (text == m_status)
-        return;
-    m_status = text;
-    emit statusChanged(m_status);
+    const QString device = m_backend->device();
+    m_health.fail(QStringLiteral("Error en la tarjeta de E/S %1: %2").arg(device, reason),
+                  QStringLiteral("No se puede escribir en la tarjeta de E/S %1 "
+                                 "(dirección 0x%2): %3")
+                      .arg(device, QString::number(address, 16), reason));
 }
 
 void Out32(int address, int value) {

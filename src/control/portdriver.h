@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
+#include "failurereporter.h"
+
 #include <QObject>
-#include <QPair>
 #include <QString>
 #include <memory>
 
@@ -46,33 +46,19 @@ private:
     int m_fd = -1;
 };
 
-// Keeps the ordered writes; tests read them and can make every write fail.
-class RecordingPort final : public PortBackend {
-public:
-    QString write(quint16 address, quint8 value) override;
-    QString device() const override { return QStringLiteral("registro"); }
-    bool simulated() const override { return true; }
-
-    QList<QPair<int, int>> writes;
-    QString failWith; // non-empty: every write fails with this reason
-};
-
-// The process-wide port: binds its backend at first use from the setting io/device,
-// reports failures once and keeps a status text for the windows.
+// The process-wide port: writes go to the backend the shell gives it; failures are reported
+// once per run of failures and the status text always says the card's state.
 class PortDriver : public QObject {
     Q_OBJECT
 public:
     static PortDriver &instance();
 
     void write(quint16 address, quint8 value);
-    // Null unbinds: the next write binds again from the settings.
+    // Null unbinds: writes fail until a backend is given again.
     void setBackend(std::unique_ptr<PortBackend> backend);
-    PortBackend &backend();
-    QString statusText() const { return m_status; }
-    bool failing() const { return m_failing; }
-
-    // The default simulated card file (in the program's data folder).
-    static QString defaultSimulatedDevice();
+    PortBackend *backend() const { return m_backend.get(); }
+    QString statusText() const { return m_health.statusText(); }
+    bool failing() const { return m_health.failing(); }
 
 signals:
     void statusChanged(const QString &text);
@@ -80,13 +66,11 @@ signals:
     void failed(const QString &message);
 
 private:
-    PortDriver() = default;
-    void setStatus(const QString &text);
-    void showHealthyStatus();
+    PortDriver();
+    QString healthyStatus() const;
 
     std::unique_ptr<PortBackend> m_backend;
-    QString m_status;
-    bool m_failing = false;
+    FailureReporter m_health;
 };
 
 // The port-output operation the windows call.

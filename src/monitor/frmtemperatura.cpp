@@ -33,7 +33,8 @@ QString sinceText(qint64 seconds) {
     return QStringLiteral("hace %1 h %2 min").arg(seconds / 3600).arg(seconds % 3600 / 60);
 }
 
-frmTemperatura::frmTemperatura(QWidget *parent) : QWidget(parent) {
+frmTemperatura::frmTemperatura(QString serialDevice, QWidget *parent)
+    : QWidget(parent), m_serialDevice(std::move(serialDevice)) {
     setWindowTitle(QStringLiteral("Orvelo"));
     setWindowIcon(orveloIcon());
 
@@ -84,7 +85,7 @@ frmTemperatura::frmTemperatura(QWidget *parent) : QWidget(parent) {
 
 void frmTemperatura::Form_Load() {
     // 1. Serial set-up, opening port 1 last. A missing port is retried; the window works on.
-    setUpTelemetryPort(*MSComm1);
+    setUpTelemetryPort(*MSComm1, m_serialDevice);
     // 2. Chart set-up.
     trend->setUp();
     showStatus();

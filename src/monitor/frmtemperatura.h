@@ -22,7 +22,7 @@ QString sinceText(qint64 seconds);
 class frmTemperatura : public QWidget {
     Q_OBJECT
 public:
-    explicit frmTemperatura(QWidget *parent = nullptr);
+    explicit frmTemperatura(QString serialDevice, QWidget *parent = nullptr);
 
     TrendChart *DynaPlot1;
     QLabel *lblRecibe;
@@ -41,6 +41,7 @@ private:
     void Form_Load();
     void showStatus();
 
+    QString m_serialDevice;
     QTimer *m_statusTimer;
     QElapsedTimer m_sinceValue; // invalid until the first value
 };

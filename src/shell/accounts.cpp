@@ -1,6 +1,7 @@
 #include "accounts.h"
 
-#include <QSettings>
+#include "settings.h"
+
 #include <sodium.h>
 
 #include <utility>
@@ -27,17 +28,14 @@ bool ensureSodium() {
     return sodium_init() >= 0;
 }
 
-QByteArray storedHash(const QString &user) {
-    QSettings settings;
-    settings.beginGroup(Accounts::settingsGroup());
-    const QStringList users = settings.childKeys();
-    if (!users.isEmpty())
-        return users.contains(user) ? settings.value(user).toString().toLatin1() : QByteArray();
-    for (const auto &[name, hash] : kBuiltIn) {
-        if (user == QLatin1String(name))
-            return QByteArray(hash);
+// The stored accounts, or the built-in ones while none are stored.
+QHash<QString, QString> accountHashes() {
+    QHash<QString, QString> hashes = settings::accounts::hashes();
+    if (hashes.isEmpty()) {
+        for (const auto &[name, hash] : kBuiltIn)
+            hashes.insert(QLatin1String(name), QLatin1String(hash));
     }
-    return {};
+    return hashes;
 }
 
 bool verify(const QByteArray &hash, const QByteArray &password) {
@@ -51,7 +49,7 @@ Accounts::Result Accounts::check(const QString &user, const QString &password) {
     if (!ensureSodium())
         return Result::WrongPassword;
     const QByteArray pw = password.toUtf8();
-    const QByteArray hash = storedHash(user);
+    const QByteArray hash = accountHashes().value(user).toLatin1();
     if (hash.isEmpty()) {
         verify(QByteArray(kDecoy), pw);
         return Result::UnknownUser;
@@ -79,18 +77,9 @@ QString Accounts::setPassword(const QString &user, const QString &password) {
     const QString hashed = hash(password);
     if (hashed.isEmpty())
         return QStringLiteral("no se pudo calcular el hash de la contraseña");
-    QSettings settings;
-    settings.beginGroup(settingsGroup());
-    if (settings.childKeys().isEmpty()) {
-        for (const auto &[name, builtIn] : kBuiltIn)
-            settings.setValue(QLatin1String(name), QLatin1String(builtIn));
-    }
-    settings.setValue(user, hashed);
-    settings.endGroup();
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        return QStringLiteral("no se pudo escribir %1").arg(settings.fileName());
-    return {};
+    QHash<QString, QString> hashes = accountHashes();
+    hashes.insert(user, hashed);
+    return settings::accounts::store(hashes);
 }
 
 } // namespace orvelo

@@ -21,8 +21,6 @@ public:
     // copied into the settings too, so that changing one does not drop the others.
     // Returns an error text, empty on success.
     static QString setPassword(const QString &user, const QString &password);
-
-    static QString settingsGroup() { return QStringLiteral("accounts"); }
 };
 
 } // namespace orvelo

@@ -4,8 +4,6 @@
 #include "termsignals.h"
 #include "windows.h"
 
-#include <QCoreApplication>
-#include <QSettings>
 #include <cstdio>
 #include <unistd.h>
 
@@ -19,12 +17,6 @@ std::function<void(int)> &ender() {
 }
 
 } // namespace
-
-void useControllerSettings() {
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
-    QCoreApplication::setApplicationName(QStringLiteral("talvor"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-}
 
 void endProcess(int code) {
     if (ender()) {

@@ -4,10 +4,6 @@
 
 namespace orvelo {
 
-// The controller's settings file (~/.config/Orvelo/talvor.ini): the program and its password
-// tool must agree on it.
-void useControllerSettings();
-
 // Ends the process at once. Tests replace the ender to observe it.
 void endProcess(int code);
 void setProcessEnder(std::function<void(int)> ender); // empty: the real one

@@ -2,7 +2,9 @@
 
 #include "artwork.h"
 #include "fonts.h"
+#include "settings.h"
 #include "windows.h"
+#include "wiring.h"
 
 #include <QApplication>
 
@@ -10,9 +12,10 @@ int main(int argc, char *argv[]) {
     orvelo::startFontConfigWarmUp();
     QApplication app(argc, argv);
     orvelo::useDesignApplicationFont();
-    orvelo::useControllerSettings();
+    orvelo::settings::useProgram(orvelo::settings::kController);
     QApplication::setWindowIcon(orvelo::orveloIcon());
 
+    orvelo::installCardFromSettings();
     orvelo::installControllerSignalHandling();
     orvelo::Windows::instance().showLogin();
     return QApplication::exec();

@@ -1,9 +1,8 @@
 // talvor-passwd USER: sets or changes a controller account's password.
 #include "accounts.h"
-#include "lifecycle.h"
+#include "settings.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 
 #include <cstdio>
 #include <iostream>
@@ -43,7 +42,7 @@ int fail(const QString &text) {
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
-    orvelo::useControllerSettings();
+    orvelo::settings::useProgram(orvelo::settings::kController);
 
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 2 || args.at(1).startsWith(QLatin1Char('-'))) {
@@ -62,6 +61,6 @@ int main(int argc, char *argv[]) {
     if (!error.isEmpty())
         return fail(error);
     std::printf("Contraseña de %s cambiada en %s\n", qPrintable(user),
-                qPrintable(QSettings().fileName()));
+                qPrintable(orvelo::settings::fileName()));
     return 0;
 }

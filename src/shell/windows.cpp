@@ -8,14 +8,17 @@
 #include "frmprimero.h"
 #include "frmsegundo.h"
 #include "mdiprincipal.h"
+#include "settings.h"
+#include "wiring.h"
 
 namespace orvelo {
 
 namespace {
 
-template <class W> W *obtain(QPointer<W> &slot, bool discardOnClose = true) {
+template <class W, class... Args>
+W *obtain(QPointer<W> &slot, bool discardOnClose = true, Args &&...args) {
     if (!slot) {
-        slot = new W;
+        slot = new W(std::forward<Args>(args)...);
         if (discardOnClose)
             slot->setAttribute(Qt::WA_DeleteOnClose);
     }
@@ -67,12 +70,12 @@ frmAbout *Windows::about() {
     return obtain(m_about);
 }
 frmBitacora *Windows::bitacora() {
-    return obtain(m_bitacora, false);
+    return obtain(m_bitacora, false, settings::report::path());
 }
 
 frmPrimero *Windows::control() {
     if (!m_control) {
-        obtain(m_control);
+        obtain(m_control, true, controlWiring());
         connect(m_control, &frmPrimero::infoRequested, this, &Windows::showInfo);
     }
     return m_control;

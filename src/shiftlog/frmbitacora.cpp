@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "clocktext.h"
+#include "notice.h"
 #include "shiftreport.h"
 
 #include <QCheckBox>
@@ -10,7 +11,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,7 +19,8 @@
 
 namespace orvelo {
 
-frmBitacora::frmBitacora(QWidget *parent) : QDialog(parent) {
+frmBitacora::frmBitacora(QString reportPath, QWidget *parent)
+    : QDialog(parent), m_reportPath(std::move(reportPath)) {
     setWindowTitle(QStringLiteral("Bitácora"));
     setWindowIcon(orveloIcon());
     setModal(false);
@@ -113,13 +114,10 @@ void frmBitacora::AgregarLinea(const QString &line) {
 void frmBitacora::cmdEntrar_Click() {
     // Not blocking: the operator's answer changes nothing. No title of its own, so the
     // application's title, the product name.
-    auto *box = new QMessageBox(
-        QMessageBox::NoIcon, QStringLiteral("Orvelo"),
+    showNotice(
+        this, QMessageBox::NoIcon, QStringLiteral("entrarBox"),
         QStringLiteral("Escriba su Reporte de turno en la pestaña Reporte luego genere el Archivo"),
-        QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setObjectName(QStringLiteral("entrarBox"));
-    box->open();
+        Qt::WindowModal);
 }
 
 void frmBitacora::cmdGenerar_Click() {
@@ -144,17 +142,12 @@ void frmBitacora::cmdGenerar_Click() {
 
     // The text box takes the report only once the file holds it, so a failed write leaves
     // the operator's text, cursor and undo history as they were.
-    const QString path = reportPath();
-    const QString reason = writeReport(path, report);
+    const QString reason = writeReport(m_reportPath, report);
     if (!reason.isEmpty()) {
-        auto *box =
-            new QMessageBox(QMessageBox::Critical, QStringLiteral("Orvelo"),
-                            QStringLiteral("No se puede escribir el archivo de reporte\n%1\n\n%2")
-                                .arg(path, reason),
-                            QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setObjectName(QStringLiteral("reportFailureBox"));
-        box->open();
+        showNotice(this, QMessageBox::Critical, QStringLiteral("reportFailureBox"),
+                   QStringLiteral("No se puede escribir el archivo de reporte\n%1\n\n%2")
+                       .arg(m_reportPath, reason),
+                   Qt::WindowModal);
         return;
     }
     setReportText(report);

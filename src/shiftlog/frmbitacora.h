@@ -21,7 +21,11 @@ namespace orvelo {
 class frmBitacora : public QDialog {
     Q_OBJECT
 public:
-    explicit frmBitacora(QWidget *parent = nullptr);
+    // reportPath: the file "Generar Archivo" writes.
+    explicit frmBitacora(QString reportPath, QWidget *parent = nullptr);
+
+    QString reportPath() const { return m_reportPath; }
+    void setReportPath(const QString &path) { m_reportPath = path; }
 
     // The report text with CR LF line breaks, whatever the text box keeps inside.
     QString reportText() const;
@@ -56,6 +60,8 @@ private:
     void XCancel_Click();
     void AgregarLinea(const QString &line);
     void setReportText(const QString &text);
+
+    QString m_reportPath;
 };
 
 } // namespace orvelo

@@ -1,8 +1,6 @@
 #include "shiftreport.h"
 
-#include <QDir>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStringEncoder>
 
 namespace orvelo {
@@ -82,16 +80,6 @@ QByteArray reportFileBytes(const QString &report) {
         i += length - 1;
     }
     return bytes;
-}
-
-QString reportPath() {
-#ifdef Q_OS_WIN
-    const QString fallback = QStringLiteral("C:\\VORN\\ESCUELA\\Progra2\\Avbp\\cap23\\Reporte.txt");
-#else
-    const QString fallback =
-        QDir::homePath() + QStringLiteral("/VORN/ESCUELA/Progra2/Avbp/cap23/Reporte.txt");
-#endif
-    return QSettings().value(QStringLiteral("report/path"), fallback).toString();
 }
 
 QString writeReport(const QString &path, const QString &report) {

@@ -24,10 +24,6 @@ QString assembleReport(const QString &text, const QString &dateText, const QStri
 // code page lacks become "?".
 QByteArray reportFileBytes(const QString &report);
 
-// Where the report goes: the setting report/path, else the documented folders (under the
-// home folder outside Windows).
-QString reportPath();
-
 // Replaces the file at path with the report in one step; the folder is never created.
 // Returns the system's reason on failure, an empty string on success.
 QString writeReport(const QString &path, const QString &report);

@@ -1,6 +1,5 @@
 #include "seriallink.h"
 
-#include <QSettings>
 #include <QTimer>
 
 namespace orvelo {
@@ -56,10 +55,6 @@ std::optional<CommSettings> parseCommSettings(const QString &text) {
 }
 
 QString deviceForPort(int port) {
-    if (port == 1)
-        return QSettings()
-            .value(QStringLiteral("serial/device"), QStringLiteral("/dev/ttyS0"))
-            .toString();
     return QStringLiteral("/dev/ttyS%1").arg(port - 1);
 }
 
@@ -72,6 +67,8 @@ SerialLink::SerialLink(QObject *parent) : QObject(parent) {
     m_quiet->setTimerType(Qt::PreciseTimer);
     m_clock.start();
 
+    connect(&m_health, &FailureReporter::statusChanged, this, &SerialLink::statusChanged);
+    connect(&m_health, &FailureReporter::failed, this, &SerialLink::failed);
     connect(m_serial, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
     connect(m_serial, &QSerialPort::errorOccurred, this, &SerialLink::onError);
     connect(m_quiet, &QTimer::timeout, this, &SerialLink::onQuietTimeout);
@@ -110,13 +107,13 @@ void SerialLink::setPortOpen(bool open) {
         m_quiet->stop();
         if (m_serial->isOpen())
             m_serial->close();
-        setStatus(portLabel() + QStringLiteral(": cerrado"));
+        m_health.recover(portLabel() + QStringLiteral(": cerrado"));
         return;
     }
     if (m_wanted)
         return;
     m_wanted = true;
-    m_device = deviceForPort(m_port);
+    m_device = m_givenDevice.isEmpty() ? deviceForPort(m_port) : m_givenDevice;
     if (!tryOpen())
         m_retry->start();
 }
@@ -127,9 +124,10 @@ bool SerialLink::tryOpen() {
         // A wrong settings text will not mend itself: no retries.
         m_retry->stop();
         m_wanted = false;
-        fail(portLabel() + QStringLiteral(": configuración no válida \"%1\"").arg(m_settings),
-             QStringLiteral("No se puede abrir el %1: la configuración \"%2\" no es válida.")
-                 .arg(portLabel(), m_settings));
+        m_health.fail(
+            portLabel() + QStringLiteral(": configuración no válida \"%1\"").arg(m_settings),
+            QStringLiteral("No se puede abrir el %1: la configuración \"%2\" no es válida.")
+                .arg(portLabel(), m_settings));
         return false;
     }
     m_serial->setPortName(m_device);
@@ -152,24 +150,16 @@ bool SerialLink::tryOpen() {
         message += QStringLiteral("\n\nEl programa sigue funcionando y vuelve a intentarlo "
                                   "cada pocos segundos.");
         m_serial->clearError();
-        fail(portLabel() + QStringLiteral(": no se puede abrir: ") + reason + retry, message);
+        m_health.fail(portLabel() + QStringLiteral(": no se puede abrir: ") + reason + retry,
+                      message);
         return false;
     }
     // DTR only exists once the port is open; a pty has none and says so, which is harmless.
     m_serial->setDataTerminalReady(m_dtr);
     m_serial->clearError();
-    m_failing = false;
     m_dropQueued = false;
-    setStatus(portLabel() + QStringLiteral(": abierto, ") + m_settings);
+    m_health.recover(portLabel() + QStringLiteral(": abierto, ") + m_settings);
     return true;
-}
-
-void SerialLink::fail(const QString &status, const QString &message) {
-    setStatus(status);
-    if (!m_failing) {
-        m_failing = true;
-        emit failed(message);
-    }
 }
 
 void SerialLink::onError(QSerialPort::SerialPortError error) {
@@ -192,10 +182,10 @@ void SerialLink::dropPort() {
     m_serial->close();
     m_serial->clearError();
     const QString retry = QStringLiteral(". Reintento cada %1 s").arg(m_retry->interval() / 1000.0);
-    fail(portLabel() + QStringLiteral(": perdido: ") + reason + retry,
-         QStringLiteral("Se perdió el %1: %2.\n\nEl programa sigue funcionando y vuelve a "
-                        "abrirlo cuando el puerto esté de nuevo disponible.")
-             .arg(portLabel(), reason));
+    m_health.fail(portLabel() + QStringLiteral(": perdido: ") + reason + retry,
+                  QStringLiteral("Se perdió el %1: %2.\n\nEl programa sigue funcionando y vuelve a "
+                                 "abrirlo cuando el puerto esté de nuevo disponible.")
+                      .arg(portLabel(), reason));
     if (m_wanted)
         m_retry->start();
 }
@@ -229,15 +219,9 @@ void SerialLink::onQuietTimeout() {
         emit OnComm();
 }
 
-void SerialLink::setStatus(const QString &text) {
-    if (text == m_status)
-        return;
-    m_status = text;
-    emit statusChanged(m_status);
-}
-
-void setUpTelemetryPort(SerialLink &link) {
+void setUpTelemetryPort(SerialLink &link, const QString &device) {
     link.setCommPort(1);
+    link.setDevice(device);
     link.setInBufferSize(1024);
     link.setInputLen(0);
     link.setSettings(QStringLiteral("9600,n,8,1"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "failurereporter.h"
 #include "receiveframer.h"
 
 #include <QElapsedTimer>
@@ -23,8 +24,7 @@ struct CommSettings {
 };
 std::optional<CommSettings> parseCommSettings(const QString &text);
 
-// The device of a serial port number: port 1 is the setting serial/device (/dev/ttyS0 by
-// default), port n is /dev/ttyS<n-1>.
+// The device of a serial port number when none is given: port n is /dev/ttyS<n-1>.
 QString deviceForPort(int port);
 
 // The serial port as the windows use it: a set of properties set before opening, Output to
@@ -37,6 +37,8 @@ public:
     explicit SerialLink(QObject *parent = nullptr);
 
     void setCommPort(qint16 port) { m_port = port; }
+    // The device behind the port number; empty: deviceForPort.
+    void setDevice(const QString &device) { m_givenDevice = device; }
     void setInBufferSize(qint16 bytes);
     void setInputLen(qint16 length);
     void setSettings(const QString &settings) { m_settings = settings; }
@@ -57,7 +59,7 @@ public:
     QByteArray Input();
 
     QString device() const { return m_device; }
-    QString statusText() const { return m_status; }
+    QString statusText() const { return m_health.statusText(); }
     qsizetype pendingBytes() const { return m_framer.pending(); }
 
     void setRetryInterval(int ms);
@@ -75,8 +77,6 @@ private:
     void onQuietTimeout();
     void onError(QSerialPort::SerialPortError error);
     void dropPort();
-    void fail(const QString &status, const QString &message);
-    void setStatus(const QString &text);
     QString portLabel() const;
 
     QSerialPort *m_serial;
@@ -94,15 +94,16 @@ private:
     bool m_dtr = false;
     bool m_nullDiscard = false;
 
+    QString m_givenDevice;
     QString m_device;
-    QString m_status;
+    FailureReporter m_health;
     bool m_wanted = false;
-    bool m_failing = false;
     bool m_dropQueued = false;
 };
 
-// The telemetry line's set-up, the same on both ends: port 1, 9600 8N1, no flow control, DTR
-// off, NUL bytes kept, a receive notification per message; the port is opened last.
-void setUpTelemetryPort(SerialLink &link);
+// The telemetry line's set-up, the same on both ends: port 1 on the given device, 9600 8N1, no
+// flow control, DTR off, NUL bytes kept, a receive notification per message; the port is
+// opened last.
+void setUpTelemetryPort(SerialLink &link, const QString &device);
 
 } // namespace orvelo

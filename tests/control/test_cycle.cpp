@@ -48,10 +48,10 @@ private slots:
         const qint16 first = sampleFromDraw(reference.next());
         const qint16 second = sampleFromDraw(reference.next());
         {
-            frmPrimero window;
+            frmPrimero window(testWiring());
             QCOMPARE(window.CurrentTemp, first);
         }
-        frmPrimero reloaded;
+        frmPrimero reloaded(testWiring());
         QCOMPARE(reloaded.CurrentTemp, second); // not restarted by the new load
 
         DrawGenerator a, b;
@@ -83,7 +83,7 @@ private slots:
 
     void loadWritesCardThenFirstCode() {
         setDrawSource(samples({57}));
-        frmPrimero window;
+        frmPrimero window(testWiring());
         QCOMPARE(port->writes, (PortWrites{{kPortControl, kControlWord}, {kPortB, 1}}));
         QCOMPARE(window.lblTemp->text(), QStringLiteral("        57"));
         QCOMPARE(window.CurrentTemp, qint16(57));
@@ -127,7 +127,7 @@ private slots:
         QFETCH(int, hot);
         QFETCH(int, cold);
         setDrawSource(samples({40, sample}));
-        frmPrimero window;
+        frmPrimero window(testWiring());
         window.hscMax->setValue(maxPos);
         window.hscMin->setValue(minPos);
         paint(window.lblTemp, kSentinel);
@@ -145,7 +145,7 @@ private slots:
 
     void countersGoPastSixteenBits() {
         setDrawSource(samples({40, 90, 90}));
-        frmPrimero window;
+        frmPrimero window(testWiring());
         window.lblHot->setCaption(QStringLiteral("32767"));
         window.Timer1_Timer();
         window.Timer1_Timer();
@@ -154,7 +154,7 @@ private slots:
 
     void timerDrivesTheCycle() {
         setDrawSource([] { return 0.9; });
-        frmPrimero window;
+        frmPrimero window(testWiring());
         QCOMPARE(window.Timer1->interval(), 1000);
         QCOMPARE(window.Timer1->timerType(), Qt::PreciseTimer);
         QTRY_COMPARE_WITH_TIMEOUT(window.lblHot->caption(), QStringLiteral("1"), 3000);

@@ -1,14 +1,15 @@
-// The card output: where the bytes land, how the backend is chosen, and failures.
+// The card output: where the bytes land, how the shell chooses the backend, and failures.
 #include "controllersettings.h"
 #include "frmprimero.h"
 #include "modalbox.h"
 #include "portdriver.h"
 #include "recordingport.h"
+#include "settings.h"
 #include "statusline.h"
+#include "wiring.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -31,7 +32,7 @@ class TestPort : public QObject {
 private slots:
     void initTestCase() { configureControllerForTests(); }
     void cleanup() {
-        QSettings().remove(QStringLiteral("io/device"));
+        settings::remove(settings::io::kDevice);
         PortDriver::instance().setBackend(nullptr);
     }
 
@@ -55,8 +56,9 @@ private slots:
             QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
             QStringLiteral("/ioport");
         QFile::remove(expected);
+        installCardFromSettings();
         Out32(kPortB, 2);
-        QCOMPARE(PortDriver::instance().backend().device(), expected);
+        QCOMPARE(PortDriver::instance().backend()->device(), expected);
         QVERIFY(PortDriver::instance().statusText().contains(QStringLiteral("simulada")));
         QCOMPARE(quint8(readAll(expected).at(kPortB)), quint8(2));
     }
@@ -65,17 +67,19 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("port"));
         QFile(path).open(QIODevice::WriteOnly); // an existing plain file: still simulated
-        QSettings().setValue(QStringLiteral("io/device"), path);
+        settings::write(settings::io::kDevice, path);
+        installCardFromSettings();
         Out32(kPortB, 1);
-        QCOMPARE(PortDriver::instance().backend().device(), path);
+        QCOMPARE(PortDriver::instance().backend()->device(), path);
         QCOMPARE(quint8(readAll(path).at(kPortB)), quint8(1));
     }
 
     void missingDeviceIsReportedOnceAndControlGoesOn() {
         // A configured device is never created: a missing one fails with the system's reason.
-        QSettings().setValue(QStringLiteral("io/device"), QStringLiteral("/nonexistent/port"));
+        settings::write(settings::io::kDevice, QStringLiteral("/nonexistent/port"));
+        installCardFromSettings();
         QSignalSpy failures(&PortDriver::instance(), &PortDriver::failed);
-        frmPrimero window;
+        frmPrimero window(testWiring());
         window.Timer1_Timer();
         window.Timer1_Timer();
 

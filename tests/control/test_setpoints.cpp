@@ -36,7 +36,7 @@ private slots:
     void init() {
         installRecordingPort();
         setDrawSource([] { return 0.3; });
-        window = std::make_unique<frmPrimero>();
+        window = std::make_unique<frmPrimero>(testWiring());
     }
     void cleanup() { window.reset(); }
 
@@ -88,7 +88,7 @@ private slots:
 
     void loadDoesNotBeep() {
         const int before = beepCount();
-        frmPrimero again;
+        frmPrimero again(testWiring());
         QCOMPARE(beepCount(), before);
     }
 

@@ -1,6 +1,7 @@
 // The control window's trend and telemetry: chart set-up at load, and every chart tick
 // charting PlotTemp and sending it on the serial line.
 #include "controlcycle.h"
+#include "controllersettings.h"
 #include "frmprimero.h"
 #include "modalbox.h"
 #include "ptypair.h"
@@ -11,17 +12,12 @@
 #include "trendchart.h"
 
 #include <QMessageBox>
-#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
 using namespace orvelo;
 
 namespace {
-
-void useDevice(const QString &path) {
-    QSettings().setValue(QStringLiteral("serial/device"), path);
-}
 
 QList<QMessageBox *> serialBoxes() {
     QList<QMessageBox *> boxes;
@@ -36,17 +32,11 @@ QList<QMessageBox *> serialBoxes() {
 class TestTelemetry : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
-        QCoreApplication::setApplicationName(QStringLiteral("talvor"));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        installRecordingPort();
-    }
+    void initTestCase() { installRecordingPort(); }
 
     void loadOpensPortAndSetsUpChart() {
         Pty pty;
-        useDevice(pty.path());
-        frmPrimero window;
+        frmPrimero window(testWiring(pty.path()));
         QVERIFY(window.MSComm1->portOpen());
         QVERIFY2(window.lblSerial->status().contains(pty.path()) &&
                      window.lblSerial->status().contains(QStringLiteral("abierto")),
@@ -66,9 +56,8 @@ private slots:
 
     void eachTickChartsAndSendsPlotTemp() {
         Pty pty;
-        useDevice(pty.path());
         setDrawSource([] { return 0.57; });
-        frmPrimero window;
+        frmPrimero window(testWiring(pty.path()));
         setDrawSource({});
         window.Timer1->stop();
         window.DynaPlot1->setTimerEnabled(false);
@@ -99,8 +88,7 @@ private slots:
     }
 
     void missingPortIsReportedOnceAndControlGoesOn() {
-        useDevice(QStringLiteral("/nonexistent/ttyORV"));
-        frmPrimero window;
+        frmPrimero window(testWiring(QStringLiteral("/nonexistent/ttyORV")));
         window.MSComm1->setRetryInterval(50);
         QTRY_COMPARE(serialBoxes().size(), 1);
         QMessageBox *box = serialBoxes().first();

@@ -1,6 +1,7 @@
 // The controller's control window and the monitor's window joined by a virtual null-modem:
 // two ptys with the test relaying the bytes from one to the other, as socat does.
 #include "controlcycle.h"
+#include "controllersettings.h"
 #include "frmprimero.h"
 #include "frmtemperatura.h"
 #include "ptypair.h"
@@ -10,7 +11,6 @@
 #include "trendchart.h"
 
 #include <QLabel>
-#include <QSettings>
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
@@ -21,8 +21,6 @@ class TestEndToEnd : public QObject {
     Q_OBJECT
 private slots:
     void controlValuesReachMonitorTrend() {
-        QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
         installRecordingPort();
 
         Pty controlSide;
@@ -33,10 +31,8 @@ private slots:
 
         // Samples 12, 57, 0, 100 from the control cycle.
         setDrawSource([i = 0]() mutable { return QList<double>{0.12, 0.57, 0.0, 0.999}[i++ % 4]; });
-        QSettings().setValue(QStringLiteral("serial/device"), controlSide.path());
-        frmPrimero control;
-        QSettings().setValue(QStringLiteral("serial/device"), monitorSide.path());
-        frmTemperatura monitor;
+        frmPrimero control(testWiring(controlSide.path()));
+        frmTemperatura monitor(monitorSide.path());
         QVERIFY(control.MSComm1->portOpen());
         QVERIFY(monitor.MSComm1->portOpen());
         // The test drives the timers, one cycle and one chart tick of each at a time.

@@ -1,6 +1,7 @@
 #include "frmtemperatura.h"
 #include "ptypair.h"
 #include "seriallink.h"
+#include "settings.h"
 #include "statusline.h"
 #include "trend.h"
 #include "trendchart.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -31,8 +31,7 @@ struct Monitor {
     std::unique_ptr<QSignalSpy> comm;
 
     Monitor() {
-        QSettings().setValue(QStringLiteral("serial/device"), pty.path());
-        window = std::make_unique<frmTemperatura>();
+        window = std::make_unique<frmTemperatura>(pty.path());
         window->DynaPlot1->setTimerEnabled(false);
         comm = std::make_unique<QSignalSpy>(window->MSComm1, &SerialLink::OnComm);
     }
@@ -88,9 +87,7 @@ private slots:
 };
 
 void TestMonitor::initTestCase() {
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
-    QCoreApplication::setApplicationName(QStringLiteral("miravel"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
+    settings::useProgram(settings::kMonitor);
 }
 
 void TestMonitor::receive_data() {
@@ -199,8 +196,7 @@ void TestMonitor::plotsZeroUntilFirstValueThenLastValue() {
 }
 
 void TestMonitor::portMissingShowsInStatusOnly() {
-    QSettings().setValue(QStringLiteral("serial/device"), QStringLiteral("/nonexistent/ttyORV"));
-    frmTemperatura window;
+    frmTemperatura window(QStringLiteral("/nonexistent/ttyORV"));
     window.show();
     QVERIFY(!window.MSComm1->portOpen());
     const QString status = window.lblStatus->status();
@@ -219,8 +215,7 @@ void TestMonitor::portMissingShowsInStatusOnly() {
 // ends normally, lets go of the line and leaves no lock file to the next program.
 void TestMonitor::terminationSignalClosesPortAndEnds() {
     Pty pty;
-    QSettings().setValue(QStringLiteral("serial/device"), pty.path());
-    QSettings().sync();
+    settings::write(settings::serial::kDevice, pty.path());
     QProcess miravel;
     miravel.start(QStringLiteral(MIRAVEL));
     QVERIFY(miravel.waitForStarted());
@@ -243,8 +238,7 @@ void TestMonitor::terminationSignalClosesPortAndEnds() {
 void TestMonitor::longStatusIsCutInTheMiddleNotTheWindow() {
     const QString device =
         QStringLiteral("/nonexistent/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
-    QSettings().setValue(QStringLiteral("serial/device"), device);
-    frmTemperatura window;
+    frmTemperatura window(device);
     window.resize(480, 400);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

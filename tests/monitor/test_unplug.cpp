@@ -2,6 +2,7 @@
 // names a symlink that points at a pty, as an adapter's stable name does: unplugging hangs the
 // pty up and removes the link; replugging points the link at a fresh pty.
 
+#include "controllersettings.h"
 #include "frmprimero.h"
 #include "frmtemperatura.h"
 #include "portdriver.h"
@@ -11,7 +12,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,16 +64,9 @@ qsizetype outputWrites(const RecordingPort *port) {
 class TestUnplug : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void unplugAndReplug_data();
     void unplugAndReplug();
 };
-
-void TestUnplug::initTestCase() {
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
-    QCoreApplication::setApplicationName(QStringLiteral("test_unplug"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-}
 
 void TestUnplug::unplugAndReplug_data() {
     QTest::addColumn<bool>("controller");
@@ -86,17 +79,16 @@ void TestUnplug::unplugAndReplug() {
     RecordingPort *port = installRecordingPort();
     Device device;
     QVERIFY(device.plug());
-    QSettings().setValue(QStringLiteral("serial/device"), device.path());
 
     std::unique_ptr<QWidget> window;
     frmTemperatura *monitor = nullptr;
     SerialLink *link = nullptr;
     if (controller) {
-        auto *control = new frmPrimero;
+        auto *control = new frmPrimero(testWiring(device.path()));
         link = control->MSComm1;
         window.reset(control);
     } else {
-        monitor = new frmTemperatura;
+        monitor = new frmTemperatura(device.path());
         link = monitor->MSComm1;
         window.reset(monitor);
     }

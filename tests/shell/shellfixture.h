@@ -9,11 +9,10 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 
 // The controller as main() starts it, with a recording card and an observable process end.
 struct ShellFixture {
-    orvelo::RecordingPort *port = nullptr;
+    RecordingPort *port = nullptr;
     int endCode = -1;     // -1: the process was not ended
     int writesAtEnd = -1; // port writes made before the end
     orvelo::frmLogin *login = nullptr;
@@ -36,7 +35,7 @@ struct ShellFixture {
         orvelo::Windows::instance().destroyAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         orvelo::setProcessEnder({});
-        QSettings().remove(QStringLiteral("accounts"));
+        orvelo::settings::remove(orvelo::settings::accounts::kGroup);
     }
 
     void enter(const QString &user, const QString &password) {

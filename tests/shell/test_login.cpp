@@ -146,11 +146,9 @@ private slots:
 
     // Accounts in the settings replace the built-in ones.
     void accountsComeFromTheSettings() {
-        QSettings settings;
-        settings.setValue(QStringLiteral("accounts/Operador"), Accounts::hash("otra-clave"));
-        settings.sync();
-        QVERIFY(settings.value(QStringLiteral("accounts/Operador"))
-                    .toString()
+        settings::accounts::store({{QStringLiteral("Operador"), Accounts::hash("otra-clave")}});
+        QVERIFY(settings::accounts::hashes()
+                    .value(QStringLiteral("Operador"))
                     .startsWith(QStringLiteral("$argon2id$")));
         QCOMPARE(Accounts::check(QStringLiteral("Operador"), QStringLiteral("Brunelto")),
                  Accounts::Result::WrongPassword);

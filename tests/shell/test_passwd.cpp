@@ -1,10 +1,10 @@
 // talvor-passwd: what it writes to the settings, and what it refuses.
 #include "accounts.h"
+#include "settings.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QTest>
 
 using namespace orvelo;
@@ -29,14 +29,10 @@ class TestPasswd : public QObject {
                 QString::fromUtf8(p.readAllStandardError())};
     }
 
-    static QString settingsFile() { return QSettings().fileName(); }
+    static QString settingsFile() { return orvelo::settings::fileName(); }
 
 private slots:
-    void initTestCase() {
-        QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
-        QCoreApplication::setApplicationName(QStringLiteral("talvor"));
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-    }
+    void initTestCase() { orvelo::settings::useProgram(orvelo::settings::kController); }
     void init() { QFile::remove(settingsFile()); }
 
     void changesOnePasswordAndKeepsTheOtherAccounts() {
@@ -50,7 +46,7 @@ private slots:
         QVERIFY(!stored.contains("nueva clave"));
         QVERIFY(stored.contains("$argon2id$"));
 
-        QSettings().sync();
+        orvelo::settings::reload();
         QCOMPARE(Accounts::check(QStringLiteral("Operador"), QStringLiteral("nueva clave")),
                  Accounts::Result::Accepted);
         QCOMPARE(Accounts::check(QStringLiteral("Operador"), QStringLiteral("Brunelto")),

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,7 +44,6 @@ void writeAll(const QString &path, const QByteArray &bytes) {
 class tst_ShiftReport : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void assemble_data();
     void assemble();
     void fileBytes_data();
@@ -53,14 +51,7 @@ private slots:
     void replacesLongerReportWhole();
     void missingFolderIsNotCreated();
     void failedWriteKeepsEarlierReport();
-    void pathFromSetting();
 };
-
-void tst_ShiftReport::initTestCase() {
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
-    QCoreApplication::setApplicationName(QStringLiteral("talvor"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-}
 
 void tst_ShiftReport::assemble_data() {
     QTest::addColumn<QString>("text");
@@ -170,14 +161,6 @@ void tst_ShiftReport::failedWriteKeepsEarlierReport() {
     QCOMPARE(readAll(path), QByteArray("Anterior\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("Reporte.txt")});
-}
-
-void tst_ShiftReport::pathFromSetting() {
-    QSettings().remove(QStringLiteral("report/path"));
-    QCOMPARE(reportPath(),
-             QDir::homePath() + QStringLiteral("/VORN/ESCUELA/Progra2/Avbp/cap23/Reporte.txt"));
-    QSettings().setValue(QStringLiteral("report/path"), QStringLiteral("/srv/turnos/R.txt"));
-    QCOMPARE(reportPath(), QStringLiteral("/srv/turnos/R.txt"));
 }
 
 QTEST_GUILESS_MAIN(tst_ShiftReport)

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,16 +94,12 @@ private:
 };
 
 void tst_frmBitacora::initTestCase() {
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
-    QCoreApplication::setApplicationName(QStringLiteral("talvor"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
     m_path = m_dir.filePath(QStringLiteral("Reporte.txt"));
-    QSettings().setValue(QStringLiteral("report/path"), m_path);
 }
 
 void tst_frmBitacora::init() {
     QFile::remove(m_path);
-    w = new frmBitacora;
+    w = new frmBitacora(m_path);
     w->today = [] { return reportDate; };
     w->timeOfDay = [] { return reportTime; };
     w->show();
@@ -177,7 +172,7 @@ void tst_frmBitacora::secondGenerationProcessesTheReportAgain() {
 
 void tst_frmBitacora::failedWriteLeavesTextAlone() {
     const QString missing = m_dir.filePath(QStringLiteral("cap23/Reporte.txt"));
-    QSettings().setValue(QStringLiteral("report/path"), missing);
+    w->setReportPath(missing);
     w->MultiPage1->setCurrentWidget(w->Page2);
     type(w->txtReporte, QStringLiteral("Linea uno\nLinea dos"));
     QTest::keyClick(w->txtReporte, Qt::Key_Home);
@@ -185,7 +180,7 @@ void tst_frmBitacora::failedWriteLeavesTextAlone() {
 
     QTest::mouseClick(w->cmdGenerar, Qt::LeftButton);
     QMessageBox *box = openBox(QStringLiteral("reportFailureBox"));
-    QSettings().setValue(QStringLiteral("report/path"), m_path);
+    w->setReportPath(m_path);
     QVERIFY(box);
     QVERIFY2(box->text().contains(missing) && box->text().contains("No such file or directory"),
              qPrintable(box->text()));

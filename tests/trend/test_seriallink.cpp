@@ -5,7 +5,6 @@
 #include "trendchart.h"
 
 #include <QFile>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,10 +15,6 @@
 using namespace orvelo;
 
 namespace {
-
-void useDevice(const QString &path) {
-    QSettings().setValue(QStringLiteral("serial/device"), path);
-}
 
 // Points the link path at a pty, as socat does with its link= option.
 void pointLink(const QString &link, const Pty &pty) {
@@ -39,7 +34,6 @@ double cpuSeconds() {
 class TestSerialLink : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void settingsText_data();
     void settingsText();
     void wireBytes();
@@ -48,12 +42,6 @@ private slots:
     void lossAndReturnWithoutSpin();
     void permissionDeniedHintsDialout();
 };
-
-void TestSerialLink::initTestCase() {
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvelo"));
-    QCoreApplication::setApplicationName(QStringLiteral("test_seriallink"));
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-}
 
 void TestSerialLink::settingsText_data() {
     QTest::addColumn<QString>("text");
@@ -94,9 +82,8 @@ void TestSerialLink::settingsText() {
 
 void TestSerialLink::wireBytes() {
     Pty pty;
-    useDevice(pty.path());
     SerialLink link;
-    setUpTelemetryPort(link);
+    setUpTelemetryPort(link, pty.path());
     QVERIFY2(link.portOpen(), qPrintable(link.statusText()));
 
     // The line as the device sees it: 9600 baud, 8 data bits, no parity, one stop bit, no
@@ -129,9 +116,8 @@ void TestSerialLink::wireBytes() {
 
 void TestSerialLink::receiveWaitsForQuietLine() {
     Pty pty;
-    useDevice(pty.path());
     SerialLink link;
-    setUpTelemetryPort(link);
+    setUpTelemetryPort(link, pty.path());
     QVERIFY(link.portOpen());
     QSignalSpy comm(&link, &SerialLink::OnComm);
 
@@ -148,11 +134,10 @@ void TestSerialLink::receiveWaitsForQuietLine() {
 void TestSerialLink::openFailureThenDeviceAppears() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ttyORV"));
-    useDevice(path);
     SerialLink link;
     link.setRetryInterval(50);
     QSignalSpy failed(&link, &SerialLink::failed);
-    setUpTelemetryPort(link);
+    setUpTelemetryPort(link, path);
 
     QVERIFY(!link.portOpen());
     QVERIFY(link.wantedOpen());
@@ -180,11 +165,10 @@ void TestSerialLink::lossAndReturnWithoutSpin() {
     const QString path = dir.filePath(QStringLiteral("ttyORV"));
     auto first = std::make_unique<Pty>();
     pointLink(path, *first);
-    useDevice(path);
     SerialLink link;
     link.setRetryInterval(100);
     QSignalSpy failed(&link, &SerialLink::failed);
-    setUpTelemetryPort(link);
+    setUpTelemetryPort(link, path);
     QVERIFY(link.portOpen());
     QCOMPARE(failed.count(), 0);
 
@@ -217,10 +201,9 @@ void TestSerialLink::permissionDeniedHintsDialout() {
         QSKIP("root opens any device");
     Pty pty;
     QCOMPARE(::chmod(QFile::encodeName(pty.path()).constData(), 0), 0);
-    useDevice(pty.path());
     SerialLink link;
     QSignalSpy failed(&link, &SerialLink::failed);
-    setUpTelemetryPort(link);
+    setUpTelemetryPort(link, pty.path());
     QVERIFY(!link.portOpen());
     QCOMPARE(failed.count(), 1);
     const QString message = failed.at(0).at(0).toString();

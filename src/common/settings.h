@@ -1,0 +1,74 @@
+#pragma once
+
+// The programs' settings: the only code that touches QSettings. Library modules read none;
+// the shell and the main()s read them here and hand devices, paths and options in.
+//
+// One section per settings group, in the same order in settings.cpp. A new setting is a key
+// constant and a typed reader (with its default) in its group's section; a new group is a new
+// namespace. Tests set values with write() and remove().
+
+#include <QAnyStringView>
+#include <QHash>
+#include <QLatin1StringView>
+#include <QString>
+#include <QVariant>
+
+namespace orvelo::settings {
+
+// --- program identity -------------------------------------------------------------------
+
+inline constexpr QLatin1StringView kOrganisation{"Orvelo"};
+inline constexpr QLatin1StringView kController{"talvor"};
+inline constexpr QLatin1StringView kMonitor{"miravel"};
+
+// Organisation "Orvelo", the application name (kController, kMonitor, or a test's own), INI
+// files: ~/.config/Orvelo/<application>.ini. Call once, after the application object exists.
+void useProgram(QLatin1StringView application);
+
+// The user's settings file of the program.
+QString fileName();
+
+// Picks up what another process (talvor-passwd) wrote to the file.
+void reload();
+
+// Sets or removes one key in the user's file and writes it out (tests, set-up tools).
+void write(QAnyStringView key, const QVariant &value);
+void remove(QAnyStringView key);
+
+// --- serial ---------------------------------------------------------------------------------
+
+namespace serial {
+inline constexpr QLatin1StringView kDevice{"serial/device"};
+// Serial port 1's device; default /dev/ttyS0.
+QString device();
+} // namespace serial
+
+// --- io: the I/O card ------------------------------------------------------------------------
+
+namespace io {
+inline constexpr QLatin1StringView kDevice{"io/device"};
+// The port-space file the card is written through; default the simulated card file.
+QString device();
+// The simulated card: a plain file in the program's data folder.
+QString simulatedDevice();
+} // namespace io
+
+// --- report: the shift report ---------------------------------------------------------------
+
+namespace report {
+inline constexpr QLatin1StringView kPath{"report/path"};
+// Default ~/VORN/ESCUELA/Progra2/Avbp/cap23/Reporte.txt.
+QString path();
+} // namespace report
+
+// --- accounts: user name -> Argon2id hash ------------------------------------------------------
+
+namespace accounts {
+inline constexpr QLatin1StringView kGroup{"accounts"};
+// The stored hashes; empty when the settings hold no account.
+QHash<QString, QString> hashes();
+// Replaces the stored accounts with these. Returns an error text, empty on success.
+QString store(const QHash<QString, QString> &hashes);
+} // namespace accounts
+
+} // namespace orvelo::settings

@@ -1,0 +1,84 @@
+// The settings readers: each default works without a file, a stored value wins, and the
+// values land in the program's own INI file.
+#include "settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace orvelo;
+
+namespace {
+
+using Reader = QString (*)();
+
+Reader readerOf(const QString &key) {
+    if (key == settings::serial::kDevice)
+        return &settings::serial::device;
+    if (key == settings::io::kDevice)
+        return &settings::io::device;
+    if (key == settings::report::kPath)
+        return &settings::report::path;
+    return nullptr;
+}
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { settings::useProgram(settings::kController); }
+
+    void readers_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("fallback");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("serial port 1") << QString(settings::serial::kDevice) << "/dev/ttyS0"
+                                       << "/dev/ttyUSB0";
+        QTest::newRow("card: the simulated card file")
+            << QString(settings::io::kDevice)
+            << QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/ioport"
+            << "/dev/port";
+        QTest::newRow("shift report")
+            << QString(settings::report::kPath)
+            << QDir::homePath() + "/VORN/ESCUELA/Progra2/Avbp/cap23/Reporte.txt"
+            << "/srv/turnos/R.txt";
+    }
+
+    void readers() {
+        QFETCH(QString, key);
+        QFETCH(QString, fallback);
+        QFETCH(QString, stored);
+        const Reader read = readerOf(key);
+        QVERIFY(read);
+        settings::remove(key);
+        QCOMPARE(read(), fallback);
+        settings::write(key, stored);
+        QCOMPARE(read(), stored);
+        settings::remove(key);
+        QCOMPARE(read(), fallback);
+    }
+
+    void programFileIsIni() {
+        QCOMPARE(settings::fileName(),
+                 QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                     "/Orvelo/talvor.ini");
+        settings::write(settings::serial::kDevice, QStringLiteral("/dev/ttyS1"));
+        QFile file(settings::fileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("[serial]\ndevice=/dev/ttyS1\n"));
+    }
+
+    void accountsReplaceTheGroup() {
+        QVERIFY(settings::accounts::store({{"a", "1"}, {"b", "2"}}).isEmpty());
+        QCOMPARE(settings::accounts::hashes(), (QHash<QString, QString>{{"a", "1"}, {"b", "2"}}));
+        QVERIFY(settings::accounts::store({{"b", "3"}}).isEmpty());
+        QCOMPARE(settings::accounts::hashes(), (QHash<QString, QString>{{"b", "3"}}));
+        settings::remove(settings::accounts::kGroup);
+        QVERIFY(settings::accounts::hashes().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "test_settings.moc"
