@@ -16,8 +16,25 @@ QString systemReason(int err) {
 }
 } // namespace
 
-PortSpaceFile::PortSpaceFile(QString path, bool create)
-    : m_path(std::move(path)), m_create(create) {}
+QString PortBackend::refusal(int address) const {
+    if (address >= m_base && address < m_base + kCardRegisterCount)
+        return {};
+    return QStringLiteral("la dirección %1 está fuera de la tarjeta (%2 a %3)")
+        .arg(hexAddress(address), hexAddress(m_base), hexAddress(m_base + kCardRegisterCount - 1));
+}
+
+QString PortBackend::write(int address, quint8 value) {
+    const QString refused = refusal(address);
+    return refused.isEmpty() ? writeByte(address, value) : refused;
+}
+
+QString PortBackend::read(int address, quint8 &value) {
+    const QString refused = refusal(address);
+    return refused.isEmpty() ? readByte(address, value) : refused;
+}
+
+PortSpaceFile::PortSpaceFile(QString path, bool create, quint16 base)
+    : PortBackend(base), m_path(std::move(path)), m_create(create) {}
 
 PortSpaceFile::~PortSpaceFile() {
     if (m_fd >= 0)
@@ -31,7 +48,11 @@ bool PortSpaceFile::simulated() const {
 }
 
 QString PortSpaceFile::open() {
-    int flags = O_WRONLY | O_CLOEXEC;
+    if (m_fd >= 0)
+        return {};
+    if (!m_startFailure.isEmpty())
+        return m_startFailure;
+    int flags = O_RDWR | O_CLOEXEC;
     if (m_create) {
         const QString folder = QFileInfo(m_path).absolutePath();
         if (!QDir().mkpath(folder))
@@ -45,16 +66,34 @@ QString PortSpaceFile::open() {
     return {};
 }
 
-QString PortSpaceFile::write(quint16 address, quint8 value) {
-    if (m_fd < 0) {
-        const QString reason = open();
-        if (!reason.isEmpty())
-            return reason;
-    }
+QString PortSpaceFile::openAtStart() {
+    const QString reason = open();
+    if (!reason.isEmpty() && !simulated())
+        m_startFailure = reason + QStringLiteral(" (se abre sólo al iniciar el programa)");
+    return reason;
+}
+
+QString PortSpaceFile::writeByte(int address, quint8 value) {
+    if (const QString reason = open(); !reason.isEmpty())
+        return reason;
     const ssize_t n = ::pwrite(m_fd, &value, 1, static_cast<off_t>(address));
     if (n == 1)
         return {};
-    return n < 0 ? systemReason(errno) : QStringLiteral("escritura incompleta");
+    return QStringLiteral("dirección %1: %2")
+        .arg(hexAddress(address),
+             n < 0 ? systemReason(errno) : QStringLiteral("escritura incompleta"));
+}
+
+QString PortSpaceFile::readByte(int address, quint8 &value) {
+    if (const QString reason = open(); !reason.isEmpty())
+        return reason;
+    const ssize_t n = ::pread(m_fd, &value, 1, static_cast<off_t>(address));
+    if (n == 1)
+        return {};
+    // A simulated card shorter than the address has nothing there: no value is made up.
+    return QStringLiteral("dirección %1: %2")
+        .arg(hexAddress(address),
+             n < 0 ? systemReason(errno) : QStringLiteral("fin del archivo, nada que leer"));
 }
 
 PortDriver &PortDriver::instance() {
@@ -63,14 +102,18 @@ PortDriver &PortDriver::instance() {
 }
 
 PortDriver::PortDriver() {
-    connect(&m_health, &FailureReporter::statusChanged, this, &PortDriver::statusChanged);
-    connect(&m_health, &FailureReporter::failed, this, &PortDriver::failed);
+    // The status line's text is chosen from both runs after each change (showStatus).
+    for (FailureReporter *run : {&m_writes, &m_reads})
+        connect(run, &FailureReporter::failed, this, &PortDriver::failed);
 }
 
 void PortDriver::setBackend(std::unique_ptr<PortBackend> backend) {
     m_backend = std::move(backend);
-    if (m_backend)
-        m_health.recover(healthyStatus());
+    if (m_backend) {
+        m_reads.recover(healthyStatus());
+        m_writes.recover(healthyStatus());
+        showStatus();
+    }
 }
 
 QString PortDriver::healthyStatus() const {
@@ -79,29 +122,68 @@ QString PortDriver::healthyStatus() const {
                : QStringLiteral("Tarjeta de E/S real: %1").arg(m_backend->device());
 }
 
-void PortDriver::write(quint16 address, quint8 value) {
-    if (!m_backend) {
-        m_health.fail(QStringLiteral("Tarjeta de E/S sin configurar"),
-                      QStringLiteral("No hay tarjeta de E/S configurada: no se escribe la "
-                                     "dirección 0x%1.")
-                          .arg(QString::number(address, 16)));
+void PortDriver::showStatus() {
+    // A failing write matters most: it is the output.
+    const QString text = m_writes.failing()  ? m_writes.statusText()
+                         : m_reads.failing() ? m_reads.statusText()
+                                             : m_writes.statusText();
+    if (text == m_status)
         return;
-    }
-    const QString reason = m_backend->write(address, value);
+    m_status = text;
+    emit statusChanged(m_status);
+}
+
+bool PortDriver::unbound(FailureReporter &run, int address, const QString &access) {
+    if (m_backend)
+        return false;
+    run.fail(QStringLiteral("Tarjeta de E/S sin configurar"),
+             QStringLiteral("No hay tarjeta de E/S configurada: no se %1 la dirección %2.")
+                 .arg(access, hexAddress(address)));
+    showStatus();
+    return true;
+}
+
+void PortDriver::account(FailureReporter &run, const QString &reason, const QString &status,
+                         const QString &message) {
     if (reason.isEmpty()) {
-        if (m_health.failing())
-            m_health.recover(healthyStatus());
+        if (run.failing()) {
+            run.recover(healthyStatus());
+            showStatus();
+        }
         return;
     }
     const QString device = m_backend->device();
-    m_health.fail(QStringLiteral("Error en la tarjeta de E/S %1: %2").arg(device, reason),
-                  QStringLiteral("No se puede escribir en la tarjeta de E/S %1 "
-                                 "(dirección 0x%2): %3")
-                      .arg(device, QString::number(address, 16), reason));
+    run.fail(status.arg(device, reason), message.arg(device, reason));
+    showStatus();
+}
+
+void PortDriver::write(int address, quint8 value) {
+    if (unbound(m_writes, address, QStringLiteral("escribe")))
+        return;
+    account(m_writes, m_backend->write(address, value),
+            QStringLiteral("Error en la tarjeta de E/S %1: %2"),
+            QStringLiteral("No se puede escribir en la tarjeta de E/S %1: %2"));
+}
+
+std::optional<quint8> PortDriver::read(int address) {
+    if (unbound(m_reads, address, QStringLiteral("lee")))
+        return std::nullopt;
+    quint8 value = 0;
+    const QString reason = m_backend->read(address, value);
+    account(m_reads, reason, QStringLiteral("Error al leer la tarjeta de E/S %1: %2"),
+            QStringLiteral("No se puede leer la tarjeta de E/S %1: %2"));
+    if (!reason.isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+int cardAddress(CardRegister reg) {
+    const PortBackend *card = PortDriver::instance().backend();
+    return registerAddress(card ? card->base() : kDefaultCardBase, reg);
 }
 
 void Out32(int address, int value) {
-    PortDriver::instance().write(static_cast<quint16>(address), static_cast<quint8>(value));
+    PortDriver::instance().write(address, static_cast<quint8>(value));
 }
 
 } // namespace orvelo

@@ -1,27 +1,45 @@
 #pragma once
 
+#include "cardlayout.h"
 #include "failurereporter.h"
 
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace orvelo {
 
-// I/O addresses of the 8255 card.
-inline constexpr int kPortA = 0x104;
-inline constexpr int kPortB = 0x105;
-inline constexpr int kPortC = 0x106;
-inline constexpr int kPortControl = 0x107;
-inline constexpr int kControlWord = 0x90; // A in, B out, C out, mode 0
+// I/O addresses of the card at the default base.
+inline constexpr int kPortA = registerAddress(kDefaultCardBase, CardRegister::PortA);
+inline constexpr int kPortB = registerAddress(kDefaultCardBase, CardRegister::PortB);
+inline constexpr int kPortC = registerAddress(kDefaultCardBase, CardRegister::PortC);
+inline constexpr int kPortControl = registerAddress(kDefaultCardBase, CardRegister::Control);
 
-// Where port writes go. write() returns an empty string on success, else the system's reason.
+// The card at one base address. write() and read() return an empty string on success, else
+// the reason; an address outside the card's four registers is refused before it reaches the
+// device, so no setting or bug can write elsewhere in the port space.
 class PortBackend {
 public:
+    explicit PortBackend(quint16 base) : m_base(base) {}
     virtual ~PortBackend() = default;
-    virtual QString write(quint16 address, quint8 value) = 0;
+
+    QString write(int address, quint8 value);
+    QString read(int address, quint8 &value);
+    quint16 base() const { return m_base; }
+    int address(CardRegister reg) const { return registerAddress(m_base, reg); }
     virtual QString device() const = 0;
     virtual bool simulated() const = 0;
+
+protected:
+    // Only for addresses on the card.
+    virtual QString writeByte(int address, quint8 value) = 0;
+    virtual QString readByte(int address, quint8 &value) = 0;
+
+private:
+    QString refusal(int address) const;
+
+    quint16 m_base;
 };
 
 // One byte at file offset = I/O address: /dev/port drives the real card, a plain file
@@ -29,14 +47,23 @@ public:
 class PortSpaceFile final : public PortBackend {
 public:
     // create: make the file (and its folder) when missing; only for the simulated card.
-    PortSpaceFile(QString path, bool create);
+    PortSpaceFile(QString path, bool create, quint16 base = kDefaultCardBase);
     ~PortSpaceFile() override;
     PortSpaceFile(const PortSpaceFile &) = delete;
     PortSpaceFile &operator=(const PortSpaceFile &) = delete;
 
-    QString write(quint16 address, quint8 value) override;
+    // Opens the file now, while the process may still hold the capability that /dev/port
+    // asks for at open. Without it the first access opens it. A device file that fails
+    // here is not tried again: once the capability is gone no later open can succeed, and
+    // this reason is the one worth showing. Empty on success.
+    QString openAtStart();
+
     QString device() const override { return m_path; }
     bool simulated() const override;
+
+protected:
+    QString writeByte(int address, quint8 value) override;
+    QString readByte(int address, quint8 &value) override;
 
 private:
     QString open();
@@ -44,21 +71,43 @@ private:
     QString m_path;
     bool m_create;
     int m_fd = -1;
+    QString m_startFailure; // set: a device file that could not be opened at start
 };
 
-// The process-wide port: writes go to the backend the shell gives it; failures are reported
-// once per run of failures and the status text always says the card's state.
+// A card that cannot be used at all (say, its base address is invalid): every access fails
+// with the reason.
+class UnusablePort final : public PortBackend {
+public:
+    UnusablePort(QString device, QString reason)
+        : PortBackend(kDefaultCardBase), m_device(std::move(device)), m_reason(std::move(reason)) {}
+    QString device() const override { return m_device; }
+    bool simulated() const override { return false; }
+
+protected:
+    QString writeByte(int, quint8) override { return m_reason; }
+    QString readByte(int, quint8 &) override { return m_reason; }
+
+private:
+    QString m_device;
+    QString m_reason;
+};
+
+// The process-wide port: accesses go to the backend the shell gives it; failures are
+// reported once per run of failures and the status text always says the card's state.
 class PortDriver : public QObject {
     Q_OBJECT
 public:
     static PortDriver &instance();
 
-    void write(quint16 address, quint8 value);
-    // Null unbinds: writes fail until a backend is given again.
+    void write(int address, quint8 value);
+    // One register, read now (a single pread on the open device: fine on the GUI thread).
+    // Empty when it failed; failures are reported as the writes' are, in a run of their own.
+    std::optional<quint8> read(int address);
+    // Null unbinds: accesses fail until a backend is given again.
     void setBackend(std::unique_ptr<PortBackend> backend);
     PortBackend *backend() const { return m_backend.get(); }
-    QString statusText() const { return m_health.statusText(); }
-    bool failing() const { return m_health.failing(); }
+    QString statusText() const { return m_status; }
+    bool failing() const { return m_writes.failing(); }
 
 signals:
     void statusChanged(const QString &text);
@@ -68,10 +117,23 @@ signals:
 private:
     PortDriver();
     QString healthyStatus() const;
+    // True (and reported) when there is no backend to take the access.
+    bool unbound(FailureReporter &run, int address, const QString &access);
+    void account(FailureReporter &run, const QString &reason, const QString &status,
+                 const QString &message);
+    void showStatus();
 
     std::unique_ptr<PortBackend> m_backend;
-    FailureReporter m_health;
+    // Writes and reads fail in runs of their own: a card whose reads fail while its writes
+    // work would otherwise start a new run, and a notice, every cycle.
+    FailureReporter m_writes;
+    FailureReporter m_reads;
+    QString m_status;
 };
+
+// The I/O address of a register of the process's card (at its base; the default base while
+// no card is given).
+int cardAddress(CardRegister reg);
 
 // The port-output operation the windows call.
 void Out32(int address, int value);

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 using namespace orvelo;
 
@@ -49,6 +51,124 @@ private slots:
         QCOMPARE(quint8(bytes.at(kPortB)), quint8(1));
         QCOMPARE(quint8(bytes.at(kPortControl)), quint8(0x90));
         QCOMPARE(quint8(bytes.at(kPortA)), quint8(0));
+    }
+
+    void baseSettingIsParsedStrictly_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("base"); // -1: refused
+        QTest::newRow("default") << "0x104" << 0x104;
+        QTest::newRow("upper case, blanks") << " 0XE000 " << 0xE000;
+        QTest::newRow("one digit") << "0x0" << 0;
+        QTest::newRow("last that fits") << "0xfffc" << 0xFFFC;
+        QTest::newRow("registers past 0xFFFF") << "0xfffd" << -1;
+        QTest::newRow("beyond the port space") << "0x10000" << -1;
+        QTest::newRow("five digits, small value") << "0x00104" << -1;
+        QTest::newRow("bare hex as lspci prints it") << "e000" << -1;
+        QTest::newRow("bare digits: hex or decimal?") << "300" << -1;
+        QTest::newRow("prefix only") << "0x" << -1;
+        QTest::newRow("not hex") << "0x1g4" << -1;
+        QTest::newRow("sign") << "-0x104" << -1;
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("text") << "puerto B" << -1;
+    }
+    void baseSettingIsParsedStrictly() {
+        QFETCH(QString, text);
+        QFETCH(int, base);
+        const std::optional<quint16> parsed = parseCardBase(text);
+        QCOMPARE(parsed ? int(*parsed) : -1, base);
+    }
+
+    void addressesOutsideTheCardAreRefusedAndNamed_data() {
+        QTest::addColumn<int>("address");
+        QTest::newRow("below the base") << 0x2FF;
+        QTest::newRow("past the control register") << 0x304;
+        QTest::newRow("the default card's port B") << 0x105;
+        QTest::newRow("keyboard controller") << 0x64;
+        QTest::newRow("wraps to port B in 16 bits") << 0x10301;
+        QTest::newRow("negative") << -1;
+    }
+    void addressesOutsideTheCardAreRefusedAndNamed() {
+        // Nothing outside the four registers reaches the device, read or write, and the
+        // failure names the address like any other card failure.
+        QFETCH(int, address);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ioport"));
+        auto owned = std::make_unique<PortSpaceFile>(path, true, 0x300);
+        PortSpaceFile *card = owned.get();
+        QCOMPARE(card->write(0x303, kControlWord), QString());
+        const QByteArray before = readAll(path);
+        PortDriver::instance().setBackend(std::move(owned));
+        QSignalSpy failures(&PortDriver::instance(), &PortDriver::failed);
+
+        Out32(address, 0x55);
+        QVERIFY(!PortDriver::instance().read(address));
+
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(failures.count(), 2); // the write's run and the read's
+        const QString named = hexAddress(address);
+        for (const QList<QVariant> &failure : failures) {
+            const QString message = failure.at(0).toString();
+            QVERIFY2(message.contains(named) && message.contains(QStringLiteral("0x300 a 0x303")),
+                     qPrintable(message));
+        }
+        QVERIFY(PortDriver::instance().statusText().contains(named));
+        // The card itself still works.
+        Out32(0x301, 2);
+        QCOMPARE(quint8(readAll(path).at(0x301)), quint8(2));
+        QVERIFY(!PortDriver::instance().failing());
+    }
+
+    void readsOneRegisterOfTheCard() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ioport"));
+        PortSpaceFile card(path, true, 0xE000);
+        quint8 value = 0xEE;
+        // A simulated card that ends before the register has nothing to read there.
+        QVERIFY(card.read(0xE000, value).contains(QStringLiteral("0xe000")));
+        QCOMPARE(card.write(0xE003, kControlWord), QString());
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(0xE000);
+            f.write("\xA7");
+        }
+        QCOMPARE(card.read(0xE000, value), QString());
+        QCOMPARE(value, quint8(0xA7));
+        QCOMPARE(card.read(0xE001, value), QString());
+        QCOMPARE(value, quint8(0));
+    }
+
+    void aDeviceThatFailsAtStartKeepsThatReason() {
+        // Not a regular file, so not the simulated card: it is opened once, at start.
+        QTemporaryDir dir;
+        PortSpaceFile card(dir.path(), false);
+        QVERIFY(!card.simulated());
+        const QString reason = card.openAtStart();
+        QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(EISDIR)));
+        const QString later = card.write(kPortB, 1);
+        QVERIFY2(later.startsWith(reason) && later.contains(QStringLiteral("al iniciar")),
+                 qPrintable(later));
+    }
+
+    void readFailuresRunApartFromWriteFailures() {
+        // Reads failing every cycle while the writes work raise one box, not one a cycle.
+        RecordingPort *port = installRecordingPort();
+        QSignalSpy failures(&PortDriver::instance(), &PortDriver::failed);
+        port->inputs.insert(kPortA, 42);
+        QCOMPARE(PortDriver::instance().read(kPortA), std::optional<quint8>(42));
+        port->failWith = QStringLiteral("Input/output error");
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            QVERIFY(!PortDriver::instance().read(kPortA));
+            port->failWith.clear();
+            Out32(kPortB, 1);
+            port->failWith = QStringLiteral("Input/output error");
+        }
+        QCOMPARE(failures.count(), 1);
+        QVERIFY(failures.at(0).at(0).toString().startsWith(QStringLiteral("No se puede leer")));
+        QVERIFY(PortDriver::instance().statusText().contains(QStringLiteral("Input/output")));
+        port->failWith.clear();
+        QCOMPARE(PortDriver::instance().read(kPortA), std::optional<quint8>(42));
+        QVERIFY(!PortDriver::instance().statusText().contains(QStringLiteral("Error")));
     }
 
     void defaultBackendIsTheSimulatedCardInTheDataFolder() {

@@ -2,31 +2,43 @@
 
 #include "portdriver.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <memory>
 
 using PortWrites = QList<QPair<int, int>>;
 
-// Keeps the ordered writes; tests read them and can make every write fail.
+// Keeps the ordered writes and answers reads from `inputs` (0 where unset); tests read the
+// writes and can make every access fail. Like any backend it refuses addresses off its card.
 class RecordingPort final : public orvelo::PortBackend {
 public:
-    QString write(quint16 address, quint8 value) override {
+    explicit RecordingPort(quint16 base = orvelo::kDefaultCardBase) : PortBackend(base) {}
+    QString device() const override { return QStringLiteral("registro"); }
+    bool simulated() const override { return true; }
+
+    PortWrites writes;
+    QHash<int, quint8> inputs;
+    QString failWith; // non-empty: every access fails with this reason
+
+protected:
+    QString writeByte(int address, quint8 value) override {
         if (!failWith.isEmpty())
             return failWith;
         writes.append({address, value});
         return {};
     }
-    QString device() const override { return QStringLiteral("registro"); }
-    bool simulated() const override { return true; }
-
-    PortWrites writes;
-    QString failWith; // non-empty: every write fails with this reason
+    QString readByte(int address, quint8 &value) override {
+        if (!failWith.isEmpty())
+            return failWith;
+        value = inputs.value(address, 0);
+        return {};
+    }
 };
 
 // Installs a fresh recording backend as the process's port and returns it.
-inline RecordingPort *installRecordingPort() {
-    auto port = std::make_unique<RecordingPort>();
+inline RecordingPort *installRecordingPort(quint16 base = orvelo::kDefaultCardBase) {
+    auto port = std::make_unique<RecordingPort>(base);
     RecordingPort *raw = port.get();
     orvelo::PortDriver::instance().setBackend(std::move(port));
     return raw;
