@@ -4,7 +4,6 @@
 #include "artwork.h"
 #include "clickableimage.h"
 #include "lifecycle.h"
-#include "windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -99,9 +98,7 @@ void frmLogin::cmdOK_Click() {
     const Accounts::Result result = Accounts::check(m_user, txtPassword->text());
     QApplication::restoreOverrideCursor();
     if (result == Accounts::Result::Accepted) {
-        Windows &windows = Windows::instance();
-        windows.showControl();
-        windows.showMain();
+        emit loggedIn();
         // A hidden line edit that keeps the focus blinks its caret twice a second for the
         // whole run.
         if (QWidget *focused = focusWidget())
@@ -130,7 +127,7 @@ void frmLogin::closeEvent(QCloseEvent *event) {
 }
 
 void frmLogin::Image1_Click() {
-    Windows::instance().showAbout();
+    emit aboutRequested();
 }
 
 } // namespace orvelo

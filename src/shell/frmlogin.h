@@ -25,6 +25,11 @@ public:
 
     QString enteredUser() const { return m_user; }
 
+signals:
+    // An accepted login; the shell opens the control and main windows, then this one hides.
+    void loggedIn();
+    void aboutRequested();
+
 public slots:
     void reject() override; // Esc: same as Cancel
 

@@ -5,7 +5,6 @@
 #include "fonts.h"
 #include "lifecycle.h"
 #include "picturebox.h"
-#include "windows.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -31,12 +30,11 @@ MDIPrincipal::MDIPrincipal(QWidget *parent) : QMainWindow(parent) {
     mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
     mnuHelp_About = mnuHelp->addAction(QStringLiteral("About ..."));
 
-    Windows &windows = Windows::instance();
-    connect(mnuFormularios_Primero, &QAction::triggered, &windows, &Windows::showControl);
-    connect(mnuFormularios_Segundo, &QAction::triggered, &windows, &Windows::showInfo);
+    connect(mnuFormularios_Primero, &QAction::triggered, this, &MDIPrincipal::controlRequested);
+    connect(mnuFormularios_Segundo, &QAction::triggered, this, &MDIPrincipal::infoRequested);
     connect(mnuFormularios_Salir, &QAction::triggered, this, [] { exitController(); });
-    connect(mnuBitacora_Bitacora, &QAction::triggered, &windows, &Windows::showBitacora);
-    connect(mnuHelp_About, &QAction::triggered, &windows, &Windows::showAbout);
+    connect(mnuBitacora_Bitacora, &QAction::triggered, this, &MDIPrincipal::bitacoraRequested);
+    connect(mnuHelp_About, &QAction::triggered, this, &MDIPrincipal::aboutRequested);
 
     Picture1 = new QWidget(this);
     Picture1->setToolTip(QStringLiteral("Orvelo Controlador de Temperatura"));
@@ -82,14 +80,11 @@ MDIPrincipal::MDIPrincipal(QWidget *parent) : QMainWindow(parent) {
     Timer1->setInterval(1000);
     Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &MDIPrincipal::Timer1_Timer);
-
-    MDIForm_Load();
 }
 
 void MDIPrincipal::MDIForm_Load() {
-    Windows &windows = Windows::instance();
-    windows.showControl();
-    windows.showLogin();
+    emit controlRequested();
+    emit loginRequested();
     Timer1->start();
 }
 

@@ -32,11 +32,22 @@ public:
     QMenu *mnuHelp;
     QAction *mnuHelp_About;
 
+    // Run by the shell once it has wired the signals below: shows the control window and the
+    // login window again, and starts the clock.
+    void MDIForm_Load();
+
+signals:
+    // The shell's registry opens these; this window cannot see them.
+    void controlRequested();
+    void infoRequested();
+    void bitacoraRequested();
+    void aboutRequested();
+    void loginRequested();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void MDIForm_Load();
     void Timer1_Timer();
 };
 

@@ -58,10 +58,26 @@ Windows &Windows::instance() {
 }
 
 frmLogin *Windows::login() {
-    return obtain(m_login);
+    if (!m_login) {
+        obtain(m_login);
+        connect(m_login, &frmLogin::loggedIn, this, &Windows::openAfterLogin);
+        connect(m_login, &frmLogin::aboutRequested, this, &Windows::showAbout);
+    }
+    return m_login;
 }
+
 MDIPrincipal *Windows::main() {
-    return obtain(m_main);
+    if (!m_main) {
+        obtain(m_main);
+        connect(m_main, &MDIPrincipal::controlRequested, this, &Windows::showControl);
+        connect(m_main, &MDIPrincipal::infoRequested, this, &Windows::showInfo);
+        connect(m_main, &MDIPrincipal::bitacoraRequested, this, &Windows::showBitacora);
+        connect(m_main, &MDIPrincipal::aboutRequested, this, &Windows::showAbout);
+        connect(m_main, &MDIPrincipal::loginRequested, this, &Windows::showLogin);
+        // Only now, wired and registered, may its load show other windows.
+        m_main->MDIForm_Load();
+    }
+    return m_main;
 }
 frmSegundo *Windows::info() {
     return obtain(m_info);
@@ -95,6 +111,11 @@ frmAbout *Windows::existingAbout() const {
 }
 frmBitacora *Windows::existingBitacora() const {
     return m_bitacora;
+}
+
+void Windows::openAfterLogin() {
+    showControl();
+    showMain();
 }
 
 void Windows::showLogin() {

@@ -33,6 +33,8 @@ public:
     void showInfo();
     void showAbout();
     void showBitacora();
+    // An accepted login: the control window, then the main window.
+    void openAfterLogin();
 
     // The windows that exist now, without creating any.
     MDIPrincipal *existingMain() const;

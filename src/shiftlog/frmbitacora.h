@@ -12,7 +12,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class tst_frmBitacora;
 
 namespace orvelo {
 
@@ -29,6 +28,9 @@ public:
 
     // The report text with CR LF line breaks, whatever the text box keeps inside.
     QString reportText() const;
+    void setReportText(const QString &text);
+    // Adds a line to the report text, the break in front.
+    void AgregarLinea(const QString &line);
 
     QTabWidget *MultiPage1;
     QWidget *Page1;
@@ -52,14 +54,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    friend class ::tst_frmBitacora;
-
     void cmdEntrar_Click();
     void cmdGenerar_Click();
     void XAceptar_Click();
     void XCancel_Click();
-    void AgregarLinea(const QString &line);
-    void setReportText(const QString &text);
 
     QString m_reportPath;
 };

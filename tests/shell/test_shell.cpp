@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +26,24 @@ template <class W> int countWindows() {
         n += qobject_cast<W *>(w) != nullptr;
     return n;
 }
+
+// The windows' shows and hides, in order, as "+Class" and "-Class".
+class ShowLog : public QObject {
+public:
+    ShowLog() { qApp->installEventFilter(this); }
+    ~ShowLog() override { qApp->removeEventFilter(this); }
+    QStringList events;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->isWindow() && !qobject_cast<QMessageBox *>(w) &&
+            (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+            events.append((event->type() == QEvent::Show ? "+" : "-") +
+                          QString::fromLatin1(w->metaObject()->className()).remove("orvelo::"));
+        return false;
+    }
+};
 
 } // namespace
 
@@ -50,6 +69,15 @@ private slots:
         QVERIFY(!shell.login->isVisible());
         QCOMPARE(main()->windowTitle(), QStringLiteral("Orvelo, Control de Temperatura"));
         QCOMPARE(countWindows<frmPrimero>(), 1);
+    }
+
+    // The control window first, then the main window (whose load shows the other two
+    // again), then the login goes.
+    void loginShowsWindowsInOrder() {
+        ShowLog log;
+        shell.logInAsOperator();
+        QCOMPARE(log.events,
+                 (QStringList{"+frmPrimero", "+MDIPrincipal", "-frmLogin"}));
     }
 
     // Both exits write 0 to port B and only then end the process.
