@@ -119,6 +119,43 @@ frmPrimero::frmPrimero(const ControlWiring &wiring, QWidget *parent)
     pal.setColor(QPalette::Window, kGrey);
     setPalette(pal);
 
+    // The chart and the reading on the left, the set-point panel on the right, the status
+    // lines across the bottom. The panel is built first: the creation order is the tab order.
+    QGroupBox *panel = buildControlPanel();
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(buildTrendArea(), 1);
+    columns->addWidget(panel);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(columns, 1);
+    buildStatusLines();
+    for (StatusLine *line : statusLines())
+        outer->addWidget(line);
+
+    connectDevices();
+    Form_Load();
+}
+
+frmPrimero::SetPointBlock frmPrimero::buildSetPointBlock(QVBoxLayout *panel, const QString &title,
+                                                         const QColor &colour,
+                                                         const QString &toolTip) {
+    SetPointBlock block;
+    block.title = makeLabel(title, frmControl, colour);
+    block.title->setToolTip(toolTip);
+    block.bar = makeSetPointBar(frmControl);
+    block.minus = makeLabel(QStringLiteral("-100"), frmControl);
+    block.zero = makeLabel(QStringLiteral("0"), frmControl);
+    block.plus = makeLabel(QStringLiteral("100"), frmControl);
+    block.progress = makeProgress(frmControl);
+    block.line = makeLine(frmControl);
+    panel->addWidget(block.title);
+    panel->addWidget(block.bar);
+    panel->addLayout(scaleRow(block.minus, block.zero, block.plus));
+    panel->addWidget(block.progress);
+    panel->addWidget(block.line);
+    return block;
+}
+
+QGroupBox *frmPrimero::buildControlPanel() {
     frmControl = new QGroupBox(QStringLiteral("Control"), this);
     frmControl->setObjectName(QStringLiteral("frmControl"));
     frmControl->setPalette(systemWindowPalette());
@@ -128,24 +165,36 @@ frmPrimero::frmPrimero(const ControlWiring &wiring, QWidget *parent)
         " border-radius: 3px; margin-top: 0px; padding-top: 1.3em; }"
         "QGroupBox#frmControl::title { subcontrol-origin: padding; subcontrol-position: top left;"
         " left: 8px; top: 4px; font-weight: bold; }"));
-    Label11 = makeLabel(QStringLiteral("Set Point Temperatura Máxima (°C)"), frmControl,
-                        QColor(128, 0, 0));
-    Label11->setToolTip(QStringLiteral("Introduzca el valor maximo de temperatura"));
-    hscMax = makeSetPointBar(frmControl);
-    mcien1 = makeLabel(QStringLiteral("-100"), frmControl);
-    cero1 = makeLabel(QStringLiteral("0"), frmControl);
-    cien1 = makeLabel(QStringLiteral("100"), frmControl);
-    pgbMax = makeProgress(frmControl);
-    Line1 = makeLine(frmControl);
-    Label12 = makeLabel(QStringLiteral("Set Point Temperatura Minima (°C)"), frmControl,
-                        QColor(0, 0, 192));
-    Label12->setToolTip(QStringLiteral("Introduzca el valor minimo de temperatura"));
-    hscMin = makeSetPointBar(frmControl);
-    mcien2 = makeLabel(QStringLiteral("-100"), frmControl);
-    cero2 = makeLabel(QStringLiteral("0"), frmControl);
-    cien2 = makeLabel(QStringLiteral("100"), frmControl);
-    pgbMin = makeProgress(frmControl);
-    Line2 = makeLine(frmControl);
+    auto *panel = new QVBoxLayout(frmControl);
+    const SetPointBlock max = buildSetPointBlock(
+        panel, QStringLiteral("Set Point Temperatura Máxima (°C)"), QColor(128, 0, 0),
+        QStringLiteral("Introduzca el valor maximo de temperatura"));
+    Label11 = max.title;
+    hscMax = max.bar;
+    mcien1 = max.minus;
+    cero1 = max.zero;
+    cien1 = max.plus;
+    pgbMax = max.progress;
+    Line1 = max.line;
+    const SetPointBlock min = buildSetPointBlock(
+        panel, QStringLiteral("Set Point Temperatura Minima (°C)"), QColor(0, 0, 192),
+        QStringLiteral("Introduzca el valor minimo de temperatura"));
+    Label12 = min.title;
+    hscMin = min.bar;
+    mcien2 = min.minus;
+    cero2 = min.zero;
+    cien2 = min.plus;
+    pgbMin = min.progress;
+    Line2 = min.line;
+    panel->addLayout(buildCounters());
+    Line3 = makeLine(frmControl);
+    panel->addWidget(Line3);
+    panel->addLayout(buildSetPointDisplays());
+    panel->addStretch();
+    return frmControl;
+}
+
+QGridLayout *frmPrimero::buildCounters() {
     Label3 = makeLabel(QStringLiteral("Span:"), frmControl);
     lblSpan = makeValueBox(frmControl);
     lblSuario = makeLabel(QStringLiteral("Nivel:"), frmControl);
@@ -154,7 +203,21 @@ frmPrimero::frmPrimero(const ControlWiring &wiring, QWidget *parent)
     lblHot = makeValueBox(frmControl);
     Label6 = makeLabel(QStringLiteral("Cold:"), frmControl, QColor(0, 0, 192));
     lblCold = makeValueBox(frmControl);
-    Line3 = makeLine(frmControl);
+    auto *boxes = new QGridLayout;
+    boxes->addWidget(Label3, 0, 0);
+    boxes->addWidget(lblSpan, 0, 1);
+    boxes->addWidget(lblSuario, 0, 2);
+    boxes->addWidget(lblUsuario, 0, 3);
+    boxes->addWidget(Label4, 1, 0);
+    boxes->addWidget(lblHot, 1, 1);
+    boxes->addWidget(Label6, 1, 2);
+    boxes->addWidget(lblCold, 1, 3);
+    boxes->setColumnStretch(1, 1);
+    boxes->setColumnStretch(3, 1);
+    return boxes;
+}
+
+QGridLayout *frmPrimero::buildSetPointDisplays() {
     lblMi = makeLabel(QStringLiteral("Temperatura       Maxima (°C)"), frmControl);
     lblMa = makeLabel(QStringLiteral("Temperatura       Minima (°C)"), frmControl);
     for (QLabel *heading : {lblMi, lblMa}) {
@@ -171,53 +234,28 @@ frmPrimero::frmPrimero(const ControlWiring &wiring, QWidget *parent)
     big.setBold(true);
     lblMax = new CaptionLabel(QStringLiteral("24"), frmControl);
     lblMin = new CaptionLabel(QStringLiteral("20"), frmControl);
-    for (CaptionLabel *l : {lblMax, lblMin}) {
-        l->setFont(big);
-        l->setAlignment(Qt::AlignCenter);
-        l->setMinimumWidth(100);
+    const QColor maxColour(128, 0, 0);
+    const QColor minColour = lblMin->palette().color(QPalette::Highlight);
+    for (auto [label, colour] : {std::pair{lblMax, maxColour}, std::pair{lblMin, minColour}}) {
+        label->setFont(big);
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumWidth(100);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, colour);
+        label->setPalette(p);
     }
-    QPalette maxPal = lblMax->palette();
-    maxPal.setColor(QPalette::WindowText, QColor(128, 0, 0));
-    lblMax->setPalette(maxPal);
-    QPalette minPal = lblMin->palette();
-    minPal.setColor(QPalette::WindowText, minPal.color(QPalette::Highlight));
-    lblMin->setPalette(minPal);
     lblMax->setToolTip(QStringLiteral("Temperatura Maxima"));
     lblMin->setToolTip(QStringLiteral("Temperatura Minima"));
-
-    auto *panel = new QVBoxLayout(frmControl);
-    panel->addWidget(Label11);
-    panel->addWidget(hscMax);
-    panel->addLayout(scaleRow(mcien1, cero1, cien1));
-    panel->addWidget(pgbMax);
-    panel->addWidget(Line1);
-    panel->addWidget(Label12);
-    panel->addWidget(hscMin);
-    panel->addLayout(scaleRow(mcien2, cero2, cien2));
-    panel->addWidget(pgbMin);
-    panel->addWidget(Line2);
-    auto *boxes = new QGridLayout;
-    boxes->addWidget(Label3, 0, 0);
-    boxes->addWidget(lblSpan, 0, 1);
-    boxes->addWidget(lblSuario, 0, 2);
-    boxes->addWidget(lblUsuario, 0, 3);
-    boxes->addWidget(Label4, 1, 0);
-    boxes->addWidget(lblHot, 1, 1);
-    boxes->addWidget(Label6, 1, 2);
-    boxes->addWidget(lblCold, 1, 3);
-    boxes->setColumnStretch(1, 1);
-    boxes->setColumnStretch(3, 1);
-    panel->addLayout(boxes);
-    panel->addWidget(Line3);
     auto *displays = new QGridLayout;
     displays->setHorizontalSpacing(16);
     displays->addWidget(lblMi, 0, 0, Qt::AlignHCenter);
     displays->addWidget(lblMa, 0, 1, Qt::AlignHCenter);
     displays->addWidget(lblMax, 1, 0);
     displays->addWidget(lblMin, 1, 1);
-    panel->addLayout(displays);
-    panel->addStretch();
+    return displays;
+}
 
+QVBoxLayout *frmPrimero::buildTrendArea() {
     Label2 = makeLabel(QStringLiteral("Temperatura"), this, QColor(0, 0, 128));
     QFont titleFont = Label2->font();
     titleFont.setPointSize(14);
@@ -247,13 +285,6 @@ frmPrimero::frmPrimero(const ControlWiring &wiring, QWidget *parent)
     Label1 = makeLabel(QStringLiteral("°C"), this);
     Label1->setFont(tempFont);
 
-    lblStatus = new StatusLine(this);
-    lblSerial = new StatusLine(this);
-    for (StatusLine *line : {lblStatus, lblSerial}) {
-        line->setAutoFillBackground(true);
-        line->setPalette(systemWindowPalette());
-    }
-
     auto *left = new QVBoxLayout;
     left->addWidget(Label2);
     left->addWidget(DynaPlot1, 1);
@@ -264,14 +295,23 @@ frmPrimero::frmPrimero(const ControlWiring &wiring, QWidget *parent)
     bottom->addWidget(Label1);
     bottom->addStretch();
     left->addLayout(bottom);
-    auto *columns = new QHBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addWidget(frmControl);
-    auto *outer = new QVBoxLayout(this);
-    outer->addLayout(columns, 1);
-    outer->addWidget(lblStatus);
-    outer->addWidget(lblSerial);
+    return left;
+}
 
+void frmPrimero::buildStatusLines() {
+    lblStatus = new StatusLine(this);
+    lblSerial = new StatusLine(this);
+    for (StatusLine *line : statusLines()) {
+        line->setAutoFillBackground(true);
+        line->setPalette(systemWindowPalette());
+    }
+}
+
+QList<StatusLine *> frmPrimero::statusLines() const {
+    return {lblStatus, lblSerial};
+}
+
+void frmPrimero::connectDevices() {
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     Timer1->setTimerType(Qt::PreciseTimer);
@@ -294,8 +334,6 @@ frmPrimero::frmPrimero(const ControlWiring &wiring, QWidget *parent)
         DynaPlot1, [this] { return PlotTemp; }, this);
     trend->setTransmit([this](qint16 value) { MSComm1->Output(encodeTemperature(value)); });
     connect(DynaPlot1, &TrendChart::Tick, this, &frmPrimero::DynaPlot1_Tick);
-
-    Form_Load();
 }
 
 void frmPrimero::Form_Load() {

@@ -6,12 +6,14 @@
 #include <QWidget>
 
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
 class QTimer;
+class QVBoxLayout;
 
 namespace orvelo {
 
@@ -83,6 +85,28 @@ public slots:
     void DynaPlot1_Tick();
 
 private:
+    // One set point's controls, top to bottom.
+    struct SetPointBlock {
+        QLabel *title;
+        QScrollBar *bar;
+        QLabel *minus, *zero, *plus; // the scale under the bar
+        QProgressBar *progress;
+        QFrame *line;
+    };
+
+    // The builders of the constructor.
+    QGroupBox *buildControlPanel();
+    QVBoxLayout *buildTrendArea();
+    SetPointBlock buildSetPointBlock(QVBoxLayout *panel, const QString &title, const QColor &colour,
+                                     const QString &toolTip);
+    QGridLayout *buildCounters();
+    QGridLayout *buildSetPointDisplays();
+    // The status lines under the window, one per device, in this order.
+    void buildStatusLines();
+    QList<StatusLine *> statusLines() const;
+    // Timers, handlers, the card's and the serial port's reports, the trend.
+    void connectDevices();
+
     int m_output = 0; // the code DriveOutput wrote last
     ControlWiring m_wiring;
 
