@@ -20,11 +20,7 @@ using namespace orvelo;
 namespace {
 
 QList<QMessageBox *> serialBoxes() {
-    QList<QMessageBox *> boxes;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("serialFailureBox") && w->isVisible())
-            boxes.append(qobject_cast<QMessageBox *>(w));
-    return boxes;
+    return openBoxes(QStringLiteral("serialFailureBox"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "frmprimero.h"
 #include "frmtemperatura.h"
 #include "portdriver.h"
+#include "processcpu.h"
 #include "ptypair.h"
 #include "recordingport.h"
 #include "seriallink.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <sys/resource.h>
 
 using namespace orvelo;
 
@@ -25,13 +25,6 @@ namespace {
 
 // Long enough for a reconnection attempt or two while the device is gone.
 constexpr int kGoneMs = 4500;
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 class Device {
 public:

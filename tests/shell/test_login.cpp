@@ -68,9 +68,9 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, password);
         QFETCH(Outcome, outcome);
-        SeenBox box;
+        ModalBoxCloser box;
         if (outcome != Outcome::Accepted)
-            closeNextModalBox(&box);
+            box.arm();
 
         shell.enter(user, password);
 

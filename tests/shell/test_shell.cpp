@@ -76,8 +76,7 @@ private slots:
     void loginShowsWindowsInOrder() {
         ShowLog log;
         shell.logInAsOperator();
-        QCOMPARE(log.events,
-                 (QStringList{"+frmPrimero", "+MDIPrincipal", "-frmLogin"}));
+        QCOMPARE(log.events, (QStringList{"+frmPrimero", "+MDIPrincipal", "-frmLogin"}));
     }
 
     // Both exits write 0 to port B and only then end the process.

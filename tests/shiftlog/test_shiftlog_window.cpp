@@ -1,5 +1,6 @@
 #include "clocktext.h"
 #include "frmbitacora.h"
+#include "modalbox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,14 +43,6 @@ QByteArray fileOf(QList<QByteArray> operatorLines, const QByteArray &choice) {
 QByteArray readAll(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QMessageBox *openBox(const QString &name) {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(w);
-            box && box->isVisible() && box->objectName() == name)
-            return box;
-    return nullptr;
 }
 
 // Clicks on the indicator: the button's centre can lie beyond its caption.

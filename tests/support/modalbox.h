@@ -1,49 +1,79 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 
-// What a message box showed before the test closed it.
-struct SeenBox {
+// Closes the next application-modal message box (opened by a blocking exec() in the code
+// under test) and keeps what it showed. It looks on each turn of the event loop, for a few
+// seconds at most, and stops when destroyed: declared in the test function, it cannot
+// outlive its test.
+class ModalBoxCloser : public QObject {
+public:
+    explicit ModalBoxCloser(int giveUpMs = 5000) : m_giveUpMs(giveUpMs) {
+        m_poll.setInterval(0);
+        connect(&m_poll, &QTimer::timeout, this, &ModalBoxCloser::look);
+    }
+
+    void arm() {
+        m_since.start();
+        m_poll.start();
+    }
+
     bool shown = false;
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
 
-// Closes the next application-modal message box (opened by a blocking exec() in the code
-// under test) and records what it showed.
-inline void closeNextModalBox(SeenBox *seen) {
-    QTimer::singleShot(0, [seen] {
+private:
+    void look() {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box) {
-            closeNextModalBox(seen); // not up yet: look again on the next turn
+            if (m_since.elapsed() > m_giveUpMs)
+                m_poll.stop();
             return;
         }
-        seen->shown = true;
-        seen->title = box->windowTitle();
-        seen->text = box->text();
-        seen->icon = box->icon();
+        m_poll.stop();
+        shown = true;
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
         box->accept();
-    });
+    }
+
+    QTimer m_poll;
+    QElapsedTimer m_since;
+    int m_giveUpMs;
+};
+
+// The message boxes on screen now; with a name, only those of that object name.
+inline QList<QMessageBox *> openBoxes(const QString &name = {}) {
+    QList<QMessageBox *> boxes;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (box && box->isVisible() && (name.isEmpty() || box->objectName() == name))
+            boxes.append(box);
+    }
+    return boxes;
 }
 
-// A non-blocking message box that is open now, if any, by its text.
+// The open message box of that object name, if any.
+inline QMessageBox *openBox(const QString &name) {
+    return openBoxes(name).value(0);
+}
+
+// The open message boxes whose text contains this.
+inline QList<QMessageBox *> openBoxesWithText(const QString &text) {
+    QList<QMessageBox *> boxes = openBoxes();
+    boxes.removeIf([&](QMessageBox *box) { return !box->text().contains(text); });
+    return boxes;
+}
+
 inline QMessageBox *openBoxWithText(const QString &text) {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        if (box && box->isVisible() && box->text().contains(text))
-            return box;
-    }
-    return nullptr;
+    return openBoxesWithText(text).value(0);
 }
 
-inline int countBoxesWithText(const QString &text) {
-    int n = 0;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        n += box && box->isVisible() && box->text().contains(text);
-    }
-    return n;
+inline qsizetype countBoxesWithText(const QString &text) {
+    return openBoxesWithText(text).size();
 }

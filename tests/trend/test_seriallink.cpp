@@ -1,3 +1,4 @@
+#include "processcpu.h"
 #include "ptypair.h"
 #include "seriallink.h"
 #include "tempcodec.h"
@@ -9,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace orvelo;
@@ -20,13 +20,6 @@ namespace {
 void pointLink(const QString &link, const Pty &pty) {
     QFile::remove(link);
     QVERIFY(QFile::link(pty.path(), link));
-}
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 } // namespace
