@@ -1,0 +1,59 @@
+// talvor-sensors: lists the temperature inputs this machine has, one reading each, and the
+// sensor/source value that selects each. It only reads the sysfs files of those inputs.
+#include "sensorreader.h"
+#include "sysfssources.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+using namespace orvelo;
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("talvor-sensors"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Muestra los sensores de temperatura de este equipo (hwmon, 1-Wire, IIO) "
+                       "con una lectura de cada uno y el valor de sensor/source que lo elige."));
+    parser.addHelpOption();
+    const QCommandLineOption rootOption(
+        QStringLiteral("sysfs-root"),
+        QStringLiteral("Carpeta que contiene sys/ (por omisión /), como sensor/sysfs_root."),
+        QStringLiteral("carpeta"), QStringLiteral("/"));
+    parser.addOption(rootOption);
+    parser.process(app);
+    const QString root = parser.value(rootOption);
+
+    QTextStream out(stdout);
+    const QList<FoundSensor> found = findSensors(root);
+    if (found.isEmpty()) {
+        out << QStringLiteral("No se encontró ningún sensor de temperatura bajo %1.\n").arg(root);
+    } else {
+        out << QStringLiteral("Sensores de temperatura bajo %1:\n").arg(root);
+        QString group;
+        for (const FoundSensor &s : found) {
+            if (s.group != group) {
+                group = s.group;
+                out << u'\n' << group << u'\n';
+            }
+            QString line = QStringLiteral("  sensor/source=") + s.spec.text;
+            if (!s.label.isEmpty())
+                line += QStringLiteral("  «%1»").arg(s.label);
+            if (!s.problem.isEmpty()) {
+                line += QStringLiteral("  no utilizable: ") + s.problem;
+            } else {
+                const ReadResult r = blockingReadFor(s.spec, root)();
+                line += QStringLiteral("  ") +
+                        (r.good() ? celsiusText(*r.celsius) : QStringLiteral("falla: ") + r.reason);
+            }
+            out << line << u'\n';
+        }
+    }
+    out << QStringLiteral(
+        "\nSe escribe en ~/.config/Orvelo/talvor.ini, sección [sensor], clave source. Otras "
+        "fuentes:\n"
+        "  file:/RUTA (un número en °C), card:adc (puerto A de la tarjeta),\n"
+        "  modbus-tcp://EQUIPO:502, modbus-rtu:/dev/ttyUSB0 (con las claves sensor/modbus/*).\n");
+    return 0;
+}
