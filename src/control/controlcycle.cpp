@@ -12,6 +12,23 @@ int outputCode(int temperature, int maxSetPoint, int minSetPoint) {
     return 0;
 }
 
+int outputCodeWithHysteresis(int temperature, int maxSetPoint, int minSetPoint, int previousCode,
+                             double hysteresis) {
+    const int code = outputCode(temperature, maxSetPoint, minSetPoint);
+    if (code != 0)
+        return code;
+    if (previousCode == 1 && temperature > maxSetPoint + 2 - hysteresis)
+        return 1;
+    if (previousCode == 2 && temperature < minSetPoint + 2 + hysteresis)
+        return 2;
+    return 0;
+}
+
+quint8 portBByte(int code, bool heartbeat, quint8 previousByte) {
+    const quint8 bit = heartbeat && !(previousByte & kHeartbeatBit) ? kHeartbeatBit : 0;
+    return static_cast<quint8>(code) | bit;
+}
+
 CycleDisplay cycleDisplay(int temperature, int minSetPoint, int maxSetPoint) {
     CycleDisplay d;
     if (temperature > minSetPoint && temperature < maxSetPoint)

@@ -10,6 +10,20 @@ namespace orvelo {
 // is offset two degrees upwards from the set points.
 int outputCode(int temperature, int maxSetPoint, int minSetPoint);
 
+// The output code with hysteresis (°C, 0 = none): a code 1 holds until the sample is at or
+// below the band's upper edge (maximum + 2) less the hysteresis, a code 2 until it is at or
+// above the lower edge (minimum + 2) plus the hysteresis. A sample beyond either edge switches
+// at once, as without hysteresis. previousCode is the code written last (0 after a cycle that
+// wrote no code).
+int outputCodeWithHysteresis(int temperature, int maxSetPoint, int minSetPoint, int previousCode,
+                             double hysteresis);
+
+// Port B's byte for a code. With the heartbeat on, bit 7 is the opposite of the last byte's,
+// so it toggles on every write while the program runs; a watchdog relay drops the outputs
+// when it stops. Off, the byte is the code alone.
+inline constexpr quint8 kHeartbeatBit = 0x80;
+quint8 portBByte(int code, bool heartbeat, quint8 previousByte);
+
 enum class TempColour { Unchanged, Black, Red, Blue };
 
 // What one cycle shows: the colour of the reading and which counter advances. The

@@ -34,7 +34,7 @@ ModbusSource::ModbusSource(const SourceSpec &spec, const ModbusOptions &options,
         if (error == QModbusDevice::ConnectionError && m_pending &&
             m_client->state() != QModbusDevice::ConnectedState) {
             m_connectTimer->stop();
-            finish(ReadResult::fault(QStringLiteral("sin conexión: ") + m_client->errorString()));
+            finish(ReadResult::fault(connectionFailure() + m_client->errorString()));
         }
     });
 }
@@ -59,6 +59,12 @@ void ModbusSource::request() {
             m_connectTimer->start();
         return;
     }
+}
+
+QString ModbusSource::connectionFailure() const {
+    return qobject_cast<QModbusTcpClient *>(m_client)
+               ? QStringLiteral("sin conexión: ")
+               : QStringLiteral("no se puede abrir el puerto serie: ");
 }
 
 void ModbusSource::onStateChanged() {

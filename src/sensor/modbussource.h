@@ -25,6 +25,7 @@ private:
     void sendRead();
     void onReplyFinished(QModbusReply *reply);
     void finish(const ReadResult &result);
+    QString connectionFailure() const;
 
     QString m_name;
     ModbusOptions m_options;

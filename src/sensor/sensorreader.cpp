@@ -72,31 +72,20 @@ SensorSample SensorReader::sample() {
     const QString name = m_source->name();
     switch (s.state) {
     case SensorSample::State::Good:
-        m_failing = false;
-        setStatus(QStringLiteral("Sensor %1: %2").arg(name, celsiusText(s.celsius)));
+        m_reporter.recover(QStringLiteral("Sensor %1: %2").arg(name, celsiusText(s.celsius)));
         break;
     case SensorSample::State::Waiting:
-        setStatus(QStringLiteral("Sensor %1: esperando la primera lectura").arg(name));
+        m_reporter.recover(QStringLiteral("Sensor %1: esperando la primera lectura").arg(name));
         break;
     case SensorSample::State::Fault:
-        setStatus(QStringLiteral("Falla del sensor %1: %2. Salida en 0.").arg(name, s.reason));
-        if (!m_failing) {
-            m_failing = true;
-            emit failed(QStringLiteral("No se puede leer la temperatura del sensor %1: %2.\n\n"
+        m_reporter.fail(QStringLiteral("Falla del sensor %1: %2. Salida en 0.").arg(name, s.reason),
+                        QStringLiteral("No se puede leer la temperatura del sensor %1: %2.\n\n"
                                        "La salida de la tarjeta queda en 0 hasta que vuelva una "
                                        "lectura válida.")
                             .arg(name, s.reason));
-        }
         break;
     }
     return s;
-}
-
-void SensorReader::setStatus(const QString &text) {
-    if (text == m_status)
-        return;
-    m_status = text;
-    emit statusChanged(m_status);
 }
 
 } // namespace orvelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "failurereporter.h"
 #include "sensorsource.h"
 
 #include <QElapsedTimer>
@@ -42,17 +43,12 @@ public:
 
     SensorSample sample();
     QString sourceName() const { return m_source->name(); }
-    QString statusText() const { return m_status; }
-    bool failing() const { return m_failing; }
-
-signals:
-    void statusChanged(const QString &text);
-    // The first cycle of a run of failures, with a text for the operator.
-    void failed(const QString &message);
+    // The status line's text, and failed() on the first cycle of a run of failures.
+    FailureReporter &reporter() { return m_reporter; }
+    QString statusText() const { return m_reporter.statusText(); }
 
 private:
     void onReadDone(const ReadResult &result);
-    void setStatus(const QString &text);
 
     std::unique_ptr<SensorSource> m_source;
     qint64 m_staleMs;
@@ -62,8 +58,7 @@ private:
     std::optional<double> m_lastGood;
     QString m_lastFault;
     bool m_inFlight = false;
-    bool m_failing = false;
-    QString m_status;
+    FailureReporter m_reporter;
 };
 
 // The reading as the status line shows it: one decimal, a dot.

@@ -61,7 +61,6 @@ private slots:
         SourceOptions options;
         options.draw = [&] { return forSource.next(); };
         auto reader = readerOf(makeSource(QString(), options), 5000);
-        QSignalSpy status(reader.get(), &SensorReader::statusChanged);
         for (int i = 0; i < 200; ++i) {
             const SensorSample s = reader->sample();
             QVERIFY(s.good());
@@ -117,7 +116,7 @@ private slots:
         HeldRead held;
         auto reader =
             readerOf(std::make_unique<ThreadedSource>(QStringLiteral("x"), held.read()), 1000);
-        QSignalSpy failed(reader.get(), &SensorReader::failed);
+        QSignalSpy failed(&reader->reporter(), &FailureReporter::failed);
         held.release();
         QVERIFY(cycleUntil(*reader, SensorSample::State::Good).good());
         reader->sample(); // starts a read that hangs
@@ -144,7 +143,7 @@ private slots:
         SourceOptions options;
         auto reader =
             readerOf(makeSource(QStringLiteral("file:") + tree.path("t"), options), 60000);
-        QSignalSpy failed(reader.get(), &SensorReader::failed);
+        QSignalSpy failed(&reader->reporter(), &FailureReporter::failed);
         QCOMPARE(cycleUntil(*reader, SensorSample::State::Good).celsius, 21.5);
         tree.remove(QStringLiteral("t"));
         const SensorSample gone = cycleUntil(*reader, SensorSample::State::Fault);
@@ -164,7 +163,7 @@ private slots:
         HeldRead held;
         auto reader =
             readerOf(std::make_unique<ThreadedSource>(QStringLiteral("x"), held.read()), 600);
-        QSignalSpy failed(reader.get(), &SensorReader::failed);
+        QSignalSpy failed(&reader->reporter(), &FailureReporter::failed);
         QCOMPARE(reader->sample().state, SensorSample::State::Waiting);
         QCOMPARE(failed.count(), 0);
         const SensorSample s = cycleUntil(*reader, SensorSample::State::Fault);
@@ -190,7 +189,7 @@ private slots:
 
     void settingThatNamesNoSource() {
         auto reader = readerOf(makeSource(QStringLiteral("hwmon:cpu"), {}), 5000);
-        QSignalSpy failed(reader.get(), &SensorReader::failed);
+        QSignalSpy failed(&reader->reporter(), &FailureReporter::failed);
         const SensorSample s = reader->sample();
         QCOMPARE(s.state, SensorSample::State::Fault);
         QVERIFY2(s.reason.startsWith(QStringLiteral("sensor/source: «hwmon:cpu»")),
