@@ -52,6 +52,10 @@ QString io::device() {
     return QSettings().value(kDevice, simulatedDevice()).toString();
 }
 
+QString io::base() {
+    return QSettings().value(kBase, QStringLiteral("0x104")).toString();
+}
+
 // --- report: the shift report ---------------------------------------------------------------
 
 QString report::path() {

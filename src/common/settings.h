@@ -22,7 +22,8 @@ inline constexpr QLatin1StringView kController{"talvor"};
 inline constexpr QLatin1StringView kMonitor{"miravel"};
 
 // Organisation "Orvelo", the application name (kController, kMonitor, or a test's own), INI
-// files: ~/.config/Orvelo/<application>.ini. Call once, after the application object exists.
+// files: ~/.config/Orvelo/<application>.ini. Call once, before or after the application object
+// exists (talvor reads its card before it creates one).
 void useProgram(QLatin1StringView application);
 
 // The user's settings file of the program.
@@ -51,6 +52,10 @@ inline constexpr QLatin1StringView kDevice{"io/device"};
 QString device();
 // The simulated card: a plain file in the program's data folder.
 QString simulatedDevice();
+inline constexpr QLatin1StringView kBase{"io/base"};
+// The card's base I/O address as written in the file (port A; B, C and control follow);
+// default 0x104. The shell parses it and refuses what is not an I/O address.
+QString base();
 } // namespace io
 
 // --- report: the shift report ---------------------------------------------------------------

@@ -342,7 +342,7 @@ void frmPrimero::Form_Load() {
     setUpTelemetryPort(*MSComm1, m_wiring.serialDevice);
     lblSerial->setStatus(MSComm1->statusText());
     // 2. Card initialisation.
-    Out32(kPortControl, kControlWord);
+    Out32(cardAddress(CardRegister::Control), kControlWord);
     lblStatus->setStatus(PortDriver::instance().statusText());
     // 3. Maximum first, so the minimum's check passes without a beep.
     hscMax->setValue(75);
@@ -416,7 +416,7 @@ void frmPrimero::ReadTemperature() {
 
 void frmPrimero::DriveOutput() {
     m_output = outputCode(CurrentTemp, captionInt(lblMax), captionInt(lblMin));
-    Out32(kPortB, m_output);
+    Out32(cardAddress(CardRegister::PortB), m_output);
 }
 
 void frmPrimero::Timer1_Timer() {

@@ -10,12 +10,6 @@
 
 namespace orvelo {
 
-// I/O addresses of the card at the default base.
-inline constexpr int kPortA = registerAddress(kDefaultCardBase, CardRegister::PortA);
-inline constexpr int kPortB = registerAddress(kDefaultCardBase, CardRegister::PortB);
-inline constexpr int kPortC = registerAddress(kDefaultCardBase, CardRegister::PortC);
-inline constexpr int kPortControl = registerAddress(kDefaultCardBase, CardRegister::Control);
-
 // The card at one base address. write() and read() return an empty string on success, else
 // the reason; an address outside the card's four registers is refused before it reaches the
 // device, so no setting or bug can write elsewhere in the port space.

@@ -32,7 +32,7 @@ void setProcessEnder(std::function<void(int)> f) {
 }
 
 void exitController() {
-    Out32(kPortB, 0);
+    Out32(cardAddress(CardRegister::PortB), 0);
     endProcess(0);
 }
 

@@ -18,6 +18,8 @@ Reader readerOf(const QString &key) {
         return &settings::serial::device;
     if (key == settings::io::kDevice)
         return &settings::io::device;
+    if (key == settings::io::kBase)
+        return &settings::io::base;
     if (key == settings::report::kPath)
         return &settings::report::path;
     return nullptr;
@@ -40,6 +42,8 @@ private slots:
             << QString(settings::io::kDevice)
             << QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/ioport"
             << "/dev/port";
+        QTest::newRow("card: base address") << QString(settings::io::kBase) << "0x104"
+                                            << "0xe000";
         QTest::newRow("shift report")
             << QString(settings::report::kPath)
             << QDir::homePath() + "/VORN/ESCUELA/Progra2/Avbp/cap23/Reporte.txt"

@@ -1,6 +1,8 @@
 // The card output: where the bytes land, how the shell chooses the backend, and failures.
+#include "controlcycle.h"
 #include "controllersettings.h"
 #include "frmprimero.h"
+#include "lifecycle.h"
 #include "modalbox.h"
 #include "portdriver.h"
 #include "recordingport.h"
@@ -35,6 +37,8 @@ private slots:
     void initTestCase() { configureControllerForTests(); }
     void cleanup() {
         settings::remove(settings::io::kDevice);
+        settings::remove(settings::io::kBase);
+        setProcessEnder({});
         PortDriver::instance().setBackend(nullptr);
     }
 
@@ -116,6 +120,77 @@ private slots:
         Out32(0x301, 2);
         QCOMPARE(quint8(readAll(path).at(0x301)), quint8(2));
         QVERIFY(!PortDriver::instance().failing());
+    }
+
+    void theWholeRunWritesOnlyTheFourRegistersAtTheBase_data() {
+        QTest::addColumn<QString>("setting"); // empty: io/base unset
+        QTest::addColumn<int>("base");
+        QTest::newRow("unset: as always") << QString() << 0x104;
+        QTest::newRow("default written out") << "0x104" << 0x104;
+        QTest::newRow("ISA card") << "0x300" << 0x300;
+        QTest::newRow("PCI card") << "0xE000" << 0xE000;
+    }
+    void theWholeRunWritesOnlyTheFourRegistersAtTheBase() {
+        // Load, a few cycles and the exit, through the settings as talvor starts: the file
+        // ends as it would on the card, and every byte off the four is still untouched.
+        QFETCH(QString, setting);
+        QFETCH(int, base);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ioport"));
+        QFile(path).open(QIODevice::WriteOnly);
+        settings::write(settings::io::kDevice, path);
+        if (!setting.isEmpty())
+            settings::write(settings::io::kBase, setting);
+        CardFromSettings card = openCardFromSettings();
+        QVERIFY(card.notice.isEmpty());
+        PortDriver::instance().setBackend(std::move(card.backend));
+        QList<int> ended;
+        setProcessEnder([&ended](int code) { ended.append(code); });
+
+        QByteArray expected(base + 4, '\0');
+        expected[base + 3] = char(kControlWord);
+        {
+            frmPrimero window(testWiring());
+            for (int cycle = 0; cycle < 4; ++cycle) {
+                window.Timer1_Timer();
+                expected[base + 1] =
+                    char(outputCode(window.CurrentTemp, window.lblMax->caption().toInt(),
+                                    window.lblMin->caption().toInt()));
+                QCOMPARE(readAll(path), expected);
+            }
+        }
+        exitController();
+        QCOMPARE(ended, QList<int>{0});
+        expected[base + 1] = 0;
+        QCOMPARE(readAll(path), expected);
+        QVERIFY(!PortDriver::instance().failing());
+    }
+
+    void anInvalidBaseIsRefusedAtStartAndTheCardFails() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ioport"));
+        settings::write(settings::io::kDevice, path);
+        settings::write(settings::io::kBase, QStringLiteral("0x10000"));
+        CardFromSettings card = openCardFromSettings();
+        QVERIFY2(card.notice.contains(QStringLiteral("io/base = «0x10000»")) &&
+                     card.notice.contains(settings::fileName()),
+                 qPrintable(card.notice));
+        PortDriver::instance().setBackend(std::move(card.backend));
+        QSignalSpy failures(&PortDriver::instance(), &PortDriver::failed);
+        setProcessEnder([](int) {});
+
+        frmPrimero window(testWiring());
+        window.Timer1_Timer();
+        exitController();
+
+        QCOMPARE(failures.count(), 1);
+        QVERIFY2(failures.at(0).at(0).toString().contains(QStringLiteral("«0x10000» no es")),
+                 qPrintable(failures.at(0).at(0).toString()));
+        QVERIFY(window.lblStatus->status().contains(QStringLiteral("io/base")));
+        QVERIFY(window.Timer1->isActive());
+        QVERIFY(!QFile::exists(path)); // not even opened
+        QTRY_VERIFY(openBoxWithText(QStringLiteral("io/base")));
+        openBoxWithText(QStringLiteral("io/base"))->accept();
     }
 
     void readsOneRegisterOfTheCard() {

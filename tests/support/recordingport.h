@@ -9,6 +9,14 @@
 
 using PortWrites = QList<QPair<int, int>>;
 
+// The card's I/O addresses at the default base, as the tests name them.
+inline constexpr int kPortA =
+    orvelo::registerAddress(orvelo::kDefaultCardBase, orvelo::CardRegister::PortA);
+inline constexpr int kPortB =
+    orvelo::registerAddress(orvelo::kDefaultCardBase, orvelo::CardRegister::PortB);
+inline constexpr int kPortControl =
+    orvelo::registerAddress(orvelo::kDefaultCardBase, orvelo::CardRegister::Control);
+
 // Keeps the ordered writes and answers reads from `inputs` (0 where unset); tests read the
 // writes and can make every access fail. Like any backend it refuses addresses off its card.
 class RecordingPort final : public orvelo::PortBackend {
