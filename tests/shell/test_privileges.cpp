@@ -18,6 +18,8 @@ using namespace orvelo;
 
 namespace {
 
+constexpr quint64 kDacOverride = 1u << 1; // CAP_DAC_OVERRIDE's bit
+
 // The capability sets of /proc/self/status, by name (CapEff, CapPrm, ...).
 QHash<QString, quint64> capabilitySets() {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -76,8 +78,8 @@ private slots:
     }
 
     void rootKeepsNothingButTheCardOpenedBefore() {
-        if (::geteuid() != 0 || capabilitySets().value(QStringLiteral("CapEff")) == 0)
-            QSKIP("needs root with capabilities (the tests run so in CI)");
+        if (::geteuid() != 0 || !(capabilitySets().value(QStringLiteral("CapEff")) & kDacOverride))
+            QSKIP("needs root with CAP_DAC_OVERRIDE (the tests run so in CI)");
         // A card file only the capabilities let root open (mode 000): opened before the
         // drop, it keeps working; opened after, it is refused.
         QTemporaryDir dir;
