@@ -1,0 +1,333 @@
+#include "brokerconnection.h"
+
+#include "telemetryjson.h"
+
+#include <QFile>
+#include <QHash>
+#include <QMetaObject>
+#include <QSysInfo>
+
+#include <mosquitto.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace orvelo {
+
+QString readPasswordFile(const QString &path, QByteArray *password) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    QByteArray line = file.read(4096);
+    if (const qsizetype end = line.indexOf('\n'); end >= 0)
+        line.truncate(end);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    *password = line;
+    return {};
+}
+
+QString defaultTopicPrefix() {
+    const QString host = QSysInfo::machineHostName();
+    return QStringLiteral("orvelo/") + (host.isEmpty() ? QStringLiteral("talvor") : host);
+}
+
+bool validTopicPrefix(const QString &prefix) {
+    if (prefix.isEmpty() || prefix.contains(QChar(0)))
+        return false;
+    const QByteArray topic = (prefix + QStringLiteral("/temperature")).toUtf8();
+    return mosquitto_pub_topic_check2(topic.constData(), size_t(topic.size())) == MOSQ_ERR_SUCCESS;
+}
+
+// What the GUI object and its network thread share. The thread holds it alive, so that the
+// GUI object may go while the thread is still stuck in a name look-up.
+struct BrokerConnection::Shared {
+    BrokerOptions options;
+    QByteArray host;
+    QList<QByteArray> subscriptions;
+    mosquitto *mosq = nullptr;
+    std::thread thread;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    bool done = false;
+    BrokerConnection *owner = nullptr;
+    QHash<QByteArray, QByteArray> latest;
+    bool messagesPosted = false;
+
+    // Network thread only.
+    bool up = false;
+    QString refusal;
+    QString logError;
+
+    bool stopping() {
+        std::lock_guard lock(mutex);
+        return stop;
+    }
+    void post(std::function<void(BrokerConnection *)> call) {
+        std::lock_guard lock(mutex);
+        if (owner)
+            QMetaObject::invokeMethod(
+                owner, [o = owner, call = std::move(call)] { call(o); }, Qt::QueuedConnection);
+    }
+
+    static void onConnect(mosquitto *mosq, void *obj, int rc);
+    static void onMessage(mosquitto *, void *obj, const mosquitto_message *message);
+    static void onLog(mosquitto *, void *obj, int level, const char *text);
+    static void run(const std::shared_ptr<Shared> &s);
+    int configureTls();
+};
+
+namespace {
+
+void initLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { mosquitto_lib_init(); });
+}
+
+QString reasonFor(int rc, int error, const QString &refusal, const QString &logError) {
+    if (!refusal.isEmpty())
+        return refusal;
+    if (rc == MOSQ_ERR_TLS && !logError.isEmpty())
+        return logError;
+    if (rc == MOSQ_ERR_ERRNO && error != 0)
+        return QString::fromLocal8Bit(std::strerror(error));
+    if (rc == MOSQ_ERR_EAI)
+        return QStringLiteral("nombre de servidor desconocido");
+    if (!logError.isEmpty())
+        return logError;
+    return QString::fromUtf8(mosquitto_strerror(rc));
+}
+
+} // namespace
+
+void BrokerConnection::Shared::onConnect(mosquitto *mosq, void *obj, int rc) {
+    auto *s = static_cast<Shared *>(obj);
+    if (rc != 0) {
+        s->refusal = QString::fromUtf8(mosquitto_connack_string(rc));
+        return;
+    }
+    s->up = true;
+    for (const QByteArray &topic : s->subscriptions)
+        mosquitto_subscribe(mosq, nullptr, topic.constData(), 0);
+    s->post([](BrokerConnection *o) { o->sessionUp(); });
+}
+
+void BrokerConnection::Shared::onMessage(mosquitto *, void *obj, const mosquitto_message *message) {
+    auto *s = static_cast<Shared *>(obj);
+    if (message->payloadlen < 0 || message->payloadlen > kMaxPayload)
+        return;
+    const QByteArray topic(message->topic);
+    if (!s->subscriptions.contains(topic))
+        return;
+    std::lock_guard lock(s->mutex);
+    s->latest.insert(topic,
+                     QByteArray(static_cast<const char *>(message->payload), message->payloadlen));
+    if (!s->messagesPosted && s->owner) {
+        s->messagesPosted = true;
+        QMetaObject::invokeMethod(
+            s->owner, [o = s->owner] { o->takeMessages(); }, Qt::QueuedConnection);
+    }
+}
+
+void BrokerConnection::Shared::onLog(mosquitto *, void *obj, int level, const char *text) {
+    if (level & (MOSQ_LOG_ERR | MOSQ_LOG_WARNING))
+        static_cast<Shared *>(obj)->logError = QString::fromUtf8(text);
+}
+
+// Per attempt, so that a CA file that appears later is picked up.
+int BrokerConnection::Shared::configureTls() {
+    if (!options.tls)
+        return MOSQ_ERR_SUCCESS;
+    if (options.caFile.isEmpty())
+        return mosquitto_int_option(mosq, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
+    const QByteArray ca = QFile::encodeName(options.caFile);
+    if (mosquitto_tls_set(mosq, ca.constData(), nullptr, nullptr, nullptr, nullptr) !=
+        MOSQ_ERR_SUCCESS) {
+        refusal = QStringLiteral("no se puede leer el certificado de CA %1").arg(options.caFile);
+        return MOSQ_ERR_TLS;
+    }
+    return MOSQ_ERR_SUCCESS;
+}
+
+void BrokerConnection::Shared::run(const std::shared_ptr<Shared> &s) {
+    int delay = s->options.firstRetryMs;
+    while (!s->stopping()) {
+        s->post([](BrokerConnection *o) { o->connecting(); });
+        s->refusal.clear();
+        s->logError.clear();
+        int rc = s->configureTls();
+        int error = 0;
+        if (rc == MOSQ_ERR_SUCCESS) {
+            errno = 0;
+            rc = mosquitto_connect_async(s->mosq, s->host.constData(), s->options.port,
+                                         s->options.keepAliveSeconds);
+            error = errno;
+        }
+        while (rc == MOSQ_ERR_SUCCESS && !s->stopping()) {
+            rc = mosquitto_loop(s->mosq, 1000, 1);
+            error = errno;
+        }
+        if (s->stopping())
+            break;
+        if (s->up) {
+            s->up = false;
+            delay = s->options.firstRetryMs;
+        }
+        const QString reason = reasonFor(rc, error, s->refusal, s->logError);
+        s->post([reason, delay](BrokerConnection *o) { o->sessionDown(reason, delay); });
+        {
+            std::unique_lock lock(s->mutex);
+            s->wake.wait_for(lock, std::chrono::milliseconds(delay), [&] { return s->stop; });
+        }
+        delay = std::min(delay * 2, s->options.maxRetryMs);
+    }
+    // Let a goodbye queued by the GUI object leave before the socket closes.
+    for (int i = 0; i < 10 && mosquitto_want_write(s->mosq); ++i)
+        if (mosquitto_loop(s->mosq, 20, 1) != MOSQ_ERR_SUCCESS)
+            break;
+    mosquitto_destroy(s->mosq);
+    s->mosq = nullptr;
+    std::lock_guard lock(s->mutex);
+    s->done = true;
+    s->wake.notify_all();
+}
+
+BrokerConnection::BrokerConnection(const BrokerOptions &options, QObject *parent)
+    : QObject(parent), m_options(options), m_shared(std::make_shared<Shared>()) {
+    m_shared->options = options;
+    m_shared->host = options.host.toUtf8();
+    m_shared->owner = this;
+    m_options.password.fill('\0');
+    m_options.password.clear();
+    m_status = QStringLiteral("Broker MQTT %1: sin iniciar").arg(hostLabel());
+}
+
+BrokerConnection::~BrokerConnection() {
+    if (!m_started)
+        return;
+    {
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->stop = true;
+        m_shared->owner = nullptr;
+    }
+    if (m_connected)
+        mosquitto_disconnect(m_shared->mosq);
+    m_shared->wake.notify_all();
+    std::unique_lock lock(m_shared->mutex);
+    // A thread stuck in a name look-up is left to finish on its own.
+    if (m_shared->wake.wait_for(lock, std::chrono::seconds(3), [&] { return m_shared->done; })) {
+        lock.unlock();
+        m_shared->thread.join();
+    } else {
+        lock.unlock();
+        m_shared->thread.detach();
+    }
+}
+
+QString BrokerConnection::hostLabel() const {
+    return QStringLiteral("%1:%2").arg(m_options.host).arg(m_options.port);
+}
+
+void BrokerConnection::setWill(const QByteArray &topic, const QByteArray &payload) {
+    m_willTopic = topic;
+    m_willPayload = payload;
+}
+
+void BrokerConnection::addSubscription(const QByteArray &topic) {
+    m_shared->subscriptions += topic;
+}
+
+void BrokerConnection::start() {
+    if (m_started)
+        return;
+    initLibrary();
+    Shared &s = *m_shared;
+    const QByteArray id = m_options.clientId.toUtf8();
+    s.mosq = mosquitto_new(id.isEmpty() ? nullptr : id.constData(), true, &s);
+    if (!s.mosq) {
+        setStatus(QStringLiteral("Broker MQTT %1: no se puede crear el cliente").arg(hostLabel()));
+        emit failed(QStringLiteral("No se puede crear el cliente MQTT para %1.").arg(hostLabel()));
+        return;
+    }
+    mosquitto_threaded_set(s.mosq, true);
+    mosquitto_connect_callback_set(s.mosq, Shared::onConnect);
+    mosquitto_message_callback_set(s.mosq, Shared::onMessage);
+    mosquitto_log_callback_set(s.mosq, Shared::onLog);
+    if (!m_willTopic.isEmpty())
+        mosquitto_will_set(s.mosq, m_willTopic.constData(), int(m_willPayload.size()),
+                           m_willPayload.constData(), 1, true);
+    if (!s.options.username.isEmpty()) {
+        const QByteArray user = s.options.username.toUtf8();
+        mosquitto_username_pw_set(s.mosq, user.constData(),
+                                  s.options.password.isEmpty() ? nullptr
+                                                               : s.options.password.constData());
+    }
+    // The library keeps its own copy.
+    s.options.password.fill('\0');
+    s.options.password.clear();
+    m_started = true;
+    s.thread = std::thread(Shared::run, m_shared);
+}
+
+bool BrokerConnection::publish(const QByteArray &topic, const QByteArray &payload, int qos,
+                               bool retain) {
+    if (!m_connected)
+        return false;
+    return mosquitto_publish(m_shared->mosq, nullptr, topic.constData(), int(payload.size()),
+                             payload.constData(), qos, retain) == MOSQ_ERR_SUCCESS;
+}
+
+void BrokerConnection::connecting() {
+    if (!m_failing)
+        setStatus(QStringLiteral("Broker MQTT %1: conectando").arg(hostLabel()));
+}
+
+void BrokerConnection::sessionUp() {
+    m_connected = true;
+    m_failing = false;
+    setStatus(QStringLiteral("Broker MQTT %1: conectado").arg(hostLabel()));
+    emit connected();
+}
+
+void BrokerConnection::sessionDown(const QString &reason, int retryMs) {
+    const bool wasUp = m_connected;
+    m_connected = false;
+    setStatus(QStringLiteral("Broker MQTT %1: sin conexión: %2. Reintento en %3 s")
+                  .arg(hostLabel(), reason, QString::number(retryMs / 1000.0)));
+    if (wasUp)
+        emit disconnected();
+    if (m_failing)
+        return;
+    m_failing = true;
+    const QString what = wasUp ? QStringLiteral("Se perdió la conexión con el broker MQTT %1: %2.")
+                               : QStringLiteral("No se puede conectar con el broker MQTT %1: %2.");
+    emit failed(what.arg(hostLabel(), reason) +
+                QStringLiteral("\n\nEl programa sigue funcionando y vuelve a conectar solo cada "
+                               "pocos segundos."));
+}
+
+void BrokerConnection::takeMessages() {
+    QHash<QByteArray, QByteArray> latest;
+    {
+        std::lock_guard lock(m_shared->mutex);
+        latest.swap(m_shared->latest);
+        m_shared->messagesPosted = false;
+    }
+    for (auto it = latest.cbegin(); it != latest.cend(); ++it)
+        emit messageReceived(it.key(), it.value());
+}
+
+void BrokerConnection::setStatus(const QString &text) {
+    if (text == m_status)
+        return;
+    m_status = text;
+    emit statusChanged(text);
+}
+
+} // namespace orvelo

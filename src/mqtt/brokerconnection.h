@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace orvelo {
+
+// Where and how to reach the broker. The shell fills it from the settings; the password comes
+// from a file of its own and is never shown or logged.
+struct BrokerOptions {
+    QString host; // empty: no broker
+    int port = 1883;
+    QString clientId; // empty: the library makes one up
+    QString username; // empty: anonymous
+    QByteArray password;
+    bool tls = false;
+    QString caFile; // with TLS; empty: the system's certificate store
+    int keepAliveSeconds = 10;
+    int firstRetryMs = 1000; // each retry waits twice as long as the one before, up to maxRetryMs
+    int maxRetryMs = 5000;
+};
+
+// The first line of a password file, without its line end. Returns the system's reason when
+// the file cannot be read, else an empty string.
+QString readPasswordFile(const QString &path, QByteArray *password);
+
+// The default topic prefix of this machine: "orvelo/<host name>".
+QString defaultTopicPrefix();
+
+// Whether a topic prefix can carry the topics: not empty, no wildcard, no NUL.
+bool validTopicPrefix(const QString &prefix);
+
+// One session with an MQTT broker (libmosquitto). Name look-up, connecting, TLS and the socket
+// all run on a thread of its own, so the GUI thread never waits for the network; what happens
+// there reaches this object as queued calls on the GUI thread. A lost or refused connection is
+// tried again with a growing delay; the first failure of a run raises `failed`.
+//
+// publish() sends only while the session is up and keeps nothing while it is down, so a
+// broker away for hours costs no memory. Received messages are kept as the latest payload of
+// each subscribed topic until the GUI thread takes them: a flood from the broker cannot pile
+// up in the event queue.
+class BrokerConnection : public QObject {
+    Q_OBJECT
+public:
+    explicit BrokerConnection(const BrokerOptions &options, QObject *parent = nullptr);
+    ~BrokerConnection() override;
+
+    // Before start(): the message the broker publishes (retained, QoS 1) when this session
+    // ends without a goodbye.
+    void setWill(const QByteArray &topic, const QByteArray &payload);
+    // Before start(): topics subscribed at each connection.
+    void addSubscription(const QByteArray &topic);
+    void start();
+
+    // Sends now when the session is up; false, and nothing kept, when it is not.
+    bool publish(const QByteArray &topic, const QByteArray &payload, int qos, bool retain);
+
+    bool isConnected() const { return m_connected; }
+    QString hostLabel() const; // "host:port"
+    QString statusText() const { return m_status; }
+
+signals:
+    void connected();
+    void disconnected();
+    void messageReceived(const QByteArray &topic, const QByteArray &payload);
+    void statusChanged(const QString &text);
+    // The first failure of a run of failures, as a text for the operator.
+    void failed(const QString &message);
+
+private:
+    struct Shared;
+    void sessionUp();
+    void sessionDown(const QString &reason, int retryMs);
+    void connecting();
+    void takeMessages();
+    void setStatus(const QString &text);
+
+    BrokerOptions m_options;
+    std::shared_ptr<Shared> m_shared;
+    QByteArray m_willTopic;
+    QByteArray m_willPayload;
+    bool m_started = false;
+    bool m_connected = false;
+    bool m_failing = false;
+    QString m_status;
+};
+
+} // namespace orvelo

@@ -1,0 +1,87 @@
+#include "telemetryjson.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <cmath>
+
+namespace orvelo {
+
+namespace {
+
+QByteArray timeText(const QDateTime &time) {
+    return time.toUTC().toString(Qt::ISODate).toLatin1();
+}
+
+QByteArray numberText(double value) {
+    QByteArray text = QByteArray::number(value, 'f', QLocale::FloatingPointShortest);
+    return text == "-0" ? QByteArray("0") : text;
+}
+
+} // namespace
+
+QByteArray temperatureJson(const CycleRecord &record) {
+    const bool good = record.good() && record.reading && std::isfinite(*record.reading);
+    QByteArray json = "{\"time\":\"" + timeText(record.timeUtc) + '"';
+    if (good)
+        json += ",\"value\":" + numberText(*record.reading);
+    json += ",\"unit\":\"\xc2\xb0"
+            "C\",\"quality\":\"";
+    json += good ? "good" : "fault";
+    json += "\"}";
+    return json;
+}
+
+QByteArray stateJson(const CycleRecord &record) {
+    return "{\"min_c\":" + QByteArray::number(record.minSetPoint) +
+           ",\"max_c\":" + QByteArray::number(record.maxSetPoint) +
+           ",\"output\":" + QByteArray::number(record.output) +
+           ",\"seconds_above\":" + QByteArray::number(record.hot) +
+           ",\"seconds_below\":" + QByteArray::number(record.cold) + '}';
+}
+
+QByteArray alarmJson(const QDateTime &timeUtc, bool active) {
+    return "{\"time\":\"" + timeText(timeUtc) +
+           "\",\"alarm\":\"sensor_fault\",\"active\":" + (active ? "true" : "false") + '}';
+}
+
+std::optional<TemperatureMessage> parseTemperatureJson(QByteArrayView payload) {
+    if (payload.size() > kMaxPayload)
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(payload.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    const QJsonObject o = doc.object();
+
+    TemperatureMessage message;
+    const QString quality = o.value(QLatin1String("quality")).toString();
+    if (quality == QLatin1String("good"))
+        message.good = true;
+    else if (quality != QLatin1String("fault"))
+        return std::nullopt;
+    if (const QJsonValue unit = o.value(QLatin1String("unit"));
+        !unit.isUndefined() && unit.toString() != QStringLiteral("°C"))
+        return std::nullopt;
+    if (message.good) {
+        const QJsonValue value = o.value(QLatin1String("value"));
+        if (!value.isDouble() || !std::isfinite(value.toDouble()))
+            return std::nullopt;
+        message.value = value.toDouble();
+    }
+    const QDateTime time =
+        QDateTime::fromString(o.value(QLatin1String("time")).toString(), Qt::ISODate);
+    if (time.isValid())
+        message.timeUtc = time.toUTC();
+    return message;
+}
+
+std::optional<bool> parseOnline(QByteArrayView payload) {
+    if (payload == "online")
+        return true;
+    if (payload == "offline")
+        return false;
+    return std::nullopt;
+}
+
+} // namespace orvelo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "cyclerecord.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <optional>
+
+namespace orvelo {
+
+// The broker messages' JSON. Written by hand so that the keys keep their order and numbers
+// always carry a dot; read with a size cap and strict checks, since anything may come from a
+// broker.
+
+// {"time":"2026-12-13T04:05:06Z","value":27,"unit":"°C","quality":"good"}; a cycle without a
+// good reading has quality "fault" and no value.
+QByteArray temperatureJson(const CycleRecord &record);
+// {"min_c":20,"max_c":30,"output":0,"seconds_above":12,"seconds_below":3}
+QByteArray stateJson(const CycleRecord &record);
+// {"time":"...","alarm":"sensor_fault","active":true}: the fault state began (true) or ended.
+QByteArray alarmJson(const QDateTime &timeUtc, bool active);
+
+// The largest payload a reader looks at; anything longer is dropped unread.
+inline constexpr qsizetype kMaxPayload = 1024;
+
+struct TemperatureMessage {
+    QDateTime timeUtc;           // invalid when the message has none
+    std::optional<double> value; // only with quality "good"
+    bool good = false;
+
+    friend bool operator==(const TemperatureMessage &, const TemperatureMessage &) = default;
+};
+// Nothing for a payload that is not such a message (not JSON, no or unknown quality, a good
+// one without a finite value, another unit, too long).
+std::optional<TemperatureMessage> parseTemperatureJson(QByteArrayView payload);
+
+// The status topic: "online" or "offline", nothing else.
+std::optional<bool> parseOnline(QByteArrayView payload);
+
+} // namespace orvelo

@@ -1,0 +1,57 @@
+#include "telemetrypublisher.h"
+
+#include "telemetryjson.h"
+
+namespace orvelo {
+
+TelemetryPublisher::TelemetryPublisher(const BrokerOptions &options, const QString &prefix,
+                                       QObject *parent)
+    : QObject(parent), m_connection(new BrokerConnection(options, this)),
+      m_prefix(prefix.toUtf8()) {
+    m_connection->setWill(topic("status"), "offline");
+    connect(m_connection, &BrokerConnection::connected, this, &TelemetryPublisher::republish);
+    connect(m_connection, &BrokerConnection::failed, this, &TelemetryPublisher::failed);
+    connect(m_connection, &BrokerConnection::statusChanged, this,
+            [this] { emit statusChanged(statusText()); });
+}
+
+TelemetryPublisher::~TelemetryPublisher() {
+    m_connection->publish(topic("status"), "offline", 1, true);
+}
+
+void TelemetryPublisher::start() {
+    m_connection->start();
+}
+
+QString TelemetryPublisher::statusText() const {
+    QString text = m_connection->statusText();
+    if (m_connection->isConnected())
+        text += QStringLiteral(", publica en ") + prefix();
+    return text;
+}
+
+void TelemetryPublisher::publishCycle(const CycleRecord &record) {
+    m_temperature = temperatureJson(record);
+    m_connection->publish(topic("temperature"), m_temperature, 0, true);
+
+    if (QByteArray state = stateJson(record); state != m_state) {
+        m_state = std::move(state);
+        m_connection->publish(topic("state"), m_state, 0, true);
+    }
+
+    // A run that starts in the fault state raises the alarm too.
+    const bool good = record.good();
+    if (m_lastGood.value_or(true) != good)
+        m_connection->publish(topic("alarm"), alarmJson(record.timeUtc, !good), 1, false);
+    m_lastGood = good;
+}
+
+void TelemetryPublisher::republish() {
+    m_connection->publish(topic("status"), "online", 1, true);
+    if (!m_temperature.isEmpty())
+        m_connection->publish(topic("temperature"), m_temperature, 0, true);
+    if (!m_state.isEmpty())
+        m_connection->publish(topic("state"), m_state, 0, true);
+}
+
+} // namespace orvelo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "brokerconnection.h"
+#include "cyclerecord.h"
+
+#include <QObject>
+#include <optional>
+
+namespace orvelo {
+
+// The controller's topics under a prefix:
+//   status       retained "online"; the broker's last will sets "offline"
+//   temperature  retained JSON, every cycle
+//   state        retained JSON with set points, output and counters, when it changes
+//   alarm        QoS 1 events when the sensor-fault state begins and ends
+// While the broker is away nothing is sent or kept; on return the retained topics are sent
+// again with the latest values.
+class TelemetryPublisher : public QObject {
+    Q_OBJECT
+public:
+    TelemetryPublisher(const BrokerOptions &options, const QString &prefix,
+                       QObject *parent = nullptr);
+    // Says "offline" itself when it goes while connected.
+    ~TelemetryPublisher() override;
+
+    void start();
+    void publishCycle(const CycleRecord &record);
+
+    BrokerConnection *connection() const { return m_connection; }
+    QString prefix() const { return QString::fromUtf8(m_prefix); }
+    QString statusText() const;
+
+signals:
+    void statusChanged(const QString &text);
+    void failed(const QString &message);
+
+private:
+    void republish();
+    QByteArray topic(const char *name) const { return m_prefix + '/' + name; }
+
+    BrokerConnection *m_connection;
+    QByteArray m_prefix;
+    QByteArray m_temperature;
+    QByteArray m_state;
+    std::optional<bool> m_lastGood;
+};
+
+} // namespace orvelo

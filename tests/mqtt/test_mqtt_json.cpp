@@ -1,0 +1,160 @@
+#include "telemetryjson.h"
+
+#include <QLocale>
+#include <QTest>
+
+using namespace orvelo;
+
+namespace {
+
+CycleRecord record(std::optional<double> reading) {
+    CycleRecord r;
+    r.timeUtc = QDateTime::fromString(QStringLiteral("2026-12-13T04:05:06Z"), Qt::ISODate);
+    r.reading = reading;
+    if (reading)
+        r.sample = static_cast<qint16>(*reading);
+    r.minSetPoint = -20;
+    r.maxSetPoint = 30;
+    r.output = 2;
+    r.hot = 12;
+    r.cold = 3;
+    return r;
+}
+
+TemperatureMessage message(std::optional<double> value, bool withTime = true) {
+    TemperatureMessage m;
+    if (withTime)
+        m.timeUtc = QDateTime::fromString(QStringLiteral("2026-12-13T04:05:06Z"), Qt::ISODate);
+    m.value = value;
+    m.good = value.has_value();
+    return m;
+}
+
+} // namespace
+
+class tst_MqttJson : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void written_data();
+    void written();
+    void readBack_data();
+    void readBack();
+    void read_data();
+    void read();
+    void status_data();
+    void status();
+};
+
+void tst_MqttJson::initTestCase() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+void tst_MqttJson::written_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("temperature") << temperatureJson(record(27.0))
+                                 << QByteArray("{\"time\":\"2026-12-13T04:05:06Z\",\"value\":27,"
+                                               "\"unit\":\"°C\",\"quality\":\"good\"}");
+    QTest::newRow("fraction with a dot")
+        << temperatureJson(record(-3.25))
+        << QByteArray("{\"time\":\"2026-12-13T04:05:06Z\",\"value\":-3.25,"
+                      "\"unit\":\"°C\",\"quality\":\"good\"}");
+    QTest::newRow("fault has no value") << temperatureJson(record(std::nullopt))
+                                        << QByteArray("{\"time\":\"2026-12-13T04:05:06Z\","
+                                                      "\"unit\":\"°C\",\"quality\":\"fault\"}");
+    QTest::newRow("state") << stateJson(record(27.0))
+                           << QByteArray("{\"min_c\":-20,\"max_c\":30,\"output\":2,"
+                                         "\"seconds_above\":12,\"seconds_below\":3}");
+    QTest::newRow("alarm begins")
+        << alarmJson(record(27.0).timeUtc, true)
+        << QByteArray(
+               "{\"time\":\"2026-12-13T04:05:06Z\",\"alarm\":\"sensor_fault\",\"active\":true}");
+    QTest::newRow("alarm ends")
+        << alarmJson(record(27.0).timeUtc, false)
+        << QByteArray(
+               "{\"time\":\"2026-12-13T04:05:06Z\",\"alarm\":\"sensor_fault\",\"active\":false}");
+}
+
+void tst_MqttJson::written() {
+    QFETCH(QByteArray, json);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(json, expected);
+}
+
+void tst_MqttJson::readBack_data() {
+    QTest::addColumn<std::optional<double>>("reading");
+    QTest::newRow("whole") << std::optional(27.0);
+    QTest::newRow("fraction") << std::optional(23.4375);
+    QTest::newRow("a tenth") << std::optional(0.1);
+    QTest::newRow("fault") << std::optional<double>();
+}
+
+void tst_MqttJson::readBack() {
+    QFETCH(std::optional<double>, reading);
+    QCOMPARE(parseTemperatureJson(temperatureJson(record(reading))), message(reading));
+}
+
+void tst_MqttJson::read_data() {
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<std::optional<TemperatureMessage>>("expected");
+    const std::optional<TemperatureMessage> none;
+    QTest::newRow("keys in any order, no unit")
+        << QByteArray("{\"quality\":\"good\",\"value\":21.5,\"time\":\"2026-12-13T04:05:06Z\"}")
+        << std::optional(message(21.5));
+    QTest::newRow("no time") << QByteArray("{\"value\":21,\"quality\":\"good\"}")
+                             << std::optional(message(21, false));
+    QTest::newRow("bad time is no time")
+        << QByteArray("{\"time\":\"ayer\",\"value\":21,\"quality\":\"good\"}")
+        << std::optional(message(21, false));
+    QTest::newRow("fault ignores a value")
+        << QByteArray("{\"time\":\"2026-12-13T04:05:06Z\",\"value\":99,\"quality\":\"fault\"}")
+        << std::optional(message(std::nullopt));
+    QTest::newRow("good without value") << QByteArray("{\"quality\":\"good\"}") << none;
+    QTest::newRow("value as text") << QByteArray("{\"value\":\"21\",\"quality\":\"good\"}") << none;
+    QTest::newRow("value null") << QByteArray("{\"value\":null,\"quality\":\"good\"}") << none;
+    QTest::newRow("value too large")
+        << QByteArray("{\"value\":1e999,\"quality\":\"good\"}") << none;
+    QTest::newRow("no quality") << QByteArray("{\"value\":21}") << none;
+    QTest::newRow("unknown quality") << QByteArray("{\"value\":21,\"quality\":\"ok\"}") << none;
+    QTest::newRow("other unit") << QByteArray("{\"value\":70,\"unit\":\"°F\",\"quality\":\"good\"}")
+                                << none;
+    QTest::newRow("array") << QByteArray("[21]") << none;
+    QTest::newRow("bare number") << QByteArray("21") << none;
+    QTest::newRow("empty") << QByteArray() << none;
+    QTest::newRow("cut short") << QByteArray("{\"value\":21,\"quality\":\"go") << none;
+    QTest::newRow("not UTF-8") << QByteArray("{\"value\":21,\"quality\":\"\xff\xfe\"}") << none;
+    QTest::newRow("NUL inside") << QByteArray("{\"value\":2\0"
+                                              "1,\"quality\":\"good\"}",
+                                              30)
+                                << none;
+    QTest::newRow("deep nesting") << QByteArray(500, '[') << none;
+    QTest::newRow("too long") << QByteArray("{\"value\":21,\"quality\":\"good\",\"x\":\"") +
+                                     QByteArray(2000, 'x') + "\"}"
+                              << none;
+}
+
+void tst_MqttJson::read() {
+    QFETCH(QByteArray, payload);
+    QFETCH(std::optional<TemperatureMessage>, expected);
+    QCOMPARE(parseTemperatureJson(payload), expected);
+}
+
+void tst_MqttJson::status_data() {
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<std::optional<bool>>("online");
+    QTest::newRow("online") << QByteArray("online") << std::optional(true);
+    QTest::newRow("offline") << QByteArray("offline") << std::optional(false);
+    QTest::newRow("line end") << QByteArray("online\n") << std::optional<bool>();
+    QTest::newRow("capitals") << QByteArray("ONLINE") << std::optional<bool>();
+    QTest::newRow("empty") << QByteArray() << std::optional<bool>();
+}
+
+void tst_MqttJson::status() {
+    QFETCH(QByteArray, payload);
+    QFETCH(std::optional<bool>, online);
+    QCOMPARE(parseOnline(payload), online);
+}
+
+QTEST_GUILESS_MAIN(tst_MqttJson)
+#include "test_mqtt_json.moc"
