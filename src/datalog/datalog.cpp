@@ -22,7 +22,10 @@ QString reasonOf(int error) {
 
 DataLog::DataLog(const QString &folder, int keepDays, QObject *parent)
     : QObject(parent), m_folder(QDir::cleanPath(folder)), m_keepDays(keepDays) {
-    m_status = QStringLiteral("Registro de datos: %1").arg(QDir::toNativeSeparators(m_folder));
+    connect(&m_health, &FailureReporter::statusChanged, this, &DataLog::statusChanged);
+    connect(&m_health, &FailureReporter::failed, this, &DataLog::failed);
+    m_health.recover(
+        QStringLiteral("Registro de datos: %1").arg(QDir::toNativeSeparators(m_folder)));
 }
 
 DataLog::~DataLog() {
@@ -119,23 +122,19 @@ void DataLog::append(const CycleRecord &record) {
 
     const QString shown = QDir::toNativeSeparators(path);
     if (reason.isEmpty()) {
-        setStatus(QStringLiteral("Registro de datos: %1").arg(shown));
-        if (m_failing) {
-            m_failing = false;
+        const bool wasFailing = m_health.failing();
+        m_health.recover(QStringLiteral("Registro de datos: %1").arg(shown));
+        if (wasFailing)
             emit recovered();
-        }
         return;
     }
-    setStatus(QStringLiteral("Registro de datos: no se puede escribir %1: %2. Se reintenta en "
-                             "cada ciclo")
-                  .arg(shown, reason));
-    if (!m_failing) {
-        m_failing = true;
-        emit failed(QStringLiteral("No se puede escribir el registro de datos %1: %2.\n\nEl "
-                                   "control sigue funcionando; el registro se reanuda solo "
-                                   "cuando se pueda escribir de nuevo.")
-                        .arg(shown, reason));
-    }
+    m_health.fail(
+        QStringLiteral("Registro de datos: no se puede escribir %1: %2. Se reintenta en cada ciclo")
+            .arg(shown, reason),
+        QStringLiteral("No se puede escribir el registro de datos %1: %2.\n\nEl control sigue "
+                       "funcionando; el registro se reanuda solo cuando se pueda escribir de "
+                       "nuevo.")
+            .arg(shown, reason));
 }
 
 void DataLog::removeExpired(QDate today) {
@@ -143,13 +142,6 @@ void DataLog::removeExpired(QDate today) {
     const QStringList names = dir.entryList({QStringLiteral("talvor-*.csv")}, QDir::Files);
     for (const QString &name : expiredLogFiles(names, today, m_keepDays))
         QFile::remove(dir.filePath(name));
-}
-
-void DataLog::setStatus(const QString &text) {
-    if (text == m_status)
-        return;
-    m_status = text;
-    emit statusChanged(text);
 }
 
 } // namespace orvelo

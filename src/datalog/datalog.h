@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cyclerecord.h"
+#include "failurereporter.h"
 
 #include <QDate>
 #include <QObject>
@@ -28,8 +29,8 @@ public:
 
     QString folder() const { return m_folder; }
     QString currentPath() const; // the file being written, empty while failing
-    QString statusText() const { return m_status; }
-    bool failing() const { return m_failing; }
+    QString statusText() const { return m_health.statusText(); }
+    bool failing() const { return m_health.failing(); }
 
 signals:
     void statusChanged(const QString &text);
@@ -43,15 +44,13 @@ private:
     QString writeWhole(const QByteArray &bytes);
     void closeFile();
     void removeExpired(QDate today);
-    void setStatus(const QString &text);
     QString pathOf(QDate day) const;
 
     QString m_folder;
     int m_keepDays;
     int m_fd = -1;
     QDate m_day;
-    QString m_status;
-    bool m_failing = false;
+    FailureReporter m_health;
 };
 
 } // namespace orvelo

@@ -205,7 +205,9 @@ BrokerConnection::BrokerConnection(const BrokerOptions &options, QObject *parent
     m_shared->owner = this;
     m_options.password.fill('\0');
     m_options.password.clear();
-    m_status = QStringLiteral("Broker MQTT %1: sin iniciar").arg(hostLabel());
+    connect(&m_health, &FailureReporter::statusChanged, this, &BrokerConnection::statusChanged);
+    connect(&m_health, &FailureReporter::failed, this, &BrokerConnection::failed);
+    m_health.recover(QStringLiteral("Broker MQTT %1: sin iniciar").arg(hostLabel()));
 }
 
 BrokerConnection::~BrokerConnection() {
@@ -251,8 +253,9 @@ void BrokerConnection::start() {
     const QByteArray id = m_options.clientId.toUtf8();
     s.mosq = mosquitto_new(id.isEmpty() ? nullptr : id.constData(), true, &s);
     if (!s.mosq) {
-        setStatus(QStringLiteral("Broker MQTT %1: no se puede crear el cliente").arg(hostLabel()));
-        emit failed(QStringLiteral("No se puede crear el cliente MQTT para %1.").arg(hostLabel()));
+        m_health.fail(
+            QStringLiteral("Broker MQTT %1: no se puede crear el cliente").arg(hostLabel()),
+            QStringLiteral("No se puede crear el cliente MQTT para %1.").arg(hostLabel()));
         return;
     }
     mosquitto_threaded_set(s.mosq, true);
@@ -284,32 +287,29 @@ bool BrokerConnection::publish(const QByteArray &topic, const QByteArray &payloa
 }
 
 void BrokerConnection::connecting() {
-    if (!m_failing)
-        setStatus(QStringLiteral("Broker MQTT %1: conectando").arg(hostLabel()));
+    if (!m_health.failing())
+        m_health.recover(QStringLiteral("Broker MQTT %1: conectando").arg(hostLabel()));
 }
 
 void BrokerConnection::sessionUp() {
     m_connected = true;
-    m_failing = false;
-    setStatus(QStringLiteral("Broker MQTT %1: conectado").arg(hostLabel()));
+    m_health.recover(QStringLiteral("Broker MQTT %1: conectado").arg(hostLabel()));
     emit connected();
 }
 
 void BrokerConnection::sessionDown(const QString &reason, int retryMs) {
     const bool wasUp = m_connected;
     m_connected = false;
-    setStatus(QStringLiteral("Broker MQTT %1: sin conexión: %2. Reintento en %3 s")
-                  .arg(hostLabel(), reason, QString::number(retryMs / 1000.0)));
-    if (wasUp)
-        emit disconnected();
-    if (m_failing)
-        return;
-    m_failing = true;
     const QString what = wasUp ? QStringLiteral("Se perdió la conexión con el broker MQTT %1: %2.")
                                : QStringLiteral("No se puede conectar con el broker MQTT %1: %2.");
-    emit failed(what.arg(hostLabel(), reason) +
-                QStringLiteral("\n\nEl programa sigue funcionando y vuelve a conectar solo cada "
-                               "pocos segundos."));
+    // The status first, so that whoever hears `disconnected` reads the new state.
+    m_health.fail(QStringLiteral("Broker MQTT %1: sin conexión: %2. Reintento en %3 s")
+                      .arg(hostLabel(), reason, QString::number(retryMs / 1000.0)),
+                  what.arg(hostLabel(), reason) +
+                      QStringLiteral("\n\nEl programa sigue funcionando y vuelve a conectar "
+                                     "solo cada pocos segundos."));
+    if (wasUp)
+        emit disconnected();
 }
 
 void BrokerConnection::takeMessages() {
@@ -321,13 +321,6 @@ void BrokerConnection::takeMessages() {
     }
     for (auto it = latest.cbegin(); it != latest.cend(); ++it)
         emit messageReceived(it.key(), it.value());
-}
-
-void BrokerConnection::setStatus(const QString &text) {
-    if (text == m_status)
-        return;
-    m_status = text;
-    emit statusChanged(text);
 }
 
 } // namespace orvelo

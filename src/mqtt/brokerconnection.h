@@ -1,5 +1,7 @@
 #pragma once
 
+#include "failurereporter.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -60,7 +62,7 @@ public:
 
     bool isConnected() const { return m_connected; }
     QString hostLabel() const; // "host:port"
-    QString statusText() const { return m_status; }
+    QString statusText() const { return m_health.statusText(); }
 
 signals:
     void connected();
@@ -76,7 +78,6 @@ private:
     void sessionDown(const QString &reason, int retryMs);
     void connecting();
     void takeMessages();
-    void setStatus(const QString &text);
 
     BrokerOptions m_options;
     std::shared_ptr<Shared> m_shared;
@@ -84,8 +85,7 @@ private:
     QByteArray m_willPayload;
     bool m_started = false;
     bool m_connected = false;
-    bool m_failing = false;
-    QString m_status;
+    FailureReporter m_health;
 };
 
 } // namespace orvelo
