@@ -1,4 +1,6 @@
+#include "cyclerecords.h"
 #include "datalog.h"
+#include "filebytes.h"
 #include "logline.h"
 
 #include <QDir>
@@ -16,29 +18,6 @@
 using namespace orvelo;
 
 namespace {
-
-CycleRecord record(const QString &isoUtc, std::optional<double> reading = 25.0, int output = 0) {
-    CycleRecord r;
-    r.timeUtc = QDateTime::fromString(isoUtc, Qt::ISODate);
-    r.reading = reading;
-    if (reading)
-        r.sample = static_cast<qint16>(*reading);
-    r.minSetPoint = 20;
-    r.maxSetPoint = 30;
-    r.output = output;
-    return r;
-}
-
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // A whole record line, without its line end.
 bool isRecordLine(const QByteArray &text) {
@@ -69,7 +48,7 @@ int writeUntilKilled(const QString &folder) {
     DataLog log(folder, 0);
     QDateTime t = QDateTime::fromString(QStringLiteral("2026-12-13T04:00:00Z"), Qt::ISODate);
     for (qint64 i = 0;; ++i)
-        log.append(record(t.addMSecs(i).toString(Qt::ISODate), 20.0 + double(i % 1000) / 16));
+        log.append(cycleAt(t.addMSecs(i).toString(Qt::ISODate), 20.0 + double(i % 1000) / 16));
 }
 
 } // namespace
@@ -121,7 +100,7 @@ void tst_DataLog::line() {
     QFETCH(std::optional<double>, reading);
     QFETCH(int, output);
     QFETCH(QByteArray, expected);
-    QCOMPARE(logLine(record(time, reading, output)), expected);
+    QCOMPARE(logLine(cycleAt(time, reading, output)), expected);
 }
 
 void tst_DataLog::names_data() {
@@ -165,11 +144,11 @@ void tst_DataLog::expired() {
 void tst_DataLog::rotatesAtMidnightUtc() {
     QTemporaryDir dir;
     DataLog log(dir.path(), 0);
-    log.append(record("2026-12-13T23:59:58Z", 21));
-    log.append(record("2026-12-13T23:59:59Z", 22));
+    log.append(cycleAt("2026-12-13T23:59:58Z", 21));
+    log.append(cycleAt("2026-12-13T23:59:59Z", 22));
     QCOMPARE(log.currentPath(), dir.filePath("talvor-2026-12-13.csv"));
     // Midnight UTC is 21:00 at UTC-3: the day of the record's UTC time decides.
-    log.append(record("2026-12-13T21:00:00-03:00", 23));
+    log.append(cycleAt("2026-12-13T21:00:00-03:00", 23));
     QCOMPARE(log.currentPath(), dir.filePath("talvor-2026-12-14.csv"));
 
     QCOMPARE(readAll(dir.filePath("talvor-2026-12-13.csv")),
@@ -180,7 +159,7 @@ void tst_DataLog::rotatesAtMidnightUtc() {
 
     // A restart on the same day appends, with no second header.
     DataLog again(dir.path(), 0);
-    again.append(record("2026-12-14T00:00:01Z", 24));
+    again.append(cycleAt("2026-12-14T00:00:01Z", 24));
     QCOMPARE(readAll(dir.filePath("talvor-2026-12-14.csv")),
              logHeader() + "2026-12-14T00:00:00Z,23,good,20,30,0\n"
                            "2026-12-14T00:00:01Z,24,good,20,30,0\n");
@@ -191,7 +170,7 @@ void tst_DataLog::halfWrittenLineIsEndedFirst() {
     const QString path = dir.filePath("talvor-2026-12-13.csv");
     writeAll(path, logHeader() + "2026-12-13T04:00:00Z,21,good,20,30,0\n2026-12-13T04:00:01Z,2");
     DataLog log(dir.path(), 0);
-    log.append(record("2026-12-13T04:00:05Z", 25));
+    log.append(cycleAt("2026-12-13T04:00:05Z", 25));
     QCOMPARE(readAll(path), logHeader() + "2026-12-13T04:00:00Z,21,good,20,30,0\n"
                                           "2026-12-13T04:00:01Z,2\n"
                                           "2026-12-13T04:00:05Z,25,good,20,30,0\n");
@@ -206,7 +185,7 @@ void tst_DataLog::cleanupRemovesOnlyOwnOldFiles() {
     for (const QString &name : old + kept)
         writeAll(dir.filePath(name), "x\n");
     DataLog log(dir.path(), 90);
-    log.append(record("2026-12-13T04:00:00Z"));
+    log.append(cycleAt("2026-12-13T04:00:00Z"));
     QStringList expected = kept + QStringList{"talvor-2026-12-13.csv"};
     expected.sort();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
@@ -218,8 +197,8 @@ void tst_DataLog::missingFolderReportedOnceThenResumes() {
     DataLog log(folder, 90);
     QSignalSpy failed(&log, &DataLog::failed);
     QSignalSpy recovered(&log, &DataLog::recovered);
-    log.append(record("2026-12-13T04:00:00Z", 20));
-    log.append(record("2026-12-13T04:00:01Z", 21));
+    log.append(cycleAt("2026-12-13T04:00:00Z", 20));
+    log.append(cycleAt("2026-12-13T04:00:01Z", 21));
     QCOMPARE(failed.count(), 1);
     QVERIFY(failed.at(0).at(0).toString().contains(folder + "/talvor-2026-12-13.csv"));
     QVERIFY(log.failing());
@@ -227,7 +206,7 @@ void tst_DataLog::missingFolderReportedOnceThenResumes() {
     QVERIFY(!QFileInfo::exists(folder)); // not made on the spot: it may be an absent disk
 
     QVERIFY(QDir().mkpath(folder));
-    log.append(record("2026-12-13T04:00:02Z", 22));
+    log.append(cycleAt("2026-12-13T04:00:02Z", 22));
     QCOMPARE(recovered.count(), 1);
     QVERIFY(!log.failing());
     QCOMPARE(readAll(folder + "/talvor-2026-12-13.csv"),
@@ -235,7 +214,7 @@ void tst_DataLog::missingFolderReportedOnceThenResumes() {
 
     // Gone again: a new run of failures is reported again.
     QVERIFY(QDir(folder).removeRecursively());
-    log.append(record("2026-12-14T00:00:00Z", 23));
+    log.append(cycleAt("2026-12-14T00:00:00Z", 23));
     QCOMPARE(failed.count(), 2);
 }
 
@@ -245,13 +224,13 @@ void tst_DataLog::fullDiskReportedOnceKeepsWholeLinesThenResumes() {
     DataLog log(dir.path(), 90);
     QSignalSpy failed(&log, &DataLog::failed);
     QSignalSpy recovered(&log, &DataLog::recovered);
-    log.append(record("2026-12-13T04:00:00Z", 20));
+    log.append(cycleAt("2026-12-13T04:00:00Z", 20));
     const qint64 size = QFileInfo(path).size();
 
     // Room for one more line and a part of the next.
     withFileSizeLimit(rlim_t(size + 60), [&] {
         for (int s = 1; s <= 5; ++s)
-            log.append(record(QStringLiteral("2026-12-13T04:00:0%1Z").arg(s), 20 + s));
+            log.append(cycleAt(QStringLiteral("2026-12-13T04:00:0%1Z").arg(s), 20 + s));
     });
     QCOMPARE(failed.count(), 1);
     QVERIFY(failed.at(0).at(0).toString().contains(path));
@@ -260,7 +239,7 @@ void tst_DataLog::fullDiskReportedOnceKeepsWholeLinesThenResumes() {
     QCOMPARE(afterFailure, logHeader() + "2026-12-13T04:00:00Z,20,good,20,30,0\n"
                                          "2026-12-13T04:00:01Z,21,good,20,30,0\n");
 
-    log.append(record("2026-12-13T04:00:06Z", 26));
+    log.append(cycleAt("2026-12-13T04:00:06Z", 26));
     QCOMPARE(recovered.count(), 1);
     QCOMPARE(readAll(path), afterFailure + "2026-12-13T04:00:06Z,26,good,20,30,0\n");
 }
@@ -279,7 +258,7 @@ void tst_DataLog::killedWriterLeavesWholeLines() {
     // Whatever the kill cut, the next writer's line stands on its own: at most the one line
     // the kill cut short is broken, and it is ended before the next one.
     DataLog log(dir.path(), 0);
-    log.append(record("2026-12-13T05:00:00Z", 30));
+    log.append(cycleAt("2026-12-13T05:00:00Z", 30));
     const QByteArray bytes = readAll(path);
     QVERIFY(bytes.startsWith(logHeader()));
     QVERIFY(bytes.endsWith('\n'));

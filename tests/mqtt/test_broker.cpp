@@ -1,3 +1,4 @@
+#include "cyclerecords.h"
 #include "mosquittobroker.h"
 #include "telemetryfollower.h"
 #include "telemetryjson.h"
@@ -15,19 +16,6 @@ namespace {
 
 const QString kPrefix = QStringLiteral("orvelo/recinto1");
 const int kWait = 20000; // the broker may be slow to come back on a loaded machine
-
-CycleRecord record(const QString &isoUtc, std::optional<double> reading, int hot = 0) {
-    CycleRecord r;
-    r.timeUtc = QDateTime::fromString(isoUtc, Qt::ISODate);
-    r.reading = reading;
-    if (reading)
-        r.sample = static_cast<qint16>(*reading);
-    r.minSetPoint = 20;
-    r.maxSetPoint = 30;
-    r.output = reading && *reading > 30 ? 1 : 0;
-    r.hot = hot;
-    return r;
-}
 
 BrokerOptions local(const MosquittoBroker &broker) {
     BrokerOptions o;
@@ -56,7 +44,7 @@ int publishUntilKilled(int port) {
     publisher.start();
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        publisher.publishCycle(record(QDateTime::currentDateTimeUtc().toString(Qt::ISODate), 25));
+        publisher.publishCycle(cycleAt(QDateTime::currentDateTimeUtc().toString(Qt::ISODate), 25));
     });
     timer.start(100);
     return QCoreApplication::exec();
@@ -86,8 +74,8 @@ void tst_Broker::retainedTopicsAfterConnect() {
     QVERIFY(waitConnected(publisher.connection()));
     QVERIFY(publisher.statusText().contains(QStringLiteral("conectado, publica en ") + kPrefix));
 
-    publisher.publishCycle(record("2026-12-13T04:05:06Z", 27));
-    publisher.publishCycle(record("2026-12-13T04:05:07Z", 31.5, 1));
+    publisher.publishCycle(cycleAt("2026-12-13T04:05:06Z", 27));
+    publisher.publishCycle(cycleAt("2026-12-13T04:05:07Z", 31.5, 1, 1));
     QTRY_COMPARE_WITH_TIMEOUT(
         broker.retained(kPrefix + QStringLiteral("/#"), 3),
         (QStringList{line("state", "{\"min_c\":20,\"max_c\":30,\"output\":1,"
@@ -112,13 +100,13 @@ void tst_Broker::alarmWhenFaultBeginsAndEnds() {
     TelemetryPublisher publisher(local(broker), kPrefix);
     publisher.start();
     QVERIFY(waitConnected(publisher.connection()));
-    publisher.publishCycle(record("2026-12-13T04:05:06Z", 27));
-    publisher.publishCycle(record("2026-12-13T04:05:07Z", std::nullopt));
-    publisher.publishCycle(record("2026-12-13T04:05:08Z", std::nullopt));
+    publisher.publishCycle(cycleAt("2026-12-13T04:05:06Z", 27));
+    publisher.publishCycle(cycleAt("2026-12-13T04:05:07Z", std::nullopt));
+    publisher.publishCycle(cycleAt("2026-12-13T04:05:08Z", std::nullopt));
     QTRY_VERIFY_WITH_TIMEOUT(
         broker.retained(kPrefix + "/temperature", 1).value(0).endsWith("\"quality\":\"fault\"}"),
         kWait);
-    publisher.publishCycle(record("2026-12-13T04:05:09Z", 26));
+    publisher.publishCycle(cycleAt("2026-12-13T04:05:09Z", 26));
 
     QVERIFY(sub.waitForFinished(kWait));
     QStringList alarms;
@@ -127,8 +115,8 @@ void tst_Broker::alarmWhenFaultBeginsAndEnds() {
             alarms += QString::fromUtf8(l);
     QCOMPARE(
         alarms,
-        (QStringList{line("alarm", alarmJson(record("2026-12-13T04:05:07Z", 0).timeUtc, true)),
-                     line("alarm", alarmJson(record("2026-12-13T04:05:09Z", 0).timeUtc, false))}));
+        (QStringList{line("alarm", alarmJson(cycleAt("2026-12-13T04:05:07Z", 0).timeUtc, true)),
+                     line("alarm", alarmJson(cycleAt("2026-12-13T04:05:09Z", 0).timeUtc, false))}));
 }
 
 void tst_Broker::followerSeesValuesAndSkipsBadPayloads() {
@@ -137,7 +125,7 @@ void tst_Broker::followerSeesValuesAndSkipsBadPayloads() {
     auto publisher = std::make_unique<TelemetryPublisher>(local(broker), kPrefix);
     publisher->start();
     QVERIFY(waitConnected(publisher->connection()));
-    publisher->publishCycle(record("2026-12-13T04:05:06Z", 27));
+    publisher->publishCycle(cycleAt("2026-12-13T04:05:06Z", 27));
 
     // A follower that comes later gets the retained value and status at once.
     TelemetryFollower follower(local(broker), kPrefix);
@@ -154,7 +142,7 @@ void tst_Broker::followerSeesValuesAndSkipsBadPayloads() {
           QByteArray(200000, '{'), QByteArray("\xff\xfe\x00", 3)})
         QVERIFY(broker.publish(kPrefix + "/temperature", bad));
     QVERIFY(broker.publish(kPrefix + "/status", "maybe"));
-    publisher->publishCycle(record("2026-12-13T04:05:07Z", 28));
+    publisher->publishCycle(cycleAt("2026-12-13T04:05:07Z", 28));
     QTRY_VERIFY_WITH_TIMEOUT(
         values.last().at(0).value<TemperatureMessage>().value == std::optional(28.0), kWait);
     for (const QList<QVariant> &v : values)
@@ -192,7 +180,7 @@ void tst_Broker::brokerRestartReconnectsAndRepublishes() {
     QSignalSpy failed(&publisher, &TelemetryPublisher::failed);
     publisher.start();
     QVERIFY(waitConnected(publisher.connection()));
-    publisher.publishCycle(record("2026-12-13T04:05:06Z", 27));
+    publisher.publishCycle(cycleAt("2026-12-13T04:05:06Z", 27));
 
     broker.stop();
     QTRY_VERIFY_WITH_TIMEOUT(!publisher.connection()->isConnected(), kWait);
@@ -201,7 +189,8 @@ void tst_Broker::brokerRestartReconnectsAndRepublishes() {
     QVERIFY(publisher.statusText().contains(QStringLiteral("sin conexión")));
     // The cycles go on meanwhile; only the latest is sent on return.
     for (int s = 7; s <= 9; ++s)
-        publisher.publishCycle(record(QStringLiteral("2026-12-13T04:05:0%1Z").arg(s), 20 + s, s));
+        publisher.publishCycle(
+            cycleAt(QStringLiteral("2026-12-13T04:05:0%1Z").arg(s), 20 + s, 0, s));
     QTest::qWait(3000); // several refused tries: still one report
     QCOMPARE(failed.count(), 1);
 
@@ -290,7 +279,7 @@ void tst_Broker::tls() {
         return;
     }
     QVERIFY(waitConnected(publisher.connection()));
-    publisher.publishCycle(record("2026-12-13T04:05:06Z", 27));
+    publisher.publishCycle(cycleAt("2026-12-13T04:05:06Z", 27));
     TelemetryFollower follower(o, kPrefix);
     QSignalSpy values(&follower, &TelemetryFollower::temperatureReceived);
     follower.start();

@@ -1,3 +1,4 @@
+#include "filebytes.h"
 #include "shiftreport.h"
 
 #include <QDir>
@@ -26,17 +27,6 @@ QString reportOf(QStringList operatorLines, const QString &choice) {
     return (operatorLines +
             QStringList{QString(), QString(), stamp, QString(), QString(), choice, marker})
         .join(QStringLiteral("\r\n"));
-}
-
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 } // namespace
