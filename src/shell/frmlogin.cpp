@@ -35,8 +35,9 @@ frmLogin::frmLogin(QWidget *parent) : QDialog(parent) {
     lblLabels[1]->setBuddy(txtPassword);
     cmdOK = new QPushButton(QStringLiteral("Aceptar"), this);
     cmdOK->setDefault(true);
+    // Focused, "Cancelar" takes Enter (auto-default); elsewhere Enter presses "Aceptar".
     cmdCancel = new QPushButton(QStringLiteral("Cancelar"), this);
-    cmdCancel->setAutoDefault(false);
+    cmdCancel->setAutoDefault(true);
     Image1 = new ClickableImage(this);
     Image1->setPixmap(
         svgPixmap(QStringLiteral(":/orvelo/login.svg"), {96, 112}, devicePixelRatioF()));

@@ -102,18 +102,33 @@ private slots:
         }
     }
 
-    void enterInEitherBoxAccepts_data() {
-        QTest::addColumn<bool>("inPasswordBox");
-        QTest::newRow("user box") << false;
-        QTest::newRow("password box") << true;
+    // Enter in either text box accepts; on a button it presses that button.
+    void enterKey_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("accepts");
+        QTest::newRow("user box") << "txtUserName" << true;
+        QTest::newRow("password box") << "txtPassword" << true;
+        QTest::newRow("Aceptar") << "cmdOK" << true;
+        QTest::newRow("Cancelar") << "cmdCancel" << false;
     }
-    void enterInEitherBoxAccepts() {
-        QFETCH(bool, inPasswordBox);
+    void enterKey() {
+        QFETCH(QString, focus);
+        QFETCH(bool, accepts);
         shell.login->txtPassword->setText(QStringLiteral("Brunelto"));
-        QLineEdit *box = inPasswordBox ? shell.login->txtPassword : shell.login->txtUserName;
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_Return);
-        QVERIFY(loggedIn());
+        frmLogin *w = shell.login;
+        const QHash<QString, QWidget *> widgets{{"txtUserName", w->txtUserName},
+                                                {"txtPassword", w->txtPassword},
+                                                {"cmdOK", w->cmdOK},
+                                                {"cmdCancel", w->cmdCancel}};
+        QWidget *target = widgets.value(focus);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        target->setFocus();
+        QVERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(loggedIn(), accepts);
+        QCOMPARE(shell.endCode, accepts ? -1 : 0);
+        if (!accepts)
+            QVERIFY(shell.port->writes.isEmpty());
     }
 
     void escapeAndCancelEndWithoutTouchingThePort_data() {
