@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace orvelo {
@@ -99,7 +100,22 @@ frmBitacora::frmBitacora(QString reportPath, QWidget *parent)
 }
 
 QString frmBitacora::reportText() const {
-    return txtReporte->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // toPlainText() would turn a non-breaking space into a blank: read the raw text and end
+    // each paragraph, line or frame mark with CR LF, keeping every other character.
+    QString text;
+    for (const QChar c : txtReporte->document()->toRawText()) {
+        switch (c.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xfdd0: // frame start and end marks
+        case 0xfdd1:
+            text += QStringLiteral("\r\n");
+            break;
+        default:
+            text += c;
+        }
+    }
+    return text;
 }
 
 void frmBitacora::setReportText(const QString &text) {

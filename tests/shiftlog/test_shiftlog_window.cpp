@@ -128,6 +128,11 @@ void tst_frmBitacora::generate_data() {
         << fileOf({"x"}, "Turno Extra\tProblema con Ventilador\tOtro tipo de Problema");
     QTest::newRow("problems without a shift")
         << QStringLiteral("x") << -1 << QList<int>{3} << fileOf({"x"}, "\tOtro tipo de Problema");
+    QTest::newRow("a non-breaking space stays one")
+        << QStringLiteral("50\u00a0°C") << -1 << QList<int>{3}
+        << fileOf({"50\xa0\xb0"
+                   "C"},
+                  "\tOtro tipo de Problema");
 }
 
 void tst_frmBitacora::generate() {
