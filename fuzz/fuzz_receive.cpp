@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     std::string model; // the pending bytes as they must be
     qint64 now = 0;
+    qint64 firstAt = 0;
     qint64 lastAt = 0;
+    // Quiet for the quiet time, or five quiet times since the message's first byte.
+    const auto deadline = [&] {
+        return std::min(lastAt + quiet, firstAt + ReceiveFramer::kLongestWaitInQuietTimes * quiet);
+    };
     std::size_t i = 2;
     // Then chunks: a time step in milliseconds, a length, that many bytes.
     while (i + 1 < size) {
@@ -88,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         i += 2;
 
         // The event loop polls before the next bytes arrive.
-        const bool due = !model.empty() && now - lastAt >= quiet;
+        const bool due = !model.empty() && now >= deadline();
         check(framer.complete(now) == due, "a message completes after the quiet time");
         if (due) {
             const QByteArray message = framer.take();
@@ -99,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
         framer.append(QByteArrayView(data + i, static_cast<qsizetype>(len)), now);
         if (len > 0) {
+            if (model.empty())
+                firstAt = now;
             lastAt = now;
             model.append(reinterpret_cast<const char *>(data + i), len);
             if (static_cast<qsizetype>(model.size()) > capacity)
@@ -107,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         i += len;
         check(framer.pending() <= capacity, "pending never beyond capacity");
         check(framer.pending() == static_cast<qsizetype>(model.size()), "pending bytes counted");
-        check(framer.deadline() == (model.empty() ? -1 : lastAt + quiet), "deadline");
+        check(framer.deadline() == (model.empty() ? -1 : deadline()), "deadline");
     }
 
     if (!model.empty()) {

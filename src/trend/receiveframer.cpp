@@ -10,6 +10,8 @@ ReceiveFramer::ReceiveFramer(qint64 quietMs, qsizetype capacity)
 void ReceiveFramer::append(QByteArrayView bytes, qint64 nowMs) {
     if (bytes.isEmpty())
         return;
+    if (m_bytes.isEmpty())
+        m_firstByteAt = nowMs;
     m_lastByteAt = nowMs;
     if (bytes.size() >= m_capacity) {
         m_bytes = bytes.last(m_capacity).toByteArray();
@@ -22,11 +24,13 @@ void ReceiveFramer::append(QByteArrayView bytes, qint64 nowMs) {
 }
 
 bool ReceiveFramer::complete(qint64 nowMs) const {
-    return !m_bytes.isEmpty() && nowMs - m_lastByteAt >= m_quietMs;
+    return !m_bytes.isEmpty() && nowMs >= deadline();
 }
 
 qint64 ReceiveFramer::deadline() const {
-    return m_bytes.isEmpty() ? -1 : m_lastByteAt + m_quietMs;
+    if (m_bytes.isEmpty())
+        return -1;
+    return qMin(m_lastByteAt + m_quietMs, m_firstByteAt + kLongestWaitInQuietTimes * m_quietMs);
 }
 
 QByteArray ReceiveFramer::take() {

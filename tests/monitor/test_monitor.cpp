@@ -7,6 +7,7 @@
 #include "trendchart.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -78,6 +79,7 @@ private slots:
     void splitBeyondQuietTimeIsTwo();
     void emptyEventKeepsValue();
     void floodKeepsWindowAndMemory();
+    void steadyStreamIsNotHeldBack();
     void plotsZeroUntilFirstValueThenLastValue();
     void portMissingShowsInStatusOnly();
     void longStatusIsCutInTheMiddleNotTheWindow();
@@ -175,6 +177,20 @@ void TestMonitor::floodKeepsWindowAndMemory() {
     // The line still works after the noise.
     QVERIFY(m.send("63"));
     QCOMPARE(m.window->ReceivedTemp, qint16(63));
+}
+
+// Noise or a faster sender that never leaves the line quiet for the quiet time still gets
+// its messages through: the window does not freeze on its last value.
+void TestMonitor::steadyStreamIsNotHeldBack() {
+    Monitor m;
+    QElapsedTimer streaming;
+    streaming.start();
+    while (m.comm->isEmpty() && streaming.elapsed() < 3000) {
+        m.pty.write("5");
+        QTest::qWait(20);
+    }
+    QVERIFY2(!m.comm->isEmpty(), "no message while the line never went quiet");
+    QVERIFY(m.caption().startsWith(kNine + "55"));
 }
 
 void TestMonitor::plotsZeroUntilFirstValueThenLastValue() {

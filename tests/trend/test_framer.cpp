@@ -51,6 +51,12 @@ void TestFramer::messages_data() {
         << QList<Arrival>{{0, kb + tail}} << QByteArrayList{(kb + tail).right(1024)};
     QTest::newRow("over the cap across reads drops the oldest")
         << QList<Arrival>{{0, kb}, {10, tail}} << QByteArrayList{(kb + tail).right(1024)};
+    QByteArrayList everyFifty(2, QByteArray(10, '1'));
+    QList<Arrival> steady;
+    for (qint64 at = 0; at < 1000; at += 50)
+        steady.append({at, "1"});
+    QTest::newRow("a steady stream still completes, five quiet times after its start")
+        << steady << everyFifty;
     QTest::newRow("a flood stays capped")
         << QList<Arrival>{{0, noise}, {1, noise}, {2, noise}} << QByteArrayList{noise.right(1024)};
 }
@@ -87,6 +93,8 @@ void TestFramer::deadline() {
     QCOMPARE(framer.deadline(), 110);
     framer.append("0", 50);
     QCOMPARE(framer.deadline(), 150);
+    framer.append("0", 480);
+    QCOMPARE(framer.deadline(), 510); // the first byte came at 10: 500 ms at the most
 }
 
 QTEST_GUILESS_MAIN(TestFramer)
