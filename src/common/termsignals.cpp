@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,11 +20,15 @@ void onSignalRaised(int) {
     [[maybe_unused]] const ssize_t n = ::write(g_signalFds[0], &byte, 1);
 }
 
+QString systemReason() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
 } // namespace
 
-void installTerminationSignals(std::function<void()> onSignal) {
+QString installTerminationSignals(std::function<void()> onSignal) {
     if (g_signalFds[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalFds))
-        return;
+        return systemReason();
     auto *notifier = new QSocketNotifier(g_signalFds[1], QSocketNotifier::Read);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier,
                      [notifier, onSignal = std::move(onSignal)] {
@@ -35,8 +41,11 @@ void installTerminationSignals(std::function<void()> onSignal) {
     action.sa_handler = onSignalRaised;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &action, nullptr);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        if (::sigaction(sig, &action, nullptr) != 0)
+            return systemReason();
+    }
+    return {};
 }
 
 } // namespace orvelo

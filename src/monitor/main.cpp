@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[]) {
     orvelo::startFontConfigWarmUp();
     QApplication app(argc, argv);
@@ -17,7 +19,10 @@ int main(int argc, char *argv[]) {
 
     // Stopped by the session or a service manager, the monitor still closes its port
     // properly, which also removes the port's lock file.
-    orvelo::installTerminationSignals([] { QCoreApplication::quit(); });
+    const QString reason = orvelo::installTerminationSignals([] { QCoreApplication::quit(); });
+    if (!reason.isEmpty())
+        std::fprintf(stderr, "miravel: no se pueden atender las señales de terminación: %s\n",
+                     qPrintable(reason));
 
     orvelo::frmTemperatura window(orvelo::settings::serial::device());
     window.show();

@@ -24,7 +24,14 @@ const std::pair<const char *, const char *> kBuiltIn[] = {
 const char *const kDecoy = "$argon2id$v=19$m=65536,t=2,p=1$GkpTHWP442DTw5d4dR62Qg$"
                            "8joF8jmmjW9KNvDdWPWK3heM2G1hPsDseWDfCwUiN4k";
 
+std::function<bool()> &initialiser() {
+    static std::function<bool()> init;
+    return init;
+}
+
 bool ensureSodium() {
+    if (initialiser())
+        return initialiser()();
     return sodium_init() >= 0;
 }
 
@@ -45,9 +52,13 @@ bool verify(const QByteArray &hash, const QByteArray &password) {
 
 } // namespace
 
+void Accounts::setInitialiser(std::function<bool()> init) {
+    initialiser() = std::move(init);
+}
+
 Accounts::Result Accounts::check(const QString &user, const QString &password) {
     if (!ensureSodium())
-        return Result::WrongPassword;
+        return Result::Unavailable;
     const QByteArray pw = password.toUtf8();
     const QByteArray hash = accountHashes().value(user).toLatin1();
     if (hash.isEmpty()) {

@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace orvelo {
 
 frmLogin::frmLogin(QWidget *parent) : QDialog(parent) {
@@ -105,6 +107,16 @@ void frmLogin::cmdOK_Click() {
         if (QWidget *focused = focusWidget())
             focused->clearFocus();
         hide();
+        return;
+    }
+    if (result == Accounts::Result::Unavailable) {
+        const QString text = QStringLiteral(
+            "No se puede comprobar la contraseña: la biblioteca de contraseñas (libsodium) no "
+            "se pudo iniciar.\n\nNo es posible iniciar sesión; avise al servicio técnico.");
+        std::fprintf(stderr, "talvor: %s\n", qPrintable(text));
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Orvelo"), text, QMessageBox::Ok,
+                        this);
+        box.exec();
         return;
     }
     // Unknown names get the same answer as wrong passwords: the window does not tell

@@ -1,9 +1,11 @@
 #include "lifecycle.h"
 
+#include "notice.h"
 #include "portdriver.h"
 #include "termsignals.h"
 #include "windows.h"
 
+#include <QTimer>
 #include <cstdio>
 #include <unistd.h>
 
@@ -37,11 +39,23 @@ void exitController() {
 }
 
 void installControllerSignalHandling() {
-    installTerminationSignals([] {
+    const QString reason = installTerminationSignals([] {
         if (Windows::instance().existingMain())
             exitController();
         else
             endProcess(0);
+    });
+    if (reason.isEmpty())
+        return;
+    const QString text =
+        QStringLiteral("No se pueden atender las señales de terminación (SIGTERM, SIGINT, "
+                       "SIGHUP): %1.\n\nSi el sistema detiene el programa, la salida del "
+                       "puerto B no se pone en 0. Termine siempre con Formularios > Salir.")
+            .arg(reason);
+    std::fprintf(stderr, "talvor: %s\n", qPrintable(text));
+    // From the event loop: whatever made this fail (no descriptors left) may pass by then.
+    QTimer::singleShot(0, [text] {
+        showNotice(nullptr, QMessageBox::Critical, QStringLiteral("signalFailureBox"), text);
     });
 }
 

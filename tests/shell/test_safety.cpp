@@ -1,0 +1,66 @@
+// The safety paths say so when they cannot work: no signal plumbing means a signal would end
+// the controller without turning the outputs off; no libsodium means no login can be checked.
+#include "accounts.h"
+#include "lifecycle.h"
+#include "modalbox.h"
+#include "shellfixture.h"
+
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace orvelo;
+
+class TestSafety : public QObject {
+    Q_OBJECT
+
+    ShellFixture shell;
+
+private slots:
+    void initTestCase() { ShellFixture::configureApplication(); }
+
+    // Runs first: the plumbing is set up once per process.
+    void noSignalPlumbingIsSaid() {
+        // Every descriptor in use: the plumbing's socket pair cannot be made.
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        rlimit low = saved;
+        low.rlim_cur = 64;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        QList<int> filler;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            filler.append(fd);
+        installControllerSignalHandling();
+        for (int fd : filler)
+            ::close(fd);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = openBox(QStringLiteral("signalFailureBox"))));
+        QVERIFY2(box->text().contains(QStringLiteral("Too many open files")) &&
+                     box->text().contains(QStringLiteral("Salir")),
+                 qPrintable(box->text()));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        box->accept();
+    }
+
+    void noPasswordLibraryIsSaidAtLogin() {
+        shell.start();
+        Accounts::setInitialiser([] { return false; });
+        ModalBoxCloser box;
+        box.arm();
+        shell.logInAsOperator();
+        QTRY_VERIFY(box.shown);
+        Accounts::setInitialiser({});
+        QVERIFY2(box.text.contains(QStringLiteral("libsodium")), qPrintable(box.text));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QVERIFY(shell.login->isVisible());
+        QVERIFY(shell.port->writes.isEmpty());
+        shell.stop();
+    }
+};
+
+QTEST_MAIN(TestSafety)
+#include "test_safety.moc"
