@@ -1,6 +1,6 @@
 // Font families the windows ask for, with the free look-alikes that scripts/setup installs.
 // Linked into every program, so the windows and the chart keep their layout on a machine
-// without the original fonts.
+// without those fonts.
 
 #include "fonts.h"
 

@@ -10,7 +10,7 @@ namespace orvelo {
 
 namespace {
 
-// Hashes of the three documented accounts, used while the settings hold none.
+// Hashes of the three factory accounts (see the README), used while the settings hold none.
 const std::pair<const char *, const char *> kBuiltIn[] = {
     {"Operador", "$argon2id$v=19$m=65536,t=2,p=1$hdQK7ct5XhQnpaWxMkULRQ$"
                  "kEkY1tHWZ+bnAT+LDZ9F6XLeanHoNssfx4hTeGyVRy4"},

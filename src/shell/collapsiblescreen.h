@@ -5,8 +5,8 @@
 namespace orvelo {
 
 // A screen that is either short or tall. Its heights are outer heights in twips, frame
-// included, as the screens are specified; everything else on it is laid out in twips too,
-// so the controls and the fonts keep their proportions at any logical DPI.
+// included; everything else on it is laid out in twips too, so the controls and the fonts
+// keep their proportions at any logical DPI.
 //
 // Controls that only the tall state shows go into expandedArea(), which sits right below
 // the client area of the short state.

@@ -5,8 +5,8 @@
 
 namespace orvelo {
 
-// Window sizes of the information and about screens are kept in twips (1/1440 inch), as
-// the product documents give them; this turns them into pixels at a logical DPI.
+// Window sizes of the information and about screens are kept in twips (1/1440 inch), so that
+// they follow the screen's logical DPI; this turns them into pixels at a logical DPI.
 int twipsToPixels(int twips, qreal dotsPerInch);
 
 struct TeamMember {

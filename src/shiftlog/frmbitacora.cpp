@@ -75,7 +75,7 @@ frmBitacora::frmBitacora(QString reportPath, QWidget *parent)
     window->addWidget(MultiPage1, 1);
     window->addLayout(buttons);
 
-    // Named as the product documents name them, so that they can be found by name.
+    // Each control carries its member's name, so that it can be found by name.
     const std::pair<QObject *, const char *> names[] = {
         {MultiPage1, "MultiPage1"}, {Page1, "Page1"},
         {lblUsuario, "lblUsuario"}, {opbPrimer, "opbPrimer"},
