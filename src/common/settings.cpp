@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cmath>
 
 namespace orvelo::settings {
 
@@ -56,6 +57,10 @@ QString io::base() {
     return QSettings().value(kBase, QStringLiteral("0x104")).toString();
 }
 
+bool io::heartbeat() {
+    return QSettings().value(kHeartbeat, false).toBool();
+}
+
 // --- report: the shift report ---------------------------------------------------------------
 
 QString report::path() {
@@ -86,6 +91,57 @@ QString accounts::store(const QHash<QString, QString> &hashes) {
     if (settings.status() != QSettings::NoError)
         return QStringLiteral("no se pudo escribir %1").arg(settings.fileName());
     return {};
+}
+
+// --- sensor: the temperature source -----------------------------------------------------------
+
+namespace {
+// A stored number, the fallback when the key is absent, empty when it is not a number.
+std::optional<double> number(QAnyStringView key, double fallback) {
+    const QVariant v = QSettings().value(key);
+    if (!v.isValid())
+        return fallback;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok && std::isfinite(d) ? std::optional(d) : std::nullopt;
+}
+} // namespace
+
+QString sensor::source() {
+    return QSettings().value(kSource).toString().trimmed();
+}
+
+double sensor::staleSeconds() {
+    const double s = number(kStaleSeconds, 5.0).value_or(5.0);
+    return s > 0 ? s : 5.0;
+}
+
+QString sensor::sysfsRoot() {
+    return QSettings().value(kSysfsRoot, QStringLiteral("/")).toString();
+}
+
+std::optional<double> sensor::adcMin() {
+    return number(kAdcMin, 0.0);
+}
+
+std::optional<double> sensor::adcMax() {
+    return number(kAdcMax, 100.0);
+}
+
+QHash<QString, QString> sensor::modbus() {
+    QSettings settings;
+    settings.beginGroup(kModbusGroup);
+    QHash<QString, QString> out;
+    for (const QString &key : settings.childKeys())
+        out.insert(key, settings.value(key).toString().trimmed());
+    return out;
+}
+
+// --- control: the control cycle ----------------------------------------------------------------
+
+double control::hysteresis() {
+    const double h = number(kHysteresis, 0.0).value_or(0.0);
+    return h > 0 ? h : 0.0;
 }
 
 } // namespace orvelo::settings

@@ -12,6 +12,7 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace orvelo::settings {
 
@@ -56,6 +57,9 @@ inline constexpr QLatin1StringView kBase{"io/base"};
 // The card's base I/O address as written in the file (port A; B, C and control follow);
 // default 0x104. The shell parses it and refuses what is not an I/O address.
 QString base();
+inline constexpr QLatin1StringView kHeartbeat{"io/heartbeat"};
+// Toggle bit 7 of port B at every cycle for a watchdog relay; default off.
+bool heartbeat();
 } // namespace io
 
 // --- report: the shift report ---------------------------------------------------------------
@@ -75,5 +79,39 @@ QHash<QString, QString> hashes();
 // Replaces the stored accounts with these. Returns an error text, empty on success.
 QString store(const QHash<QString, QString> &hashes);
 } // namespace accounts
+
+// --- sensor: the temperature source -----------------------------------------------------------
+
+namespace sensor {
+inline constexpr QLatin1StringView kSource{"sensor/source"};
+inline constexpr QLatin1StringView kStaleSeconds{"sensor/stale_s"};
+inline constexpr QLatin1StringView kSysfsRoot{"sensor/sysfs_root"};
+inline constexpr QLatin1StringView kAdcMin{"sensor/adc_min"};
+inline constexpr QLatin1StringView kAdcMax{"sensor/adc_max"};
+inline constexpr QLatin1StringView kModbusGroup{"sensor/modbus"};
+// Where the temperature comes from; default empty, the simulated draw.
+QString source();
+// How old a reading may be before the outputs go to 0; default 5 s, also for a value that
+// is not a positive number.
+double staleSeconds();
+// The folder holding sys/; default "/".
+QString sysfsRoot();
+// °C at the card converter's 0 and 255; defaults 0 and 100. Empty when the stored value is
+// not a number: a guessed scale would put a wrong temperature on the outputs.
+std::optional<double> adcMin();
+std::optional<double> adcMax();
+// Every key under sensor/modbus/ as written (unit, register, type ...); the sensor module
+// reads them with its defaults and refuses what it does not know.
+QHash<QString, QString> modbus();
+} // namespace sensor
+
+// --- control: the control cycle ----------------------------------------------------------------
+
+namespace control {
+inline constexpr QLatin1StringView kHysteresis{"control/hysteresis"};
+// °C that an output code holds past its edge; default 0, also for a negative value or one
+// that is not a number.
+double hysteresis();
+} // namespace control
 
 } // namespace orvelo::settings

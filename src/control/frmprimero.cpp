@@ -5,6 +5,8 @@
 #include "controlcycle.h"
 #include "notice.h"
 #include "portdriver.h"
+#include "rounding.h"
+#include "sensorreader.h"
 #include "seriallink.h"
 #include "setpoints.h"
 #include "statusline.h"
@@ -264,6 +266,9 @@ QVBoxLayout *frmPrimero::buildTrendArea() {
     DynaPlot1 = new TrendChart(this);
     DynaPlot1->setMinimumSize(420, 300);
     DynaPlot1->setToolTip(QStringLiteral("Dynaplot OCX, grafica la temperatura actual"));
+    lblSensor = new StatusLine(this);
+    lblSensor->setAutoFillBackground(true);
+    lblSensor->setPalette(systemWindowPalette());
 
     cmdSatus = new QPushButton(QStringLiteral("&Imagen"), this);
     cmdSatus->setToolTip(QStringLiteral("Muestra Informacion General"));
@@ -282,12 +287,14 @@ QVBoxLayout *frmPrimero::buildTrendArea() {
     // Until the first cycle the reading keeps the button-face colour.
     tempPal.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::Button));
     lblTemp->setPalette(tempPal);
+    m_cycleColour = tempPal.color(QPalette::WindowText);
     Label1 = makeLabel(QStringLiteral("°C"), this);
     Label1->setFont(tempFont);
 
     auto *left = new QVBoxLayout;
     left->addWidget(Label2);
     left->addWidget(DynaPlot1, 1);
+    left->addWidget(lblSensor);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(cmdSatus);
     bottom->addSpacing(12);
@@ -330,8 +337,26 @@ void frmPrimero::connectDevices() {
     MSComm1 = new SerialLink(this);
     connect(MSComm1, &SerialLink::statusChanged, lblSerial, &StatusLine::setStatus);
     connect(MSComm1, &SerialLink::failed, this, &frmPrimero::showSerialFailure);
+    std::unique_ptr<SensorSource> source = m_wiring.makeSensor ? m_wiring.makeSensor() : nullptr;
+    if (!source) {
+        SourceOptions simulated;
+        simulated.draw = nextDraw;
+        source = makeSource(QString(), simulated);
+    }
+    sensor = new SensorReader(std::move(source), m_wiring.staleMs, this);
+    connect(&sensor->reporter(), &FailureReporter::statusChanged, lblSensor,
+            &StatusLine::setStatus);
+    connect(&sensor->reporter(), &FailureReporter::failed, this, &frmPrimero::showSensorFailure);
+
+    // A tick after a sample without a reading charts and sends nothing.
     trend = new Trend(
-        DynaPlot1, [this] { return PlotTemp; }, this);
+        DynaPlot1,
+        [this]() -> std::optional<qint16> {
+            if (!m_reading)
+                return std::nullopt;
+            return PlotTemp;
+        },
+        this);
     trend->setTransmit([this](qint16 value) { MSComm1->Output(encodeTemperature(value)); });
     connect(DynaPlot1, &TrendChart::Tick, this, &frmPrimero::DynaPlot1_Tick);
 }
@@ -408,44 +433,62 @@ void frmPrimero::cmdSatus_Click() {
 }
 
 void frmPrimero::ReadTemperature() {
-    CurrentTemp = sampleFromDraw(nextDraw());
-    PlotTemp = CurrentTemp;
-    lblTemp->setCaption(QStringLiteral("        ") + QString::number(CurrentTemp));
+    const SensorSample sample = sensor->sample();
+    if (sample.good()) {
+        m_reading = sample.celsius;
+        CurrentTemp = static_cast<qint16>(roundHalfEven(sample.celsius));
+        PlotTemp = CurrentTemp;
+        lblTemp->setCaption(QStringLiteral("        ") + QString::number(CurrentTemp));
+        // Back from "----": the colour the last good cycle left.
+        if (lblTemp->palette().color(QPalette::WindowText) == kNoReadingColour)
+            setTempColour(m_cycleColour);
+    } else {
+        m_reading.reset();
+        lblTemp->setCaption(QStringLiteral("        ----"));
+        setTempColour(kNoReadingColour);
+    }
     DriveOutput();
 }
 
 void frmPrimero::DriveOutput() {
-    m_output = outputCode(CurrentTemp, captionInt(lblMax), captionInt(lblMin));
-    Out32(cardAddress(CardRegister::PortB), m_output);
+    // Without a reading nothing is driven.
+    m_output = m_reading
+                   ? outputCodeWithHysteresis(CurrentTemp, captionInt(lblMax), captionInt(lblMin),
+                                              m_output, m_wiring.hysteresis)
+                   : 0;
+    m_portB = portBByte(m_output, m_wiring.heartbeat, m_portB);
+    Out32(cardAddress(CardRegister::PortB), m_portB);
 }
 
 void frmPrimero::Timer1_Timer() {
     ReadTemperature();
-    const CycleDisplay shown =
-        cycleDisplay(captionInt(lblTemp), captionInt(lblMin), captionInt(lblMax));
-    switch (shown.colour) {
-    case TempColour::Black:
-        setTempColour(QColor(0, 0, 0));
-        break;
-    case TempColour::Red:
-        setTempColour(QColor(255, 0, 0));
-        break;
-    case TempColour::Blue:
-        setTempColour(QColor(0, 0, 255));
-        break;
-    case TempColour::Unchanged:
-        break;
-    }
-    // Counters are 64-bit: they cannot overflow in any realistic run.
-    if (shown.hot)
-        lblHot->setCaption(QString::number(lblHot->caption().toLongLong() + 1));
-    if (shown.cold)
-        lblCold->setCaption(QString::number(lblCold->caption().toLongLong() + 1));
-
     CycleRecord record;
     record.timeUtc = QDateTime::currentDateTimeUtc();
-    record.reading = CurrentTemp;
-    record.sample = CurrentTemp;
+    if (m_reading) {
+        const CycleDisplay shown =
+            cycleDisplay(captionInt(lblTemp), captionInt(lblMin), captionInt(lblMax));
+        switch (shown.colour) {
+        case TempColour::Black:
+            setTempColour(QColor(0, 0, 0));
+            break;
+        case TempColour::Red:
+            setTempColour(QColor(255, 0, 0));
+            break;
+        case TempColour::Blue:
+            setTempColour(QColor(0, 0, 255));
+            break;
+        case TempColour::Unchanged:
+            break;
+        }
+        m_cycleColour = lblTemp->palette().color(QPalette::WindowText);
+        // Counters are 64-bit: they cannot overflow in any realistic run.
+        if (shown.hot)
+            lblHot->setCaption(QString::number(lblHot->caption().toLongLong() + 1));
+        if (shown.cold)
+            lblCold->setCaption(QString::number(lblCold->caption().toLongLong() + 1));
+        record.reading = m_reading;
+        record.sample = CurrentTemp;
+    }
     record.minSetPoint = captionInt(lblMin);
     record.maxSetPoint = captionInt(lblMax);
     record.output = m_output;
@@ -473,6 +516,10 @@ void frmPrimero::showPortFailure(const QString &message) {
 
 void frmPrimero::showSerialFailure(const QString &message) {
     showNotice(this, QMessageBox::Warning, QStringLiteral("serialFailureBox"), message);
+}
+
+void frmPrimero::showSensorFailure(const QString &message) {
+    showNotice(this, QMessageBox::Critical, QStringLiteral("sensorFailureBox"), message);
 }
 
 } // namespace orvelo

@@ -4,6 +4,9 @@
 #include "cyclerecord.h"
 
 #include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
 
 class QFrame;
 class QGridLayout;
@@ -17,6 +20,8 @@ class QVBoxLayout;
 
 namespace orvelo {
 
+class SensorReader;
+class SensorSource;
 class SerialLink;
 class StatusLine;
 class Trend;
@@ -25,7 +30,15 @@ class TrendChart;
 // What the shell hands the control window: the devices it works with.
 struct ControlWiring {
     QString serialDevice; // the telemetry line, serial port 1
+    // Makes the temperature source for one load of the window; empty: the simulated draw.
+    std::function<std::unique_ptr<SensorSource>()> makeSensor;
+    qint64 staleMs = 5000;  // a reading older than this is no reading
+    double hysteresis = 0;  // °C an output code holds past its edge
+    bool heartbeat = false; // bit 7 of port B toggles at every write
 };
+
+// The reading box's text colour while there is no good reading: none of the cycle's three.
+inline const QColor kNoReadingColour(204, 102, 0);
 
 // The control window: set points, the once-a-second control cycle and the card output.
 class frmPrimero : public QWidget {
@@ -65,6 +78,8 @@ public:
     QTimer *Timer1;
     StatusLine *lblStatus; // the card's state, always visible
     StatusLine *lblSerial; // the serial port's state, always visible
+    StatusLine *lblSensor; // the source and its last reading, under the chart
+    SensorReader *sensor;
     SerialLink *MSComm1;
     Trend *trend;
 
@@ -107,7 +122,12 @@ private:
     // Timers, handlers, the card's and the serial port's reports, the trend.
     void connectDevices();
 
-    int m_output = 0; // the code DriveOutput wrote last
+    int m_output = 0;   // the code DriveOutput wrote last
+    quint8 m_portB = 0; // the byte it wrote (the code and the heartbeat bit)
+    // The reading of the last sample, in °C; empty when the sample had none (the sensor-fault
+    // state): then nothing is shown, charted, sent or counted and port B gets 0.
+    std::optional<double> m_reading;
+    QColor m_cycleColour; // the colour the last good cycle left on the reading
     ControlWiring m_wiring;
 
     void Form_Load();
@@ -120,6 +140,7 @@ private:
     void setTempColour(const QColor &colour);
     void showPortFailure(const QString &message);
     void showSerialFailure(const QString &message);
+    void showSensorFailure(const QString &message);
 };
 
 } // namespace orvelo

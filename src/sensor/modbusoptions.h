@@ -2,6 +2,7 @@
 
 #include "sensorformats.h"
 
+#include <QHash>
 #include <QSerialPort>
 
 namespace orvelo {
@@ -20,5 +21,17 @@ struct ModbusOptions {
     QSerialPort::DataBits dataBits = QSerialPort::Data8;
     QSerialPort::StopBits stopBits = QSerialPort::OneStop;
 };
+
+struct ModbusOptionsParse {
+    ModbusOptions options;
+    QString error; // the first key that could not be taken, and why
+};
+
+// The sensor/modbus/* settings as written (key without the group -> text): unit, register,
+// table (input, holding), type (int16, uint16, float32), word_order (high_first, low_first),
+// scale, timeout_ms, baud, parity (none, even, odd), data_bits (7, 8), stop_bits (1, 2).
+// A key missing keeps its default; a key unknown or a value out of place is an error, since
+// reading another register than meant would put a wrong temperature on the outputs.
+ModbusOptionsParse parseModbusOptions(const QHash<QString, QString> &keys);
 
 } // namespace orvelo

@@ -67,11 +67,11 @@ void ThreadedSource::request() {
 
 std::unique_ptr<SensorSource> makeSource(const QString &value, const SourceOptions &options) {
     const SourceSpecParse parsed = parseSourceSpec(value);
-    if (!parsed.spec) {
-        const QString error = QStringLiteral("sensor/source: ") + parsed.error;
-        return std::make_unique<ImmediateSource>(value.trimmed(),
+    const QString error =
+        parsed.spec ? options.optionsError : QStringLiteral("sensor/source: ") + parsed.error;
+    if (!error.isEmpty())
+        return std::make_unique<ImmediateSource>(parsed.spec ? parsed.spec->text : value.trimmed(),
                                                  [error] { return ReadResult::fault(error); });
-    }
     const SourceSpec &spec = *parsed.spec;
     switch (spec.kind) {
     case SourceKind::Simulated:

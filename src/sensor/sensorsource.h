@@ -66,6 +66,7 @@ struct SourceOptions {
     double adcMin = 0.0;   // °C at 0
     double adcMax = 100.0; // °C at 255
     ModbusOptions modbus;
+    QString optionsError; // a setting of this source that could not be taken: every read fails
     std::function<double()> draw;        // simulated: uniform on [0, 1)
     std::function<PortByte()> readPortA; // card:adc
 };

@@ -1,5 +1,7 @@
 #include "wiring.h"
 
+#include "controlcycle.h"
+#include "sensorsource.h"
 #include "settings.h"
 
 namespace orvelo {
@@ -55,9 +57,47 @@ void installCardFromSettings() {
     PortDriver::instance().setBackend(cardFromSettings().backend);
 }
 
+SensorFactory sensorFromSettings() {
+    const QString value = settings::sensor::source();
+    SourceOptions options;
+    options.sysfsRoot = settings::sensor::sysfsRoot();
+    options.draw = nextDraw;
+    const std::optional<SourceSpec> spec = parseSourceSpec(value).spec;
+    const SourceKind kind = spec ? spec->kind : SourceKind::Simulated;
+    if (kind == SourceKind::CardAdc) {
+        const std::optional<double> atZero = settings::sensor::adcMin();
+        const std::optional<double> at255 = settings::sensor::adcMax();
+        if (!atZero || !at255)
+            options.optionsError =
+                QStringLiteral("%1: no es un número")
+                    .arg(!atZero ? settings::sensor::kAdcMin : settings::sensor::kAdcMax);
+        options.adcMin = atZero.value_or(0);
+        options.adcMax = at255.value_or(0);
+        options.readPortA = [] {
+            const int address = cardAddress(CardRegister::PortA);
+            const std::optional<quint8> byte = PortDriver::instance().read(address);
+            if (byte)
+                return PortByte{byte, {}};
+            // The card's own status line and notice carry the system's reason.
+            return PortByte{std::nullopt,
+                            QStringLiteral("no se puede leer el puerto A de la tarjeta (%1)")
+                                .arg(hexAddress(address))};
+        };
+    } else if (kind == SourceKind::ModbusTcp || kind == SourceKind::ModbusRtu) {
+        const ModbusOptionsParse modbus = parseModbusOptions(settings::sensor::modbus());
+        options.modbus = modbus.options;
+        options.optionsError = modbus.error;
+    }
+    return [value, options] { return makeSource(value, options); };
+}
+
 ControlWiring controlWiring() {
     ControlWiring wiring;
     wiring.serialDevice = settings::serial::device();
+    wiring.makeSensor = sensorFromSettings();
+    wiring.staleMs = static_cast<qint64>(settings::sensor::staleSeconds() * 1000);
+    wiring.hysteresis = settings::control::hysteresis();
+    wiring.heartbeat = settings::io::heartbeat();
     return wiring;
 }
 

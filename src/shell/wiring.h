@@ -27,7 +27,11 @@ CardFromSettings openCardFromSettings();
 // Gives the process's port driver the card from the settings; its first access opens it.
 void installCardFromSettings();
 
-// The control window's devices.
+// The temperature source that sensor/source and its settings name.
+using SensorFactory = std::function<std::unique_ptr<SensorSource>()>;
+SensorFactory sensorFromSettings();
+
+// The control window's devices and options.
 ControlWiring controlWiring();
 
 } // namespace orvelo

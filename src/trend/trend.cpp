@@ -29,10 +29,13 @@ void Trend::setUp() {
 
 void Trend::tick() {
     Q_ASSERT(TrendStep >= 1); // set by setUp(); the chart's timer only runs after it
+    const std::optional<qint16> value = m_value();
+    if (!value)
+        return;
     const TrendPosition next = advanceTrend({TrendCount, TrendStep});
     TrendCount = next.count;
     TrendStep = next.step;
-    TrendValues[static_cast<std::size_t>(TrendCount - 1)] = static_cast<double>(m_value());
+    TrendValues[static_cast<std::size_t>(TrendCount - 1)] = static_cast<double>(*value);
     if (m_chart->curveCount() == 0)
         TrendCurve = m_chart->addCurve(QStringLiteral("Curve1"), 0.0, 1.0, TrendValues, TrendCount);
     else

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace orvelo {
 
@@ -25,11 +26,12 @@ TrendPosition advanceTrend(TrendPosition position);
 
 // The 21-slot trend of one charting window: given the window's chart and its current
 // value, each chart tick stores the value, hands the buffer to the chart and, when a
-// transmit step is set, sends the value on.
+// transmit step is set, sends the value on. A tick without a value (no good reading) does
+// nothing at all: no slot, no curve, nothing sent.
 class Trend : public QObject {
     Q_OBJECT
 public:
-    using ValueSource = std::function<qint16()>;
+    using ValueSource = std::function<std::optional<qint16>()>;
     using TransmitStep = std::function<void(qint16)>;
 
     Trend(TrendChart *chart, ValueSource currentValue, QObject *parent = nullptr);

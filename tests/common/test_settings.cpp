@@ -22,6 +22,10 @@ Reader readerOf(const QString &key) {
         return &settings::io::base;
     if (key == settings::report::kPath)
         return &settings::report::path;
+    if (key == settings::sensor::kSource)
+        return &settings::sensor::source;
+    if (key == settings::sensor::kSysfsRoot)
+        return &settings::sensor::sysfsRoot;
     return nullptr;
 }
 
@@ -48,6 +52,11 @@ private slots:
             << QString(settings::report::kPath)
             << QDir::homePath() + "/VORN/ESCUELA/Progra2/Avbp/cap23/Reporte.txt"
             << "/srv/turnos/R.txt";
+        QTest::newRow("temperature source: the simulated draw")
+            << QString(settings::sensor::kSource) << ""
+            << "hwmon:coretemp/temp1";
+        QTest::newRow("sysfs root") << QString(settings::sensor::kSysfsRoot) << "/"
+                                    << "/srv/fake-sys";
     }
 
     void readers() {

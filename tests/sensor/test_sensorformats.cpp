@@ -1,5 +1,6 @@
 // The pure rules of the sensor module: source values, Modbus registers, the card's converter
 // and when a reading may be used.
+#include "modbusoptions.h"
 #include "sensorformats.h"
 #include "sensorreader.h"
 #include "sourcespec.h"
@@ -158,6 +159,59 @@ private slots:
         }
         QVERIFY2(r.good(), qPrintable(r.reason));
         QCOMPARE(*r.celsius, *celsius);
+    }
+
+    void modbusSettings_data() {
+        QTest::addColumn<QStringList>("keys"); // key=value under sensor/modbus/
+        QTest::addColumn<QString>("taken");    // the options as taken, or the error
+        QTest::newRow("defaults") << QStringList() << "1 0 input int16 high 1 1000 9600 none 8 1";
+        QTest::newRow("everything")
+            << QStringList{"unit=17",        "register=3000",        "table=holding",
+                           "type=float32",   "word_order=low_first", "scale=0.1",
+                           "timeout_ms=250", "baud=19200",           "parity=even",
+                           "data_bits=7",    "stop_bits=2"}
+            << "17 3000 holding float32 low 0.1 250 19200 even 7 2";
+        QTest::newRow("unknown key")
+            << QStringList{"regsiter=3"} << "sensor/modbus/regsiter: clave desconocida";
+        QTest::newRow("unit too high")
+            << QStringList{"unit=248"} << "sensor/modbus/unit: valor no válido «248»";
+        QTest::newRow("register not a number")
+            << QStringList{"register=0x10"} << "sensor/modbus/register: valor no válido «0x10»";
+        QTest::newRow("type unknown")
+            << QStringList{"type=float"} << "sensor/modbus/type: valor no válido «float»";
+        QTest::newRow("scale zero")
+            << QStringList{"scale=0"} << "sensor/modbus/scale: valor no válido «0»";
+        QTest::newRow("parity unknown")
+            << QStringList{"parity=mark"} << "sensor/modbus/parity: valor no válido «mark»";
+    }
+    void modbusSettings() {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, taken);
+        QHash<QString, QString> hash;
+        for (const QString &kv : keys)
+            hash.insert(kv.section(u'=', 0, 0), kv.section(u'=', 1));
+        const ModbusOptionsParse p = parseModbusOptions(hash);
+        if (!p.error.isEmpty()) {
+            QCOMPARE(p.error, taken);
+            return;
+        }
+        const ModbusOptions &o = p.options;
+        const char *types[] = {"int16", "uint16", "float32"};
+        const QString got = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11")
+                                .arg(o.unit)
+                                .arg(o.address)
+                                .arg(o.holding ? "holding" : "input")
+                                .arg(types[static_cast<int>(o.type)])
+                                .arg(o.order == WordOrder::HighFirst ? "high" : "low")
+                                .arg(o.scale)
+                                .arg(o.timeoutMs)
+                                .arg(o.baud)
+                                .arg(o.parity == QSerialPort::NoParity     ? "none"
+                                     : o.parity == QSerialPort::EvenParity ? "even"
+                                                                           : "odd")
+                                .arg(int(o.dataBits))
+                                .arg(int(o.stopBits));
+        QCOMPARE(got, taken);
     }
 
     void cardConverter_data() {

@@ -15,6 +15,7 @@ private slots:
     void advance();
     void ticks_data();
     void ticks();
+    void tickWithoutValueIsSkipped();
     void setUpReplacesDesignRanges();
     void chartTimerTicks();
     void drawsCurveInPlotArea();
@@ -100,6 +101,31 @@ void TestTrend::ticks() {
 
     // Every tick transmits the value it stored, the first one included.
     QCOMPARE(sent, stored);
+}
+
+// No good reading: the tick neither takes a slot, nor redraws, nor sends.
+void TestTrend::tickWithoutValueIsSkipped() {
+    TrendChart chart;
+    std::optional<qint16> value;
+    QList<qint16> sent;
+    Trend trend(&chart, [&value] { return value; });
+    trend.setTransmit([&sent](qint16 v) { sent.append(v); });
+    trend.setUp();
+    chart.setTimerEnabled(false);
+    trend.tick();
+    QCOMPARE(chart.curveCount(), 0);
+    for (qint16 v : {11, 12}) {
+        value = v;
+        trend.tick();
+    }
+    value.reset();
+    trend.tick();
+    trend.tick();
+    value = 13;
+    trend.tick();
+    QCOMPARE(trend.TrendCount, 3);
+    QCOMPARE(trend.TrendCurve->points(), (QList<QPointF>{{0, 11}, {1, 12}, {2, 13}}));
+    QCOMPARE(sent, (QList<qint16>{11, 12, 13}));
 }
 
 void TestTrend::setUpReplacesDesignRanges() {
