@@ -91,7 +91,8 @@ FileBytes readSmallFile(const QString &path, qsizetype limit) {
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         out.missing = errno == ENOENT;
-        out.error = path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        out.reason = QString::fromLocal8Bit(std::strerror(errno));
+        out.error = path + QStringLiteral(": ") + out.reason;
         return out;
     }
     // One byte more than the limit tells a file that is too long from one that fits.
@@ -105,15 +106,18 @@ FileBytes readSmallFile(const QString &path, qsizetype limit) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            out.error = path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+            out.reason = QString::fromLocal8Bit(std::strerror(errno));
+            out.error = path + QStringLiteral(": ") + out.reason;
             break;
         }
         done += n;
     }
     ::close(fd);
     out.bytes.truncate(done);
-    if (out.error.isEmpty() && done > limit)
-        out.error = path + QStringLiteral(": el archivo es más largo de lo esperado");
+    if (out.error.isEmpty() && done > limit) {
+        out.reason = QStringLiteral("el archivo es más largo de lo esperado");
+        out.error = path + QStringLiteral(": ") + out.reason;
+    }
     return out;
 }
 
@@ -186,8 +190,9 @@ BlockingRead iioRead(const QString &sysfsRoot, const QString &name) {
 
 BlockingRead fileRead(const QString &path) {
     return [path]() {
+        // The source's name is the path already.
         const FileBytes f = readSmallFile(path, 256);
-        return f.error.isEmpty() ? parseCelsiusText(f.bytes) : ReadResult::fault(f.error);
+        return f.error.isEmpty() ? parseCelsiusText(f.bytes) : ReadResult::fault(f.reason);
     };
 }
 
