@@ -24,8 +24,8 @@ BlockingRead blockingReadFor(const SourceSpec &spec, const QString &sysfsRoot);
 // A small file whole, or the system's reason it could not be read (prefixed by the path).
 struct FileBytes {
     QByteArray bytes;
-    QString error;  // "path: reason"
-    QString reason; // the reason alone
+    QString error;        // "path: reason"
+    QString reason;       // the reason alone
     bool missing = false; // the file is not there (ENOENT)
 };
 FileBytes readSmallFile(const QString &path, qsizetype limit = 4096);
