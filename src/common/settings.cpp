@@ -2,9 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <cmath>
+
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvelo::settings {
 
@@ -71,26 +79,120 @@ QString report::path() {
 
 // --- accounts: user name -> Argon2id hash ------------------------------------------------------
 
-QHash<QString, QString> accounts::hashes() {
-    QSettings settings;
-    settings.beginGroup(kGroup);
+namespace {
+
+QSettings systemSettings() {
+    return QSettings(QSettings::IniFormat, QSettings::SystemScope, kOrganisation,
+                     QCoreApplication::applicationName());
+}
+
+QHash<QString, QString> readAccounts(QSettings &settings) {
+    settings.sync();                     // as the file is now, whoever wrote it
+    settings.setFallbacksEnabled(false); // never the organisation-wide or system file
+    settings.beginGroup(accounts::kGroup);
     QHash<QString, QString> out;
-    for (const QString &user : settings.childKeys())
-        out.insert(user, settings.value(user).toString());
+    for (const QString &user : settings.childKeys()) {
+        // A hash written by hand without quotes reads as a list at its commas.
+        const QVariant value = settings.value(user);
+        out.insert(user, value.typeId() == QMetaType::QStringList
+                             ? value.toStringList().join(QLatin1Char(','))
+                             : value.toString());
+    }
+    settings.endGroup();
     return out;
 }
 
-QString accounts::store(const QHash<QString, QString> &hashes) {
-    QSettings settings;
-    settings.beginGroup(kGroup);
+QString systemReason() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Gives the file its mode (and group) before and after the write, and makes the files
+// created meanwhile (QSettings writes a new file and renames it over the old one) with no
+// more than that mode, so the hashes are never readable beyond it.
+QString writeAccounts(QSettings &settings, const QHash<QString, QString> &hashes, mode_t mode,
+                      gid_t group) {
+    const QByteArray path = QFile::encodeName(settings.fileName());
+    const auto protect = [&]() -> QString {
+        if (::chmod(path.constData(), mode) != 0 && errno != ENOENT)
+            return systemReason();
+        if (group != gid_t(-1) && ::chown(path.constData(), 0, group) != 0 && errno != ENOENT)
+            return systemReason();
+        return {};
+    };
+    if (const QString reason = protect(); !reason.isEmpty())
+        return QStringLiteral("no se puede proteger %1: %2").arg(settings.fileName(), reason);
+    const mode_t savedMask = ::umask(0777 & ~mode);
+    settings.setFallbacksEnabled(false);
+    settings.beginGroup(accounts::kGroup);
     settings.remove(QString());
     for (auto it = hashes.begin(); it != hashes.end(); ++it)
         settings.setValue(it.key(), it.value());
     settings.endGroup();
     settings.sync();
+    ::umask(savedMask);
     if (settings.status() != QSettings::NoError)
         return QStringLiteral("no se pudo escribir %1").arg(settings.fileName());
+    if (const QString reason = protect(); !reason.isEmpty())
+        return QStringLiteral("no se puede proteger %1: %2").arg(settings.fileName(), reason);
     return {};
+}
+
+} // namespace
+
+QString accounts::systemFileName() {
+    return systemSettings().fileName();
+}
+
+accounts::Stored accounts::load() {
+    Stored stored;
+    const QString system = systemFileName();
+    if (QFileInfo::exists(system)) {
+        // Unreadable, it might hold accounts: the user's file must not stand in for them.
+        QFile probe(system);
+        if (!probe.open(QIODevice::ReadOnly)) {
+            stored.file = system;
+            stored.error =
+                QStringLiteral("no se puede leer %1: %2").arg(system, probe.errorString());
+            return stored;
+        }
+        QSettings settings = systemSettings();
+        stored.hashes = readAccounts(settings);
+        if (!stored.hashes.isEmpty()) {
+            stored.file = system;
+            stored.system = true;
+            return stored;
+        }
+    }
+    stored.hashes = hashes();
+    stored.file = fileName();
+    return stored;
+}
+
+QHash<QString, QString> accounts::hashes() {
+    QSettings settings;
+    return readAccounts(settings);
+}
+
+QString accounts::store(const QHash<QString, QString> &hashes) {
+    QSettings settings;
+    return writeAccounts(settings, hashes, 0600, gid_t(-1));
+}
+
+QString accounts::storeSystem(const QHash<QString, QString> &hashes) {
+    const QByteArray groupName = QString(kSystemGroup).toLocal8Bit();
+    const group *entry = ::getgrnam(groupName.constData());
+    if (!entry)
+        return QStringLiteral("no existe el grupo %1; créelo con: groupadd --system %1")
+            .arg(kSystemGroup);
+    QSettings settings = systemSettings();
+    const QString folder = QFileInfo(settings.fileName()).absolutePath();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("no se puede crear la carpeta %1").arg(folder);
+    return writeAccounts(settings, hashes, 0640, entry->gr_gid);
+}
+
+void accounts::useSystemFolder(const QString &folder) {
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, folder);
 }
 
 // --- sensor: the temperature source -----------------------------------------------------------

@@ -72,12 +72,33 @@ QString path();
 
 // --- accounts: user name -> Argon2id hash ------------------------------------------------------
 
+// The user's file holds them with mode 0600. A system-wide file (Qt's system folder,
+// /etc/xdg/Orvelo/talvor.ini), written by root with mode 0640 and group kSystemGroup, is the
+// only source of accounts once it has an accounts group: the user's file then cannot add or
+// override one.
 namespace accounts {
 inline constexpr QLatin1StringView kGroup{"accounts"};
-// The stored hashes; empty when the settings hold no account.
+inline constexpr QLatin1StringView kSystemGroup{"orvelo"};
+
+struct Stored {
+    QHash<QString, QString> hashes; // empty: no account stored anywhere
+    QString file;                   // where they come from
+    bool system = false;            // from the system-wide file
+    QString error;                  // the system file exists but cannot be read: no account
+};
+// The accounts in force.
+Stored load();
+// The user's file's accounts alone.
 QHash<QString, QString> hashes();
-// Replaces the stored accounts with these. Returns an error text, empty on success.
+QString systemFileName();
+
+// Replace the accounts of the user's file (mode 0600), or of the system file (root only;
+// mode 0640, owner root, group kSystemGroup). Return an error text, empty on success.
 QString store(const QHash<QString, QString> &hashes);
+QString storeSystem(const QHash<QString, QString> &hashes);
+
+// Tests: the folder that stands for the system folder in this process.
+void useSystemFolder(const QString &folder);
 } // namespace accounts
 
 // --- sensor: the temperature source -----------------------------------------------------------

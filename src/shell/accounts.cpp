@@ -35,14 +35,19 @@ bool ensureSodium() {
     return sodium_init() >= 0;
 }
 
+QString &lastProblem() {
+    static QString problem;
+    return problem;
+}
+
 // The stored accounts, or the built-in ones while none are stored.
-QHash<QString, QString> accountHashes() {
-    QHash<QString, QString> hashes = settings::accounts::hashes();
-    if (hashes.isEmpty()) {
+settings::accounts::Stored accountsInForce() {
+    settings::accounts::Stored stored = settings::accounts::load();
+    if (stored.error.isEmpty() && stored.hashes.isEmpty()) {
         for (const auto &[name, hash] : kBuiltIn)
-            hashes.insert(QLatin1String(name), QLatin1String(hash));
+            stored.hashes.insert(QLatin1String(name), QLatin1String(hash));
     }
-    return hashes;
+    return stored;
 }
 
 bool verify(const QByteArray &hash, const QByteArray &password) {
@@ -52,15 +57,27 @@ bool verify(const QByteArray &hash, const QByteArray &password) {
 
 } // namespace
 
+QString Accounts::problem() {
+    return lastProblem();
+}
+
 void Accounts::setInitialiser(std::function<bool()> init) {
     initialiser() = std::move(init);
 }
 
 Accounts::Result Accounts::check(const QString &user, const QString &password) {
-    if (!ensureSodium())
+    if (!ensureSodium()) {
+        lastProblem() =
+            QStringLiteral("la biblioteca de contraseñas (libsodium) no se pudo iniciar");
         return Result::Unavailable;
+    }
+    const settings::accounts::Stored stored = accountsInForce();
+    if (!stored.error.isEmpty()) {
+        lastProblem() = stored.error;
+        return Result::Unavailable;
+    }
     const QByteArray pw = password.toUtf8();
-    const QByteArray hash = accountHashes().value(user).toLatin1();
+    const QByteArray hash = stored.hashes.value(user).toLatin1();
     if (hash.isEmpty()) {
         verify(QByteArray(kDecoy), pw);
         return Result::UnknownUser;
@@ -80,7 +97,7 @@ QString Accounts::hash(const QString &password) {
     return QString::fromLatin1(out);
 }
 
-QString Accounts::setPassword(const QString &user, const QString &password) {
+QString Accounts::setPassword(const QString &user, const QString &password, Scope scope) {
     if (user.isEmpty() || user.contains(QLatin1Char('/')) || user.contains(QLatin1Char('\\')))
         return QStringLiteral("nombre de usuario no válido: %1").arg(user);
     if (password.isEmpty())
@@ -88,9 +105,22 @@ QString Accounts::setPassword(const QString &user, const QString &password) {
     const QString hashed = hash(password);
     if (hashed.isEmpty())
         return QStringLiteral("no se pudo calcular el hash de la contraseña");
-    QHash<QString, QString> hashes = accountHashes();
-    hashes.insert(user, hashed);
-    return settings::accounts::store(hashes);
+    settings::accounts::Stored stored = accountsInForce();
+    if (!stored.error.isEmpty())
+        return stored.error;
+    if (scope == Scope::System) {
+        QHash<QString, QString> hashes;
+        if (stored.system)
+            hashes = stored.hashes;
+        hashes.insert(user, hashed);
+        return settings::accounts::storeSystem(hashes);
+    }
+    if (stored.system)
+        return QStringLiteral("las cuentas están en %1 y solo allí cuentan; cámbielas como "
+                              "root con: talvor-passwd --system %2")
+            .arg(stored.file, user);
+    stored.hashes.insert(user, hashed);
+    return settings::accounts::store(stored.hashes);
 }
 
 } // namespace orvelo

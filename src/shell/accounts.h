@@ -7,15 +7,20 @@
 namespace orvelo {
 
 // The controller's accounts: Argon2id hash strings in the settings group "accounts",
-// one key per user name. Without that group the three built-in accounts apply.
+// one key per user name. A system-wide file with that group is their only source; else the
+// user's file; without either the three built-in accounts apply.
 class Accounts {
 public:
-    // Unavailable: libsodium could not be initialised, so no password can be checked.
+    // Unavailable: no password can be checked (libsodium could not be initialised, or the
+    // system's accounts file cannot be read); problem() says why.
     enum class Result { Accepted, WrongPassword, UnknownUser, Unavailable };
+    enum class Scope { User, System };
 
     // Exact, case-sensitive user name; the password is verified in constant time and an
     // unknown name costs one verification too, so timing does not reveal which names exist.
     static Result check(const QString &user, const QString &password);
+    // Why the last check was Unavailable.
+    static QString problem();
 
     // Replaces libsodium's initialisation (tests); empty: the real one.
     static void setInitialiser(std::function<bool()> init);
@@ -23,10 +28,12 @@ public:
     // A new Argon2id hash string for a password (empty on failure).
     static QString hash(const QString &password);
 
-    // Sets a user's password in the settings. The first time, the built-in accounts are
-    // copied into the settings too, so that changing one does not drop the others.
+    // Sets a user's password. In the user's file: the first time, the built-in accounts are
+    // copied too, so that changing one does not drop the others; refused while the system
+    // file holds the accounts. In the system file (root): only the accounts set there exist.
     // Returns an error text, empty on success.
-    static QString setPassword(const QString &user, const QString &password);
+    static QString setPassword(const QString &user, const QString &password,
+                               Scope scope = Scope::User);
 };
 
 } // namespace orvelo

@@ -110,9 +110,10 @@ void frmLogin::cmdOK_Click() {
         return;
     }
     if (result == Accounts::Result::Unavailable) {
-        const QString text = QStringLiteral(
-            "No se puede comprobar la contraseña: la biblioteca de contraseñas (libsodium) no "
-            "se pudo iniciar.\n\nNo es posible iniciar sesión; avise al servicio técnico.");
+        const QString text =
+            QStringLiteral("No se puede comprobar la contraseña: %1.\n\nNo es posible iniciar "
+                           "sesión; avise al servicio técnico.")
+                .arg(Accounts::problem());
         std::fprintf(stderr, "talvor: %s\n", qPrintable(text));
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Orvelo"), text, QMessageBox::Ok,
                         this);

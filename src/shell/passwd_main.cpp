@@ -44,23 +44,40 @@ int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     orvelo::settings::useProgram(orvelo::settings::kController);
 
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 2 || args.at(1).startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr, "uso: talvor-passwd USUARIO\n"
-                             "Cambia la contraseña de una cuenta del controlador talvor.\n");
+    QStringList args = QCoreApplication::arguments().mid(1);
+    const bool system = !args.isEmpty() && args.first() == QLatin1String("--system");
+    if (system)
+        args.removeFirst();
+    if (args.size() != 1 || args.at(0).startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr,
+                     "uso: talvor-passwd [--system] USUARIO\n"
+                     "Cambia la contraseña de una cuenta del controlador talvor: en el archivo "
+                     "del usuario o,\ncon --system (como root), en el archivo del sistema %s, "
+                     "que entonces es\nla única fuente de cuentas.\n",
+                     qPrintable(orvelo::settings::accounts::systemFileName()));
         return 2;
     }
-    const QString user = args.at(1);
+    if (system && ::geteuid() != 0)
+        return fail(QStringLiteral("--system escribe %1: ejecútelo como root")
+                        .arg(orvelo::settings::accounts::systemFileName()));
+    const QString user = args.at(0);
     const QString first = readSecret("Contraseña nueva: ");
     if (first.isEmpty())
         return fail(QStringLiteral("la contraseña no puede estar vacía; nada cambió"));
     const QString second = readSecret("Repita la contraseña: ");
     if (first != second)
         return fail(QStringLiteral("las contraseñas no coinciden; nada cambió"));
-    const QString error = orvelo::Accounts::setPassword(user, first);
+    const QString error = orvelo::Accounts::setPassword(
+        user, first, system ? orvelo::Accounts::Scope::System : orvelo::Accounts::Scope::User);
     if (!error.isEmpty())
         return fail(error);
     std::printf("Contraseña de %s cambiada en %s\n", qPrintable(user),
-                qPrintable(orvelo::settings::fileName()));
+                qPrintable(system ? orvelo::settings::accounts::systemFileName()
+                                  : orvelo::settings::fileName()));
+    if (system) {
+        QStringList users = orvelo::settings::accounts::load().hashes.keys();
+        users.sort();
+        std::printf("Cuentas del sistema: %s\n", qPrintable(users.join(QStringLiteral(", "))));
+    }
     return 0;
 }
