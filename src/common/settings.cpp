@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <cmath>
 
 #include <cerrno>
@@ -244,6 +245,69 @@ QHash<QString, QString> sensor::modbus() {
 double control::hysteresis() {
     const double h = number(kHysteresis, 0.0).value_or(0.0);
     return h > 0 ? h : 0.0;
+}
+
+// --- log: the daily data log ------------------------------------------------------------------
+
+bool datalog::enabled() {
+    return QSettings().value(kEnabled, true).toBool();
+}
+
+QString datalog::defaultFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+QString datalog::folder() {
+    return QSettings().value(kFolder, defaultFolder()).toString();
+}
+
+int datalog::keepDays() {
+    bool ok = false;
+    const int days = QSettings().value(kKeepDays, 90).toString().trimmed().toInt(&ok);
+    return ok && days >= 0 ? days : 90;
+}
+
+// --- mqtt: the broker (talvor publishes, miravel follows) --------------------------------------
+
+QString mqtt::host() {
+    return QSettings().value(kHost).toString().trimmed();
+}
+
+QString mqtt::port() {
+    return QSettings().value(kPort, QStringLiteral("1883")).toString().trimmed();
+}
+
+QString mqtt::topic() {
+    const QString host = QSysInfo::machineHostName();
+    const QString fallback =
+        QStringLiteral("orvelo/") + (host.isEmpty() ? QStringLiteral("talvor") : host);
+    return QSettings().value(kTopic, fallback).toString();
+}
+
+QString mqtt::clientId() {
+    return QSettings().value(kClientId).toString();
+}
+
+QString mqtt::username() {
+    return QSettings().value(kUsername).toString();
+}
+
+QString mqtt::passwordFile() {
+    return QSettings().value(kPasswordFile).toString();
+}
+
+bool mqtt::tls() {
+    return QSettings().value(kTls, false).toBool();
+}
+
+QString mqtt::caFile() {
+    return QSettings().value(kCaFile).toString();
+}
+
+// --- source: where miravel's values come from -------------------------------------------------
+
+QString source::kind() {
+    return QSettings().value(kKind, QString(kSerial)).toString().trimmed();
 }
 
 } // namespace orvelo::settings

@@ -135,4 +135,55 @@ inline constexpr QLatin1StringView kHysteresis{"control/hysteresis"};
 double hysteresis();
 } // namespace control
 
+// --- log: the daily data log ------------------------------------------------------------------
+
+namespace datalog {
+inline constexpr QLatin1StringView kEnabled{"log/enabled"};
+inline constexpr QLatin1StringView kFolder{"log/folder"};
+inline constexpr QLatin1StringView kKeepDays{"log/keep_days"};
+// Default true.
+bool enabled();
+// The program's data folder (~/.local/share/Orvelo/talvor), the default folder.
+QString defaultFolder();
+QString folder();
+// Days of files kept before today; 0 keeps all. Default 90, also for a value that is no
+// whole number of 0 or more, so that a typing error never removes more than the default.
+int keepDays();
+} // namespace datalog
+
+// --- mqtt: the broker (talvor publishes, miravel follows) --------------------------------------
+
+namespace mqtt {
+inline constexpr QLatin1StringView kHost{"mqtt/host"};
+inline constexpr QLatin1StringView kPort{"mqtt/port"};
+inline constexpr QLatin1StringView kTopic{"mqtt/topic"};
+inline constexpr QLatin1StringView kClientId{"mqtt/client_id"};
+inline constexpr QLatin1StringView kUsername{"mqtt/username"};
+inline constexpr QLatin1StringView kPasswordFile{"mqtt/password_file"};
+inline constexpr QLatin1StringView kTls{"mqtt/tls"};
+inline constexpr QLatin1StringView kCaFile{"mqtt/cafile"};
+// Empty (the default): no broker.
+QString host();
+// As written, default "1883"; the caller checks it and names a bad value.
+QString port();
+// The topic prefix; default "orvelo/<host name>".
+QString topic();
+QString clientId();
+QString username();
+// A file whose first line is the password: no secret in the settings file.
+QString passwordFile();
+bool tls(); // default false
+QString caFile();
+} // namespace mqtt
+
+// --- source: where miravel's values come from -------------------------------------------------
+
+namespace source {
+inline constexpr QLatin1StringView kKind{"source/kind"};
+inline constexpr QLatin1StringView kSerial{"serial"};
+inline constexpr QLatin1StringView kMqtt{"mqtt"};
+// "serial" (the default) or "mqtt", as written.
+QString kind();
+} // namespace source
+
 } // namespace orvelo::settings

@@ -314,6 +314,15 @@ void frmPrimero::buildStatusLines() {
     }
 }
 
+StatusLine *frmPrimero::addStatusLine(const QString &objectName) {
+    auto *line = new StatusLine(this);
+    line->setObjectName(objectName);
+    line->setAutoFillBackground(true);
+    line->setPalette(systemWindowPalette());
+    layout()->addWidget(line);
+    return line;
+}
+
 QList<StatusLine *> frmPrimero::statusLines() const {
     return {lblStatus, lblSerial};
 }

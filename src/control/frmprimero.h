@@ -80,6 +80,10 @@ public:
     StatusLine *lblSerial; // the serial port's state, always visible
     StatusLine *lblSensor; // the source and its last reading, under the chart
     SensorReader *sensor;
+
+    // One more status line under the others, for what the shell wires to the cycle (the data
+    // log, the broker).
+    StatusLine *addStatusLine(const QString &objectName);
     SerialLink *MSComm1;
     Trend *trend;
 

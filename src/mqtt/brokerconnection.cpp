@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QHash>
 #include <QMetaObject>
-#include <QSysInfo>
 
 #include <mosquitto.h>
 
@@ -29,11 +28,6 @@ QString readPasswordFile(const QString &path, QByteArray *password) {
         line.chop(1);
     *password = line;
     return {};
-}
-
-QString defaultTopicPrefix() {
-    const QString host = QSysInfo::machineHostName();
-    return QStringLiteral("orvelo/") + (host.isEmpty() ? QStringLiteral("talvor") : host);
 }
 
 bool validTopicPrefix(const QString &prefix) {

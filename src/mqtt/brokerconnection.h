@@ -29,9 +29,6 @@ struct BrokerOptions {
 // the file cannot be read, else an empty string.
 QString readPasswordFile(const QString &path, QByteArray *password);
 
-// The default topic prefix of this machine: "orvelo/<host name>".
-QString defaultTopicPrefix();
-
 // Whether a topic prefix can carry the topics: not empty, no wildcard, no NUL.
 bool validTopicPrefix(const QString &prefix);
 

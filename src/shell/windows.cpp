@@ -2,6 +2,7 @@
 
 #include <QScreen>
 
+#include "cycleoutputs.h"
 #include "frmabout.h"
 #include "frmbitacora.h"
 #include "frmlogin.h"
@@ -93,6 +94,7 @@ frmPrimero *Windows::control() {
     if (!m_control) {
         obtain(m_control, true, controlWiring());
         connect(m_control, &frmPrimero::infoRequested, this, &Windows::showInfo);
+        CycleOutputs::instance().attach(m_control);
     }
     return m_control;
 }
@@ -114,6 +116,7 @@ frmBitacora *Windows::existingBitacora() const {
 }
 
 void Windows::openAfterLogin() {
+    CycleOutputs::instance().start();
     showControl();
     showMain();
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTest>
 
 using namespace orvelo;
@@ -26,6 +27,16 @@ Reader readerOf(const QString &key) {
         return &settings::sensor::source;
     if (key == settings::sensor::kSysfsRoot)
         return &settings::sensor::sysfsRoot;
+    if (key == settings::datalog::kFolder)
+        return &settings::datalog::folder;
+    if (key == settings::mqtt::kHost)
+        return &settings::mqtt::host;
+    if (key == settings::mqtt::kPort)
+        return &settings::mqtt::port;
+    if (key == settings::mqtt::kTopic)
+        return &settings::mqtt::topic;
+    if (key == settings::source::kKind)
+        return &settings::source::kind;
     return nullptr;
 }
 
@@ -57,6 +68,49 @@ private slots:
             << "hwmon:coretemp/temp1";
         QTest::newRow("sysfs root") << QString(settings::sensor::kSysfsRoot) << "/"
                                     << "/srv/fake-sys";
+        QTest::newRow("data log folder")
+            << QString(settings::datalog::kFolder)
+            << QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+            << "/srv/registro";
+        QTest::newRow("broker: off") << QString(settings::mqtt::kHost) << ""
+                                     << "broker.planta";
+        QTest::newRow("broker port") << QString(settings::mqtt::kPort) << "1883"
+                                     << "8883";
+        QTest::newRow("topic prefix")
+            << QString(settings::mqtt::kTopic) << "orvelo/" + QSysInfo::machineHostName()
+            << "planta/recinto7";
+        QTest::newRow("monitor's source") << QString(settings::source::kKind) << "serial"
+                                          << "mqtt";
+    }
+
+    void keepDays_data() {
+        QTest::addColumn<QVariant>("stored"); // invalid: not set
+        QTest::addColumn<int>("days");
+        QTest::newRow("not set") << QVariant() << 90;
+        QTest::newRow("thirty") << QVariant("30") << 30;
+        QTest::newRow("keep all") << QVariant("0") << 0;
+        QTest::newRow("negative") << QVariant("-1") << 90;
+        QTest::newRow("not a number") << QVariant("treinta") << 90;
+    }
+
+    void keepDays() {
+        QFETCH(QVariant, stored);
+        QFETCH(int, days);
+        settings::remove(settings::datalog::kKeepDays);
+        if (stored.isValid())
+            settings::write(settings::datalog::kKeepDays, stored);
+        QCOMPARE(settings::datalog::keepDays(), days);
+    }
+
+    void switches() {
+        for (QLatin1StringView key : {settings::datalog::kEnabled, settings::mqtt::kTls})
+            settings::remove(key);
+        QCOMPARE(settings::datalog::enabled(), true);
+        QCOMPARE(settings::mqtt::tls(), false);
+        settings::write(settings::datalog::kEnabled, QStringLiteral("false"));
+        settings::write(settings::mqtt::kTls, QStringLiteral("true"));
+        QCOMPARE(settings::datalog::enabled(), false);
+        QCOMPARE(settings::mqtt::tls(), true);
     }
 
     void readers() {

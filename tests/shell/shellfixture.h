@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllersettings.h"
+#include "cycleoutputs.h"
 #include "frmlogin.h"
 #include "lifecycle.h"
 #include "recordingport.h"
@@ -33,6 +34,7 @@ struct ShellFixture {
 
     void stop() {
         orvelo::Windows::instance().destroyAll();
+        orvelo::CycleOutputs::instance().stop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         orvelo::setProcessEnder({});
         orvelo::settings::remove(orvelo::settings::accounts::kGroup);

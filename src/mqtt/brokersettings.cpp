@@ -1,0 +1,53 @@
+#include "brokersettings.h"
+
+#include "settings.h"
+
+namespace orvelo {
+
+BrokerSetup brokerSetupFromSettings() {
+    namespace s = settings::mqtt;
+    BrokerSetup setup;
+    setup.options.host = s::host();
+    setup.enabled = !setup.options.host.isEmpty();
+    if (!setup.enabled)
+        return setup;
+
+    const auto named = [](QLatin1StringView key, const QString &value) {
+        return QStringLiteral("El ajuste %1 = «%2» de %3").arg(key, value, settings::fileName());
+    };
+    bool ok = false;
+    const QString portText = s::port();
+    const int port = portText.toInt(&ok);
+    if (!ok || port < 1 || port > 65535) {
+        setup.problem = named(s::kPort, portText) +
+                        QStringLiteral(" no es un puerto de red válido (de 1 a 65535).");
+        return setup;
+    }
+    setup.options.port = port;
+
+    setup.prefix = s::topic();
+    if (!validTopicPrefix(setup.prefix)) {
+        setup.problem = named(s::kTopic, setup.prefix) +
+                        QStringLiteral(" no es un prefijo de temas válido: no puede estar "
+                                       "vacío ni llevar + ni #.");
+        return setup;
+    }
+
+    setup.options.clientId = s::clientId();
+    setup.options.username = s::username();
+    if (const QString file = s::passwordFile(); !file.isEmpty()) {
+        if (const QString reason = readPasswordFile(file, &setup.options.password);
+            !reason.isEmpty()) {
+            setup.problem =
+                QStringLiteral("No se puede leer el archivo de contraseña del broker %1 (ajuste "
+                               "%2 de %3): %4.")
+                    .arg(file, s::kPasswordFile, settings::fileName(), reason);
+            return setup;
+        }
+    }
+    setup.options.tls = s::tls();
+    setup.options.caFile = s::caFile();
+    return setup;
+}
+
+} // namespace orvelo
