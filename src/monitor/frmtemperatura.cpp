@@ -2,8 +2,10 @@
 
 #include "artwork.h"
 #include "fonts.h"
+#include "notice.h"
 #include "seriallink.h"
 #include "statusline.h"
+#include "telemetryfollower.h"
 #include "tempcodec.h"
 #include "trend.h"
 #include "trendchart.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace orvelo {
 
@@ -35,6 +38,26 @@ QString sinceText(qint64 seconds) {
 
 frmTemperatura::frmTemperatura(QString serialDevice, QWidget *parent)
     : QWidget(parent), m_serialDevice(std::move(serialDevice)) {
+    build();
+    Form_Load();
+}
+
+frmTemperatura::frmTemperatura(TelemetryFollower *follower, const QString &problem, QWidget *parent)
+    : QWidget(parent), m_follower(follower), m_problem(problem) {
+    build();
+    if (m_follower) {
+        m_follower->setParent(this);
+        connect(m_follower, &TelemetryFollower::temperatureReceived, this,
+                &frmTemperatura::Broker_Temperature);
+        connect(m_follower, &TelemetryFollower::statusChanged, this, &frmTemperatura::showStatus);
+        connect(m_follower, &TelemetryFollower::failed, this, [this](const QString &message) {
+            showNotice(this, QMessageBox::Warning, QStringLiteral("brokerFailureBox"), message);
+        });
+    }
+    Form_Load();
+}
+
+void frmTemperatura::build() {
     setWindowTitle(QStringLiteral("Orvelo"));
     setWindowIcon(orveloIcon());
 
@@ -79,13 +102,15 @@ frmTemperatura::frmTemperatura(QString serialDevice, QWidget *parent)
     m_statusTimer = new QTimer(this);
     m_statusTimer->setInterval(1000);
     connect(m_statusTimer, &QTimer::timeout, this, &frmTemperatura::showStatus);
-
-    Form_Load();
 }
 
 void frmTemperatura::Form_Load() {
-    // 1. Serial set-up, opening port 1 last. A missing port is retried; the window works on.
-    setUpTelemetryPort(*MSComm1, m_serialDevice);
+    // 1. The source: serial set-up, opening port 1 last, or the broker. A missing port or
+    // broker is retried; the window works on.
+    if (m_follower)
+        m_follower->start();
+    else if (m_problem.isEmpty())
+        setUpTelemetryPort(*MSComm1, m_serialDevice);
     // 2. Chart set-up.
     trend->setUp();
     showStatus();
@@ -102,6 +127,22 @@ void frmTemperatura::MSComm1_OnComm() {
     }
 }
 
+void frmTemperatura::Broker_Temperature(const TemperatureMessage &message) {
+    // Whole degrees as on the serial line, rounded as the control cycle rounds; a cycle
+    // without a good reading shows no number.
+    if (!message.good) {
+        lblRecibe->setText(kNineBlanks + QStringLiteral("----"));
+        return;
+    }
+    const double whole = std::nearbyint(*message.value); // ties to even, as the cycle rounds
+    if (whole < -32768 || whole > 32767)
+        return;
+    ReceivedTemp = static_cast<qint16>(whole);
+    lblRecibe->setText(kNineBlanks + QString::number(ReceivedTemp));
+    m_sinceValue.start();
+    showStatus();
+}
+
 void frmTemperatura::DynaPlot1_Tick() {
     trend->tick();
 }
@@ -110,7 +151,10 @@ void frmTemperatura::showStatus() {
     const QString age = m_sinceValue.isValid() ? QStringLiteral("último valor ") +
                                                      sinceText(m_sinceValue.elapsed() / 1000)
                                                : QStringLiteral("ningún valor recibido");
-    lblStatus->setStatus(MSComm1->statusText() + QStringLiteral(" — ") + age);
+    const QString source = m_follower             ? m_follower->statusText()
+                           : !m_problem.isEmpty() ? m_problem
+                                                  : MSComm1->statusText();
+    lblStatus->setStatus(source + QStringLiteral(" — ") + age);
 }
 
 } // namespace orvelo

@@ -13,16 +13,23 @@ class SerialLink;
 class StatusLine;
 class Trend;
 class TrendChart;
+class TelemetryFollower;
+struct TemperatureMessage;
 
 // How long ago, for the status line: "hace 5 s", "hace 3 min 20 s", "hace 2 h 5 min".
 QString sinceText(qint64 seconds);
 
 // The remote monitor's window: shows the last value received and charts the received
-// values once a second.
+// values once a second. The values come from the serial line or, followed through a broker,
+// from one controller's topics.
 class frmTemperatura : public QWidget {
     Q_OBJECT
 public:
     explicit frmTemperatura(QString serialDevice, QWidget *parent = nullptr);
+    // Through the broker: the window takes the follower over and starts it; the serial port
+    // stays closed. Without a follower (unusable broker settings) the status line says
+    // `problem` and no value comes.
+    frmTemperatura(TelemetryFollower *follower, const QString &problem, QWidget *parent = nullptr);
 
     TrendChart *DynaPlot1;
     QLabel *lblRecibe;
@@ -33,15 +40,21 @@ public:
 
     qint16 ReceivedTemp = 0;
 
+    TelemetryFollower *follower() const { return m_follower; }
+
 public slots:
     void MSComm1_OnComm();
     void DynaPlot1_Tick();
+    void Broker_Temperature(const orvelo::TemperatureMessage &message);
 
 private:
+    void build();
     void Form_Load();
     void showStatus();
 
     QString m_serialDevice;
+    TelemetryFollower *m_follower = nullptr;
+    QString m_problem;
     QTimer *m_statusTimer;
     QElapsedTimer m_sinceValue; // invalid until the first value
 };

@@ -1,4 +1,7 @@
+#include "brokersettings.h"
 #include "frmtemperatura.h"
+#include "notice.h"
+#include "telemetryfollower.h"
 
 #include "artwork.h"
 #include "fonts.h"
@@ -24,7 +27,36 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "miravel: no se pueden atender las señales de terminación: %s\n",
                      qPrintable(reason));
 
-    orvelo::frmTemperatura window(orvelo::settings::serial::device());
-    window.show();
+    using namespace orvelo;
+    std::unique_ptr<frmTemperatura> window;
+    const QString kind = settings::source::kind();
+    if (kind == settings::source::kMqtt) {
+        // Following one controller through the broker; the serial port is left alone.
+        BrokerSetup broker = brokerSetupFromSettings();
+        QString problem = broker.problem;
+        if (problem.isEmpty() && !broker.enabled)
+            problem =
+                QStringLiteral("El ajuste %1 = mqtt de %2 pide el broker, pero %3 está "
+                               "vacío.")
+                    .arg(settings::source::kKind, settings::fileName(), settings::mqtt::kHost);
+        if (problem.isEmpty()) {
+            window = std::make_unique<frmTemperatura>(
+                new TelemetryFollower(broker.options, broker.prefix), QString());
+        } else {
+            window = std::make_unique<frmTemperatura>(
+                nullptr, QStringLiteral("Broker MQTT: no se usa, un ajuste no es válido"));
+            showNotice(window.get(), QMessageBox::Warning, QStringLiteral("brokerSettingsBox"),
+                       problem + QStringLiteral("\n\nNo se sigue al controlador hasta que se "
+                                                "corrija el ajuste y se reinicie el programa."));
+        }
+    } else {
+        if (kind != settings::source::kSerial)
+            showNotice(nullptr, QMessageBox::Warning, QStringLiteral("sourceSettingsBox"),
+                       QStringLiteral("El ajuste %1 = «%2» de %3 no es serial ni mqtt: se usa "
+                                      "la línea serie.")
+                           .arg(settings::source::kKind, kind, settings::fileName()));
+        window = std::make_unique<frmTemperatura>(settings::serial::device());
+    }
+    window->show();
     return QApplication::exec();
 }

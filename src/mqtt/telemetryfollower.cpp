@@ -24,11 +24,11 @@ QString TelemetryFollower::statusText() const {
     QString text = m_connection->statusText();
     if (!m_connection->isConnected())
         return text;
-    text += QStringLiteral(", ") + prefix();
+    text += QStringLiteral(", ") + prefix() + QStringLiteral(": controlador ");
     if (m_online)
-        text += *m_online ? QStringLiteral(" en línea") : QStringLiteral(" fuera de línea");
+        text += *m_online ? QStringLiteral("en línea") : QStringLiteral("fuera de línea");
     else
-        text += QStringLiteral(" sin estado");
+        text += QStringLiteral("sin noticias");
     return text;
 }
 

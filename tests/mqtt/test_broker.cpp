@@ -134,7 +134,7 @@ void tst_Broker::followerSeesValuesAndSkipsBadPayloads() {
     QTRY_COMPARE_WITH_TIMEOUT(values.count(), 1, kWait);
     QCOMPARE(values.at(0).at(0).value<TemperatureMessage>().value, std::optional(27.0));
     QTRY_COMPARE_WITH_TIMEOUT(follower.controllerOnline(), std::optional(true), kWait);
-    QVERIFY(follower.statusText().endsWith(kPrefix + QStringLiteral(" en línea")));
+    QVERIFY(follower.statusText().endsWith(kPrefix + QStringLiteral(": controlador en línea")));
 
     // Whatever else lands on the topic is dropped, however long.
     for (const QByteArray &bad :
@@ -152,7 +152,8 @@ void tst_Broker::followerSeesValuesAndSkipsBadPayloads() {
     // A controller that ends properly says so itself.
     publisher.reset();
     QTRY_COMPARE_WITH_TIMEOUT(follower.controllerOnline(), std::optional(false), kWait);
-    QVERIFY(follower.statusText().endsWith(kPrefix + QStringLiteral(" fuera de línea")));
+    QVERIFY(
+        follower.statusText().endsWith(kPrefix + QStringLiteral(": controlador fuera de línea")));
 }
 
 void tst_Broker::killedPublisherIsOfflineByWill() {

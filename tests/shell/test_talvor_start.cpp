@@ -2,9 +2,9 @@
 // holds no capability in any thread, and the card it opened before giving them up still works
 // through a login, the cycles and the exit.
 #include "settings.h"
+#include "xserver.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,16 +16,6 @@
 using namespace orvelo;
 
 namespace {
-
-QString run(const QString &program, const QStringList &args, const QString &display) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 // Every thread's capability sets that are not empty, as "task: set value".
 QStringList heldCapabilities(qint64 pid) {
@@ -57,33 +47,12 @@ QByteArray card(const QString &path) {
 class TestTalvorStart : public QObject {
     Q_OBJECT
 
-    QProcess xvfb;
-    QString display;
+    XServer x;
     QTemporaryDir dir;
     QString cardPath;
 
-    QString xdotool(const QStringList &args) {
-        return run(QStringLiteral("xdotool"), args, display);
-    }
-    // The first visible window whose title matches, waiting up to 20 s.
-    QString waitForWindow(const QString &title) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 20000) {
-            const QString found =
-                xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                         QStringLiteral("--name"), title});
-            if (!found.isEmpty())
-                return found.section(u'\n', 0, 0);
-            QTest::qWait(100);
-        }
-        return {};
-    }
     void startTalvor(QProcess &talvor) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        talvor.setProcessEnvironment(env);
+        talvor.setProcessEnvironment(x.environment());
         talvor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         talvor.start(QStringLiteral(TALVOR), {});
     }
@@ -92,12 +61,7 @@ private slots:
     void initTestCase() {
         if (::geteuid() != 0)
             QSKIP("needs root (the tests run so in CI)");
-        xvfb.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp")});
-        QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 20000);
-        display = u':' + QString::fromLatin1(xvfb.readLine().trimmed());
+        QVERIFY(x.start());
         settings::useProgram(settings::kController);
         settings::write(settings::serial::kDevice, QStringLiteral("/nonexistent/orvelo-test-tty"));
         cardPath = dir.filePath(QStringLiteral("ioport"));
@@ -113,24 +77,16 @@ private slots:
         if (!QFile(cardPath).open(QIODevice::ReadWrite))
             QVERIFY(::chmod(QFile::encodeName(cardPath).constData(), 0600) == 0);
     }
-    void cleanupTestCase() {
-        xvfb.terminate();
-        xvfb.waitForFinished();
-    }
+    void cleanupTestCase() { x.stop(); }
 
     void noCapabilityOnceTheLoginIsUpAndTheCardWorks() {
         settings::write(settings::io::kBase, QStringLiteral("0x300"));
         QProcess talvor;
         startTalvor(talvor);
-        const QString login = waitForWindow(QStringLiteral("^Orvelo  Login"));
-        QVERIFY(!login.isEmpty());
+        QVERIFY(!x.waitForWindow(QStringLiteral("^Orvelo  Login")).isEmpty());
         QCOMPARE(heldCapabilities(talvor.processId()), QStringList());
 
-        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), login});
-        xdotool({QStringLiteral("type"), QStringLiteral("Operador")});
-        xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
-        xdotool({QStringLiteral("type"), QStringLiteral("Brunelto")});
-        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY(x.logIn(QStringLiteral("Operador"), QStringLiteral("Brunelto")));
         // The control window's load: the control word at base + 3, a code at base + 1.
         QTRY_COMPARE_WITH_TIMEOUT(card(cardPath).size(), 0x304, 30000);
         QCOMPARE(quint8(card(cardPath).at(0x303)), quint8(0x90));
@@ -146,8 +102,8 @@ private slots:
         settings::write(settings::io::kBase, QStringLiteral("0x10000"));
         QProcess talvor;
         startTalvor(talvor);
-        QVERIFY(!waitForWindow(QStringLiteral("^Orvelo  Login")).isEmpty());
-        QVERIFY(!waitForWindow(QStringLiteral("^Orvelo$")).isEmpty());
+        QVERIFY(!x.waitForWindow(QStringLiteral("^Orvelo  Login")).isEmpty());
+        QVERIFY(!x.waitForWindow(QStringLiteral("^Orvelo$")).isEmpty());
         QCOMPARE(talvor.state(), QProcess::Running);
         QCOMPARE(card(cardPath), QByteArray());
         talvor.terminate();
