@@ -1,6 +1,7 @@
 #include "logline.h"
 
-#include <QLocale>
+#include "decimaltext.h"
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -8,14 +9,6 @@ namespace orvelo {
 
 QByteArray logHeader() {
     return QByteArrayLiteral("time_utc,temp_c,quality,min_c,max_c,output\n");
-}
-
-QByteArray decimalText(double value) {
-    // QByteArray's conversion ignores the locale; the shortest form reads back exactly.
-    QByteArray text = QByteArray::number(value, 'f', QLocale::FloatingPointShortest);
-    if (text == "-0")
-        text = "0";
-    return text;
 }
 
 QByteArray logLine(const CycleRecord &record) {

@@ -15,9 +15,6 @@ namespace orvelo {
 QByteArray logHeader();
 QByteArray logLine(const CycleRecord &record);
 
-// A temperature in its shortest exact decimal form with a dot: 27, 23.4375, -0.5.
-QByteArray decimalText(double value);
-
 // "talvor-YYYY-MM-DD.csv" for a UTC day, and the day back from such a name (nothing for any
 // other name, so that the clean-up never touches a file that is not the log's own).
 QString logFileName(QDate day);

@@ -94,8 +94,10 @@ void frmTemperatura::build() {
     resize(720, 560);
 
     MSComm1 = new SerialLink(this);
+    // While the controller has no good reading, nothing is charted.
     trend = new Trend(
-        DynaPlot1, [this] { return ReceivedTemp; }, this);
+        DynaPlot1,
+        [this] { return m_noReading ? std::nullopt : std::optional<qint16>(ReceivedTemp); }, this);
     connect(MSComm1, &SerialLink::OnComm, this, &frmTemperatura::MSComm1_OnComm);
     connect(MSComm1, &SerialLink::statusChanged, this, &frmTemperatura::showStatus);
     connect(DynaPlot1, &TrendChart::Tick, this, &frmTemperatura::DynaPlot1_Tick);
@@ -132,12 +134,14 @@ void frmTemperatura::Broker_Temperature(const TemperatureMessage &message) {
     // without a good reading shows no number.
     if (!message.good) {
         lblRecibe->setText(kNineBlanks + QStringLiteral("----"));
+        m_noReading = true;
         return;
     }
     const double whole = std::nearbyint(*message.value); // ties to even, as the cycle rounds
     if (whole < -32768 || whole > 32767)
         return;
     ReceivedTemp = static_cast<qint16>(whole);
+    m_noReading = false;
     lblRecibe->setText(kNineBlanks + QString::number(ReceivedTemp));
     m_sinceValue.start();
     showStatus();

@@ -55,6 +55,7 @@ private:
     QString m_serialDevice;
     TelemetryFollower *m_follower = nullptr;
     QString m_problem;
+    bool m_noReading = false; // the broker's last word: the controller has no good reading
     QTimer *m_statusTimer;
     QElapsedTimer m_sinceValue; // invalid until the first value
 };

@@ -1,8 +1,9 @@
 #include "telemetryjson.h"
 
+#include "decimaltext.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <cmath>
 
 namespace orvelo {
@@ -13,18 +14,13 @@ QByteArray timeText(const QDateTime &time) {
     return time.toUTC().toString(Qt::ISODate).toLatin1();
 }
 
-QByteArray numberText(double value) {
-    QByteArray text = QByteArray::number(value, 'f', QLocale::FloatingPointShortest);
-    return text == "-0" ? QByteArray("0") : text;
-}
-
 } // namespace
 
 QByteArray temperatureJson(const CycleRecord &record) {
     const bool good = record.good() && record.reading && std::isfinite(*record.reading);
     QByteArray json = "{\"time\":\"" + timeText(record.timeUtc) + '"';
     if (good)
-        json += ",\"value\":" + numberText(*record.reading);
+        json += ",\"value\":" + decimalText(*record.reading);
     json += ",\"unit\":\"\xc2\xb0"
             "C\",\"quality\":\"";
     json += good ? "good" : "fault";

@@ -88,6 +88,11 @@ void tst_DataLog::line_data() {
         << QByteArray("2026-12-13T04:05:06Z,23.4375,good,20,30,1\n");
     QTest::newRow("below zero") << "2026-12-13T04:05:06Z" << std::optional(-0.5) << 2
                                 << QByteArray("2026-12-13T04:05:06Z,-0.5,good,20,30,2\n");
+    QTest::newRow("four decimals at most")
+        << "2026-12-13T04:05:06Z" << std::optional(25.04803406880286) << 0
+        << QByteArray("2026-12-13T04:05:06Z,25.048,good,20,30,0\n");
+    QTest::newRow("no minus zero") << "2026-12-13T04:05:06Z" << std::optional(-0.00001) << 0
+                                   << QByteArray("2026-12-13T04:05:06Z,0,good,20,30,0\n");
     QTest::newRow("fault has no value") << "2026-12-13T04:05:06Z" << std::optional<double>() << 0
                                         << QByteArray("2026-12-13T04:05:06Z,,fault,20,30,0\n");
     QTest::newRow("local time written as UTC")

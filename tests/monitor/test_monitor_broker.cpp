@@ -9,6 +9,7 @@
 #include "statusline.h"
 #include "telemetryfollower.h"
 #include "telemetrypublisher.h"
+#include "trend.h"
 #include "trendchart.h"
 #include "xserver.h"
 
@@ -74,10 +75,19 @@ void TestMonitorBroker::showsWholeDegreesAndSaysWhenTheControllerGoes() {
         QCOMPARE(window->ReceivedTemp, shown.toShort());
     }
 
-    // No good reading: no number, and the value stays what was last read.
+    window->DynaPlot1_Tick();
+    QCOMPARE(window->trend->TrendCount, 1);
+
+    // No good reading: no number, nothing charted; the next good one is charted again.
     publisher->publishCycle(cycleAt(QStringLiteral("2026-12-13T04:05:30Z"), std::nullopt));
     QTRY_COMPARE_WITH_TIMEOUT(window->lblRecibe->text(), kNine + QStringLiteral("----"), kWait);
-    QCOMPARE(window->ReceivedTemp, qint16(-1));
+    window->DynaPlot1_Tick();
+    QCOMPARE(window->trend->TrendCount, 1);
+    publisher->publishCycle(cycleAt(QStringLiteral("2026-12-13T04:05:31Z"), 30));
+    QTRY_COMPARE_WITH_TIMEOUT(window->lblRecibe->text(), kNine + QStringLiteral("30"), kWait);
+    window->DynaPlot1_Tick();
+    QCOMPARE(window->trend->TrendCount, 2);
+    QCOMPARE(window->trend->TrendValues[1], 30.0);
 
     publisher.reset();
     QTRY_VERIFY_WITH_TIMEOUT(window->lblStatus->status().contains(

@@ -1,0 +1,17 @@
+#include "decimaltext.h"
+
+namespace orvelo {
+
+QByteArray decimalText(double value) {
+    // QByteArray's conversion ignores the locale.
+    QByteArray text = QByteArray::number(value, 'f', 4);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    if (text == "-0")
+        text = "0";
+    return text;
+}
+
+} // namespace orvelo
