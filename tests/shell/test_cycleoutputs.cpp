@@ -71,8 +71,8 @@ private slots:
         QCOMPARE(lines.size(), 4); // header, two cycles, the last line end
         QCOMPARE(lines.at(0) + '\n', logHeader());
         // The set points of a fresh load: -70 and 50.
-        const QRegularExpression cycle(
-            QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ,[-0-9.]+,good,-70,50,[012]$"));
+        const QRegularExpression cycle(QStringLiteral(
+            "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ,[-0-9.]+,good,-70,50,[012]$"));
         QVERIFY2(cycle.match(QString::fromLatin1(lines.at(1))).hasMatch(), lines.at(1));
         QVERIFY2(cycle.match(QString::fromLatin1(lines.at(2))).hasMatch(), lines.at(2));
     }
