@@ -108,7 +108,15 @@ void ModbusSource::onReplyFinished(QModbusReply *reply) {
                             m_options.scale));
         return;
     case QModbusDevice::ProtocolError: {
-        const int code = reply->rawResult().exceptionCode();
+        // An exception response's data is its code. Read from the bytes: Qt's inline
+        // accessors load the function code, 0x80 | function, as an enum it lies outside of.
+        const QModbusResponse &raw = reply->rawResult();
+        const QByteArray data = raw.data();
+        if (data.isEmpty()) {
+            finish(ReadResult::fault(reply->errorString()));
+            return;
+        }
+        const int code = static_cast<quint8>(data.at(0));
         finish(ReadResult::fault(QStringLiteral("el equipo responde con la excepción %1 (%2)")
                                      .arg(QString::number(code), modbusExceptionText(code))));
         return;
