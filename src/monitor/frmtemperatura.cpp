@@ -50,6 +50,12 @@ frmTemperatura::frmTemperatura(TelemetryFollower *follower, const QString &probl
         connect(m_follower, &TelemetryFollower::temperatureReceived, this,
                 &frmTemperatura::Broker_Temperature);
         connect(m_follower, &TelemetryFollower::statusChanged, this, &frmTemperatura::showStatus);
+        // A controller known to be gone gets no further points: its last value stays on
+        // the label, the status line says it is offline and how old the value is.
+        connect(m_follower, &TelemetryFollower::controllerOnlineChanged, this, [this] {
+            if (m_follower->controllerOnline() == false)
+                m_noReading = true;
+        });
         connect(m_follower, &TelemetryFollower::failed, this, [this](const QString &message) {
             showNotice(this, QMessageBox::Warning, QStringLiteral("brokerFailureBox"), message);
         });

@@ -55,7 +55,8 @@ private:
     QString m_serialDevice;
     TelemetryFollower *m_follower = nullptr;
     QString m_problem;
-    bool m_noReading = false; // the broker's last word: the controller has no good reading
+    // From the broker: the controller has no good reading or is offline; nothing is charted.
+    bool m_noReading = false;
     QTimer *m_statusTimer;
     QElapsedTimer m_sinceValue; // invalid until the first value
 };

@@ -89,10 +89,14 @@ void TestMonitorBroker::showsWholeDegreesAndSaysWhenTheControllerGoes() {
     QCOMPARE(window->trend->TrendCount, 2);
     QCOMPARE(window->trend->TrendValues[1], 30.0);
 
+    // Gone: the last value stays on the label, nothing more is charted.
     publisher.reset();
     QTRY_VERIFY_WITH_TIMEOUT(window->lblStatus->status().contains(
                                  kPrefix + QStringLiteral(": controlador fuera de línea")),
                              kWait);
+    QCOMPARE(window->lblRecibe->text(), kNine + QStringLiteral("30"));
+    window->DynaPlot1_Tick();
+    QCOMPARE(window->trend->TrendCount, 2);
 }
 
 void TestMonitorBroker::endToEndWithTheRealController() {
