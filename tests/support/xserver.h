@@ -19,7 +19,10 @@ public:
         m_xvfb.start(QStringLiteral("Xvfb"),
                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                       QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                      QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                      // Without it the server resets when its last client leaves, and a
+                      // program connecting during the reset fails to start.
+                      QStringLiteral("-noreset")});
         if (!QTest::qWaitFor([&] { return m_xvfb.canReadLine(); }, 20000))
             return false;
         m_display = u':' + QString::fromLatin1(m_xvfb.readLine().trimmed());
