@@ -1,6 +1,7 @@
 #include "picturebox.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -21,29 +22,46 @@ public:
         : QObject(widget), m_renderer(resource) {}
 
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint && m_renderer.isValid()) {
-            auto *widget = static_cast<QWidget *>(watched);
-            // Rendered once per size: the clock on top repaints its patch every second.
-            const qreal ratio = widget->devicePixelRatioF();
-            const QSize pixels = widget->size() * ratio;
-            if (m_cache.size() != pixels) {
-                m_cache = QPixmap(pixels);
-                m_cache.setDevicePixelRatio(ratio);
-                m_cache.fill(Qt::transparent);
-                QPainter cache(&m_cache);
-                cache.setRenderHint(QPainter::Antialiasing);
-                m_renderer.render(&cache, fitted(m_renderer.defaultSize(), widget->rect(),
-                                                 Qt::KeepAspectRatioByExpanding));
-            }
-            QPainter painter(widget);
-            painter.drawPixmap(0, 0, m_cache);
+        if (event->type() != QEvent::Paint || !m_renderer.isValid())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        const QRect area = static_cast<QPaintEvent *>(event)->rect();
+        QPainter painter(widget);
+        if (16 * area.width() * area.height() > widget->width() * widget->height()) {
+            // Shown, exposed or resized: drawn from the picture itself.
+            painter.setClipRect(area);
+            draw(painter, widget->rect());
+            return false;
         }
+        // A small patch that repaints again and again (the clock, each second) is kept as
+        // pixels: the whole picture kept so would cost a megabyte.
+        const qreal ratio = widget->devicePixelRatioF();
+        if (area != m_patchArea || widget->size() != m_patchWidgetSize ||
+            m_patch.devicePixelRatio() != ratio) {
+            m_patch = QPixmap(area.size() * ratio);
+            m_patch.setDevicePixelRatio(ratio);
+            m_patch.fill(Qt::transparent);
+            QPainter patch(&m_patch);
+            patch.translate(-area.topLeft());
+            draw(patch, widget->rect());
+            m_patchArea = area;
+            m_patchWidgetSize = widget->size();
+        }
+        painter.drawPixmap(area.topLeft(), m_patch);
         return false;
     }
 
 private:
+    void draw(QPainter &painter, const QRect &box) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        m_renderer.render(&painter,
+                          fitted(m_renderer.defaultSize(), box, Qt::KeepAspectRatioByExpanding));
+    }
+
     QSvgRenderer m_renderer;
-    QPixmap m_cache;
+    QPixmap m_patch;
+    QRect m_patchArea;
+    QSize m_patchWidgetSize;
 };
 
 } // namespace
