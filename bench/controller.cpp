@@ -1,6 +1,8 @@
 // The controller logged in, in-process: the real windows, timers, card file and serial link,
 // as main() starts them, with the operator's login done programmatically.
-// Usage: bench_controller SECONDS [--all-windows] [--intervals]
+// Usage: bench_controller SECONDS [--all-windows [--then-close]] [--intervals]
+// --all-windows opens the information, about and shift-log windows after the login;
+// --then-close closes them again a second later, as an operator does once done with them.
 // Prints key=value lines: CPU time over the steady period, peak memory, and the error of the
 // control window's one-second timer period.
 
@@ -8,7 +10,10 @@
 #include "benchutil.h"
 #include "fonts.h"
 #include "frmlogin.h"
+#include "frmabout.h"
+#include "frmbitacora.h"
 #include "frmprimero.h"
+#include "frmsegundo.h"
 #include "lifecycle.h"
 #include "settings.h"
 #include "windows.h"
@@ -37,10 +42,12 @@ int main(int argc, char *argv[]) {
     const QStringList args = QCoreApplication::arguments();
     const int seconds = args.value(1).toInt();
     if (seconds <= 0) {
-        std::fprintf(stderr, "usage: bench_controller SECONDS [--all-windows] [--intervals]\n");
+        std::fprintf(stderr, "usage: bench_controller SECONDS [--all-windows [--then-close]] "
+                             "[--intervals]\n");
         return 2;
     }
     const bool allWindows = args.contains(QStringLiteral("--all-windows"));
+    const bool thenClose = args.contains(QStringLiteral("--then-close"));
 
     Windows &windows = Windows::instance();
     windows.showLogin();
@@ -63,6 +70,12 @@ int main(int argc, char *argv[]) {
         windows.showInfo();
         windows.showAbout();
         windows.showBitacora();
+        if (thenClose)
+            QTimer::singleShot(1000, [&windows] {
+                windows.existingInfo()->close();
+                windows.existingAbout()->close();
+                windows.existingBitacora()->close();
+            });
     }
 
     const TimerStamps timer1(control->Timer1);
