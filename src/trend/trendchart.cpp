@@ -280,20 +280,28 @@ void TrendChart::drawFrame(QPainter &painter) const {
 void TrendChart::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
     const qreal dpr = devicePixelRatioF();
-    if (event->rect() == rect() && m_frame.isNull()) {
-        // A whole repaint (the first one above all) draws the frame directly; the pixmap is
-        // made for the partial repaints that follow.
+    const QRect area = curveArea();
+    if (!area.contains(event->rect())) {
+        // A whole repaint (the first one above all) or an exposure beyond the curves draws
+        // the frame directly.
+        painter.save();
+        painter.setClipRect(event->rect());
         drawFrame(painter);
+        painter.restore();
     } else {
-        if (m_frame.isNull() || m_frame.devicePixelRatio() != dpr) {
-            m_frame = QPixmap(size() * dpr);
+        // The ticks' repaints, all within the curves' area: the frame behind them is kept as
+        // pixels for that area only (the axes' texts around it never repaint with a tick).
+        if (m_frame.isNull() || m_frame.devicePixelRatio() != dpr || m_frameArea != area) {
+            m_frame = QPixmap(area.size() * dpr);
             m_frame.setDevicePixelRatio(dpr);
             QPainter framePainter(&m_frame);
+            framePainter.translate(-area.topLeft());
             drawFrame(framePainter);
+            m_frameArea = area;
         }
-        painter.drawPixmap(
-            event->rect(), m_frame,
-            QRectF(QPointF(event->rect().topLeft()) * dpr, QSizeF(event->rect().size()) * dpr));
+        painter.drawPixmap(event->rect(), m_frame,
+                           QRectF(QPointF(event->rect().topLeft() - area.topLeft()) * dpr,
+                                  QSizeF(event->rect().size()) * dpr));
     }
 
     if (!canDrawCurves() || !event->rect().intersects(curveArea()))

@@ -107,7 +107,8 @@ private:
     ChartAxis m_y;
     ChartAxis m_y1;
     QList<CurveData *> m_curves;
-    QPixmap m_frame; // everything but the curves, at the widget's size
+    QPixmap m_frame;   // everything but the curves, behind the curves' area
+    QRect m_frameArea; // where m_frame belongs
     mutable QRect m_plot;
     mutable bool m_plotKnown = false;
     QTimer *m_timer;
