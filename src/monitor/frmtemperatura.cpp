@@ -44,6 +44,8 @@ frmTemperatura::frmTemperatura(QString serialDevice, QWidget *parent)
 
 frmTemperatura::frmTemperatura(TelemetryFollower *follower, const QString &problem, QWidget *parent)
     : QWidget(parent), m_follower(follower), m_problem(problem) {
+    // Nothing is charted before the controller's first reading arrives.
+    m_noReading = true;
     build();
     if (m_follower) {
         m_follower->setParent(this);

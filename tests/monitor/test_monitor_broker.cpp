@@ -60,6 +60,8 @@ void TestMonitorBroker::showsWholeDegreesAndSaysWhenTheControllerGoes() {
     publisher->start();
     auto window = monitorOf(broker);
     QVERIFY(window->MSComm1->device().isEmpty()); // the serial port is left alone
+    window->DynaPlot1_Tick();                     // no value yet: nothing charted, not even a 0
+    QCOMPARE(window->trend->TrendCount, 0);
     QTRY_VERIFY_WITH_TIMEOUT(
         window->lblStatus->status().contains(kPrefix + QStringLiteral(": controlador en línea")),
         kWait);
