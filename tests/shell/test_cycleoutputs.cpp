@@ -41,7 +41,7 @@ private slots:
     void init() {
         for (QLatin1StringView key :
              {settings::datalog::kEnabled, settings::datalog::kFolder, settings::mqtt::kHost,
-              settings::mqtt::kPort, settings::mqtt::kTopic})
+              settings::mqtt::kPort, settings::mqtt::kTopic, settings::sensor::kSource})
             settings::remove(key);
         QDir(settings::datalog::defaultFolder()).removeRecursively();
         shell.start();
@@ -125,6 +125,33 @@ private slots:
                                      .value(0)
                                      .contains(QStringLiteral("\"quality\":\"good\"")),
                                  20000);
+    }
+
+    void aCycleWithoutAReadingIsLoggedAndPublishedAsAFault() {
+        MosquittoBroker broker;
+        QVERIFY(broker.start());
+        QTemporaryDir dir;
+        settings::write(settings::sensor::kSource,
+                        QStringLiteral("file:") + dir.filePath(QStringLiteral("missing")));
+        settings::write(settings::mqtt::kHost, QStringLiteral("127.0.0.1"));
+        settings::write(settings::mqtt::kPort, broker.port());
+        settings::write(settings::mqtt::kTopic, QStringLiteral("planta/recinto7"));
+        shell.logInAsOperator();
+        QVERIFY(QTest::qWaitFor(
+            [] { return CycleOutputs::instance().publisher()->connection()->isConnected(); },
+            20000));
+        Windows::instance().existingControl()->Timer1_Timer();
+
+        const QByteArray log = readAll(todaysLog(settings::datalog::defaultFolder()));
+        QVERIFY2(log.endsWith(",,fault,-70,50,0\n"), log.right(60).constData());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            broker.retained(QStringLiteral("planta/recinto7/temperature"), 1)
+                .value(0)
+                .endsWith(QStringLiteral(",\"unit\":\"°C\",\"quality\":\"fault\"}")),
+            20000);
+        QVERIFY(!broker.retained(QStringLiteral("planta/recinto7/temperature"), 1)
+                     .value(0)
+                     .contains(QStringLiteral("value")));
     }
 
     void unusableBrokerSettingIsNamedOnce_data() {
