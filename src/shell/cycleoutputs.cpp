@@ -74,6 +74,7 @@ QString CycleOutputs::brokerStatus() const {
 }
 
 void CycleOutputs::attach(frmPrimero *window) {
+    start(); // whatever path opened the window, its cycles are logged and published
     StatusLine *logLine = window->addStatusLine(QStringLiteral("lblLog"));
     logLine->setStatus(logStatus());
     if (m_log) {
