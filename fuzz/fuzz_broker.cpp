@@ -2,6 +2,7 @@
 // and status topics. A message that is accepted must be one the monitor can show: a known
 // quality, a finite value exactly when good; and whatever is written for a cycle reads back.
 
+#include "fuzzcheck.h"
 #include "telemetryjson.h"
 
 #include <cmath>
@@ -10,17 +11,6 @@
 #include <cstdlib>
 
 using namespace orvelo;
-
-namespace {
-
-void check(bool ok, const char *what) {
-    if (!ok) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArrayView payload(reinterpret_cast<const char *>(data), qsizetype(size));

@@ -3,6 +3,7 @@
 // The framer is checked against a plain model of itself, the conversion against a strict
 // reading of "optionally signed decimal integer within 16 bits".
 
+#include "fuzzcheck.h"
 #include "receiveframer.h"
 #include "tempcodec.h"
 
@@ -18,13 +19,6 @@
 using namespace orvelo;
 
 namespace {
-
-void check(bool ok, const char *what) {
-    if (!ok) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
 
 std::optional<qint16> strictValue(const QString &text) {
     const QString t = text.trimmed();
