@@ -1,12 +1,11 @@
 #include "brokerconnection.h"
 
+#include "mosquittoapi.h"
 #include "telemetryjson.h"
 
 #include <QFile>
 #include <QHash>
 #include <QMetaObject>
-
-#include <mosquitto.h>
 
 #include <cerrno>
 #include <condition_variable>
@@ -30,11 +29,13 @@ QString readPasswordFile(const QString &path, QByteArray *password) {
     return {};
 }
 
+// The broker's rule for a topic one publishes on, checked here so that reading the settings
+// does not load the library: no wildcard, at most 65535 bytes.
 bool validTopicPrefix(const QString &prefix) {
-    if (prefix.isEmpty() || prefix.contains(QChar(0)))
+    if (prefix.isEmpty() || prefix.contains(QChar(0)) || prefix.contains(u'+') ||
+        prefix.contains(u'#'))
         return false;
-    const QByteArray topic = (prefix + QStringLiteral("/temperature")).toUtf8();
-    return mosquitto_pub_topic_check2(topic.constData(), size_t(topic.size())) == MOSQ_ERR_SUCCESS;
+    return (prefix + QStringLiteral("/temperature")).toUtf8().size() <= 65535;
 }
 
 // What the GUI object and its network thread share. The thread holds it alive, so that the
@@ -79,11 +80,6 @@ struct BrokerConnection::Shared {
 
 namespace {
 
-void initLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] { mosquitto_lib_init(); });
-}
-
 QString reasonFor(int rc, int error, const QString &refusal, const QString &logError) {
     if (!refusal.isEmpty())
         return refusal;
@@ -95,7 +91,7 @@ QString reasonFor(int rc, int error, const QString &refusal, const QString &logE
         return QStringLiteral("nombre de servidor desconocido");
     if (!logError.isEmpty())
         return logError;
-    return QString::fromUtf8(mosquitto_strerror(rc));
+    return QString::fromUtf8(mosquittoApi().mosquitto_strerror(rc));
 }
 
 } // namespace
@@ -103,12 +99,12 @@ QString reasonFor(int rc, int error, const QString &refusal, const QString &logE
 void BrokerConnection::Shared::onConnect(mosquitto *mosq, void *obj, int rc) {
     auto *s = static_cast<Shared *>(obj);
     if (rc != 0) {
-        s->refusal = QString::fromUtf8(mosquitto_connack_string(rc));
+        s->refusal = QString::fromUtf8(mosquittoApi().mosquitto_connack_string(rc));
         return;
     }
     s->up = true;
     for (const QByteArray &topic : s->subscriptions)
-        mosquitto_subscribe(mosq, nullptr, topic.constData(), 0);
+        mosquittoApi().mosquitto_subscribe(mosq, nullptr, topic.constData(), 0);
     s->post([](BrokerConnection *o) { o->sessionUp(); });
 }
 
@@ -139,10 +135,10 @@ int BrokerConnection::Shared::configureTls() {
     if (!options.tls)
         return MOSQ_ERR_SUCCESS;
     if (options.caFile.isEmpty())
-        return mosquitto_int_option(mosq, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
+        return mosquittoApi().mosquitto_int_option(mosq, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
     const QByteArray ca = QFile::encodeName(options.caFile);
-    if (mosquitto_tls_set(mosq, ca.constData(), nullptr, nullptr, nullptr, nullptr) !=
-        MOSQ_ERR_SUCCESS) {
+    if (mosquittoApi().mosquitto_tls_set(mosq, ca.constData(), nullptr, nullptr, nullptr,
+                                         nullptr) != MOSQ_ERR_SUCCESS) {
         refusal = QStringLiteral("no se puede leer el certificado de CA %1").arg(options.caFile);
         return MOSQ_ERR_TLS;
     }
@@ -159,12 +155,12 @@ void BrokerConnection::Shared::run(const std::shared_ptr<Shared> &s) {
         int error = 0;
         if (rc == MOSQ_ERR_SUCCESS) {
             errno = 0;
-            rc = mosquitto_connect_async(s->mosq, s->host.constData(), s->options.port,
-                                         s->options.keepAliveSeconds);
+            rc = mosquittoApi().mosquitto_connect_async(
+                s->mosq, s->host.constData(), s->options.port, s->options.keepAliveSeconds);
             error = errno;
         }
         while (rc == MOSQ_ERR_SUCCESS && !s->stopping()) {
-            rc = mosquitto_loop(s->mosq, 1000, 1);
+            rc = mosquittoApi().mosquitto_loop(s->mosq, 1000, 1);
             error = errno;
         }
         if (s->stopping())
@@ -182,10 +178,10 @@ void BrokerConnection::Shared::run(const std::shared_ptr<Shared> &s) {
         delay = std::min(delay * 2, s->options.maxRetryMs);
     }
     // Let a goodbye queued by the GUI object leave before the socket closes.
-    for (int i = 0; i < 10 && mosquitto_want_write(s->mosq); ++i)
-        if (mosquitto_loop(s->mosq, 20, 1) != MOSQ_ERR_SUCCESS)
+    for (int i = 0; i < 10 && mosquittoApi().mosquitto_want_write(s->mosq); ++i)
+        if (mosquittoApi().mosquitto_loop(s->mosq, 20, 1) != MOSQ_ERR_SUCCESS)
             break;
-    mosquitto_destroy(s->mosq);
+    mosquittoApi().mosquitto_destroy(s->mosq);
     s->mosq = nullptr;
     std::lock_guard lock(s->mutex);
     s->done = true;
@@ -213,7 +209,7 @@ BrokerConnection::~BrokerConnection() {
         m_shared->owner = nullptr;
     }
     if (m_connected)
-        mosquitto_disconnect(m_shared->mosq);
+        mosquittoApi().mosquitto_disconnect(m_shared->mosq);
     m_shared->wake.notify_all();
     std::unique_lock lock(m_shared->mutex);
     // A thread stuck in a name look-up is left to finish on its own.
@@ -242,28 +238,37 @@ void BrokerConnection::addSubscription(const QByteArray &topic) {
 void BrokerConnection::start() {
     if (m_started)
         return;
-    initLibrary();
+    // Without the library the program goes on without the broker.
+    if (const MosquittoApi &api = mosquittoApi(); !api.loaded()) {
+        m_health.fail(
+            QStringLiteral("Broker MQTT %1: sin cliente MQTT: %2").arg(hostLabel(), api.error),
+            QStringLiteral("No se puede usar el broker MQTT %1: %2.\n\nEl programa "
+                           "sigue funcionando sin el broker.")
+                .arg(hostLabel(), api.error));
+        return;
+    }
     Shared &s = *m_shared;
     const QByteArray id = m_options.clientId.toUtf8();
-    s.mosq = mosquitto_new(id.isEmpty() ? nullptr : id.constData(), true, &s);
+    s.mosq = mosquittoApi().mosquitto_new(id.isEmpty() ? nullptr : id.constData(), true, &s);
     if (!s.mosq) {
         m_health.fail(
             QStringLiteral("Broker MQTT %1: no se puede crear el cliente").arg(hostLabel()),
             QStringLiteral("No se puede crear el cliente MQTT para %1.").arg(hostLabel()));
         return;
     }
-    mosquitto_threaded_set(s.mosq, true);
-    mosquitto_connect_callback_set(s.mosq, Shared::onConnect);
-    mosquitto_message_callback_set(s.mosq, Shared::onMessage);
-    mosquitto_log_callback_set(s.mosq, Shared::onLog);
+    mosquittoApi().mosquitto_threaded_set(s.mosq, true);
+    mosquittoApi().mosquitto_connect_callback_set(s.mosq, Shared::onConnect);
+    mosquittoApi().mosquitto_message_callback_set(s.mosq, Shared::onMessage);
+    mosquittoApi().mosquitto_log_callback_set(s.mosq, Shared::onLog);
     if (!m_willTopic.isEmpty())
-        mosquitto_will_set(s.mosq, m_willTopic.constData(), int(m_willPayload.size()),
-                           m_willPayload.constData(), 1, true);
+        mosquittoApi().mosquitto_will_set(s.mosq, m_willTopic.constData(),
+                                          int(m_willPayload.size()), m_willPayload.constData(), 1,
+                                          true);
     if (!s.options.username.isEmpty()) {
         const QByteArray user = s.options.username.toUtf8();
-        mosquitto_username_pw_set(s.mosq, user.constData(),
-                                  s.options.password.isEmpty() ? nullptr
-                                                               : s.options.password.constData());
+        mosquittoApi().mosquitto_username_pw_set(
+            s.mosq, user.constData(),
+            s.options.password.isEmpty() ? nullptr : s.options.password.constData());
     }
     // The library keeps its own copy.
     s.options.password.fill('\0');
@@ -276,8 +281,9 @@ bool BrokerConnection::publish(const QByteArray &topic, const QByteArray &payloa
                                bool retain) {
     if (!m_connected)
         return false;
-    return mosquitto_publish(m_shared->mosq, nullptr, topic.constData(), int(payload.size()),
-                             payload.constData(), qos, retain) == MOSQ_ERR_SUCCESS;
+    return mosquittoApi().mosquitto_publish(m_shared->mosq, nullptr, topic.constData(),
+                                            int(payload.size()), payload.constData(), qos,
+                                            retain) == MOSQ_ERR_SUCCESS;
 }
 
 void BrokerConnection::connecting() {
