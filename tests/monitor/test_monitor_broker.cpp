@@ -1,5 +1,6 @@
 // The monitor following a controller through a real broker: in this process with the
-// publisher beside it, and end to end with the real talvor on an X server of its own.
+// publisher beside it, and end to end with the real talvor on an X server of its own; with no
+// broker set, the real programs do without the MQTT library.
 #include "cyclerecords.h"
 #include "frmtemperatura.h"
 #include "logline.h"
@@ -14,7 +15,10 @@
 #include "xserver.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +40,27 @@ BrokerOptions local(const MosquittoBroker &broker) {
     return o;
 }
 
+// The MQTT client library and the OpenSSL it brings, as a process has them mapped.
+QStringList mqttLibraries(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(no maps)")};
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash < 0)
+            continue;
+        const QString path = QString::fromLocal8Bit(line.mid(slash));
+        const QString name = path.section(u'/', -1);
+        if ((name.startsWith(QStringLiteral("libmosquitto.")) ||
+             name.startsWith(QStringLiteral("libssl.")) ||
+             name.startsWith(QStringLiteral("libcrypto."))) &&
+            !found.contains(path))
+            found << path;
+    }
+    return found;
+}
+
 std::unique_ptr<frmTemperatura> monitorOf(const MosquittoBroker &broker) {
     auto window =
         std::make_unique<frmTemperatura>(new TelemetryFollower(local(broker), kPrefix), QString());
@@ -51,6 +76,7 @@ private slots:
     void initTestCase() { settings::useProgram(settings::kController); }
     void showsWholeDegreesAndSaysWhenTheControllerGoes();
     void endToEndWithTheRealController();
+    void noBrokerSetNoMqttLibrary();
 };
 
 void TestMonitorBroker::showsWholeDegreesAndSaysWhenTheControllerGoes() {
@@ -131,6 +157,8 @@ void TestMonitorBroker::endToEndWithTheRealController() {
                                  !window->lblRecibe->text().trimmed().isEmpty(),
                              kWait);
 
+    QVERIFY(mqttLibraries(talvor.processId()).join(u' ').contains(QStringLiteral("libmosquitto")));
+
     // The controller keeps its own record of the same cycles.
     const QString log = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                         QStringLiteral("/Orvelo/talvor/") +
@@ -144,6 +172,46 @@ void TestMonitorBroker::endToEndWithTheRealController() {
                                  kPrefix + QStringLiteral(": controlador fuera de línea")),
                              kWait);
     QVERIFY(window->lblRecibe->text().startsWith(kNine));
+}
+
+// Each program loads the broker's library only once a broker is set: the controller logged in
+// with its cycles running and the monitor showing its window map none of it.
+void TestMonitorBroker::noBrokerSetNoMqttLibrary() {
+    XServer x;
+    QVERIFY(x.start());
+    QTemporaryDir dir;
+    settings::useProgram(settings::kMonitor);
+    settings::write(settings::serial::kDevice, QStringLiteral("/nonexistent/orvelo-test-tty"));
+    settings::remove(settings::mqtt::kHost);
+    QProcess miravel;
+    miravel.setProcessEnvironment(x.environment());
+    miravel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    miravel.start(QStringLiteral(MIRAVEL), {});
+    QVERIFY(!x.waitForWindow(QStringLiteral("^Orvelo$")).isEmpty());
+
+    settings::useProgram(settings::kController);
+    settings::write(settings::serial::kDevice, QStringLiteral("/nonexistent/orvelo-test-tty"));
+    const QString card = dir.filePath(QStringLiteral("ioport"));
+    QFile(card).open(QIODevice::WriteOnly);
+    settings::write(settings::io::kDevice, card);
+    settings::write(settings::io::kBase, QStringLiteral("0x300"));
+    settings::remove(settings::mqtt::kHost);
+    QProcess talvor;
+    talvor.setProcessEnvironment(x.environment());
+    talvor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    talvor.start(QStringLiteral(TALVOR), {});
+    QVERIFY(x.logIn(QStringLiteral("Operador"), QStringLiteral("Brunelto")));
+    // The control window is up once its cycles write the output code.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(card).size() >= 0x304, kWait);
+
+    QCOMPARE(mqttLibraries(talvor.processId()), QStringList());
+    QCOMPARE(mqttLibraries(miravel.processId()), QStringList());
+    QCOMPARE(talvor.state(), QProcess::Running);
+    QCOMPARE(miravel.state(), QProcess::Running);
+    talvor.terminate();
+    miravel.terminate();
+    QVERIFY(talvor.waitForFinished(kWait));
+    QVERIFY(miravel.waitForFinished(kWait));
 }
 
 QTEST_MAIN(TestMonitorBroker)

@@ -4,8 +4,11 @@
 #include "telemetryjson.h"
 #include "telemetrypublisher.h"
 
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <QTimer>
 
 #include <csignal>
@@ -50,6 +53,27 @@ int publishUntilKilled(int port) {
     return QCoreApplication::exec();
 }
 
+const char *const kNoLibraryFlag = "--without-library";
+
+// The child side of missingLibraryFailsAndTheProgramGoesOn: a controller whose broker library
+// cannot be loaded. Keeps publishing cycles, then prints the status line and the failure.
+int publishWithoutLibrary() {
+    BrokerOptions o;
+    o.host = QStringLiteral("127.0.0.1");
+    o.port = 1;
+    TelemetryPublisher publisher(o, kPrefix);
+    QString failure;
+    QObject::connect(&publisher, &TelemetryPublisher::failed,
+                     [&](const QString &message) { failure = message; });
+    publisher.start();
+    if (!QTest::qWaitFor([&] { return !failure.isEmpty(); }, 5000))
+        return 2;
+    for (int s = 0; s < 3; ++s)
+        publisher.publishCycle(cycleAt("2026-12-13T04:05:06Z", 27));
+    QTextStream(stdout) << publisher.statusText() << '\n' << failure;
+    return publisher.connection()->isConnected() ? 3 : 0;
+}
+
 } // namespace
 
 class tst_Broker : public QObject {
@@ -64,6 +88,8 @@ private slots:
     void password();
     void tls_data();
     void tls();
+    void missingLibraryFailsAndTheProgramGoesOn_data();
+    void missingLibraryFailsAndTheProgramGoesOn();
 };
 
 void tst_Broker::retainedTopicsAfterConnect() {
@@ -288,10 +314,58 @@ void tst_Broker::tls() {
     QCOMPARE(values.at(0).at(0).value<TemperatureMessage>().value, std::optional(27.0));
 }
 
+void tst_Broker::missingLibraryFailsAndTheProgramGoesOn_data() {
+    QTest::addColumn<QString>("standIn"); // a library copied in its place; empty: an empty file
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a library") << QString() << QStringLiteral("file too short");
+    QTest::newRow("not libmosquitto")
+        << QStringLiteral("libgcc_s.so.1") << QStringLiteral("le falta mosquitto_lib_init (");
+}
+
+// A library that is missing or is not libmosquitto fails the broker as any other broker
+// failure does, naming the library and the loader's reason, and the program goes on.
+void tst_Broker::missingLibraryFailsAndTheProgramGoesOn() {
+    QFETCH(QString, standIn);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QFile library(dir.filePath(QStringLiteral("libmosquitto.so.1")));
+    QVERIFY(library.open(QIODevice::WriteOnly));
+    if (!standIn.isEmpty()) {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QString path;
+        for (const QByteArray &line : maps.readAll().split('\n'))
+            if (line.endsWith('/' + standIn.toLatin1()))
+                path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+        QFile from(path);
+        QVERIFY2(from.open(QIODevice::ReadOnly), qPrintable(standIn));
+        library.write(from.readAll());
+    }
+    library.close();
+
+    QProcess controller;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), dir.path());
+    controller.setProcessEnvironment(env);
+    controller.start(QCoreApplication::applicationFilePath(), {kNoLibraryFlag});
+    QVERIFY(controller.waitForFinished(kWait));
+    const QString out = QString::fromUtf8(controller.readAllStandardOutput());
+    QCOMPARE(controller.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(controller.exitCode() == 0, qPrintable(out));
+    const QStringList texts = {out.section(u'\n', 0, 0), out.section(u'\n', 1)};
+    for (const QString &text : texts) {
+        QVERIFY2(text.contains(QStringLiteral("127.0.0.1:1")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("libmosquitto.so.1")), qPrintable(text));
+        QVERIFY2(text.contains(reason), qPrintable(text));
+    }
+}
+
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], kChildFlag) == 0)
         return publishUntilKilled(QString::fromLocal8Bit(argv[2]).toInt());
+    if (argc == 2 && qstrcmp(argv[1], kNoLibraryFlag) == 0)
+        return publishWithoutLibrary();
     tst_Broker test;
     return QTest::qExec(&test, argc, argv);
 }
