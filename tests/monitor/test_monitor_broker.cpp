@@ -61,6 +61,13 @@ QStringList mqttLibraries(qint64 pid) {
     return found;
 }
 
+// One of the real programs, shown on the test's X server.
+void startOn(const XServer &x, QProcess &program, const QString &path) {
+    program.setProcessEnvironment(x.environment());
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(path, {});
+}
+
 std::unique_ptr<frmTemperatura> monitorOf(const MosquittoBroker &broker) {
     auto window =
         std::make_unique<frmTemperatura>(new TelemetryFollower(local(broker), kPrefix), QString());
@@ -141,9 +148,7 @@ void TestMonitorBroker::endToEndWithTheRealController() {
     settings::write(settings::mqtt::kPort, broker.port());
     settings::write(settings::mqtt::kTopic, kPrefix);
     QProcess talvor;
-    talvor.setProcessEnvironment(x.environment());
-    talvor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    talvor.start(QStringLiteral(TALVOR), {});
+    startOn(x, talvor, QStringLiteral(TALVOR));
     QVERIFY(talvor.waitForStarted());
 
     auto window = monitorOf(broker);
@@ -184,9 +189,7 @@ void TestMonitorBroker::noBrokerSetNoMqttLibrary() {
     settings::write(settings::serial::kDevice, QStringLiteral("/nonexistent/orvelo-test-tty"));
     settings::remove(settings::mqtt::kHost);
     QProcess miravel;
-    miravel.setProcessEnvironment(x.environment());
-    miravel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    miravel.start(QStringLiteral(MIRAVEL), {});
+    startOn(x, miravel, QStringLiteral(MIRAVEL));
     QVERIFY(!x.waitForWindow(QStringLiteral("^Orvelo$")).isEmpty());
 
     settings::useProgram(settings::kController);
@@ -197,9 +200,7 @@ void TestMonitorBroker::noBrokerSetNoMqttLibrary() {
     settings::write(settings::io::kBase, QStringLiteral("0x300"));
     settings::remove(settings::mqtt::kHost);
     QProcess talvor;
-    talvor.setProcessEnvironment(x.environment());
-    talvor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    talvor.start(QStringLiteral(TALVOR), {});
+    startOn(x, talvor, QStringLiteral(TALVOR));
     QVERIFY(x.logIn(QStringLiteral("Operador"), QStringLiteral("Brunelto")));
     // The control window is up once its cycles write the output code.
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(card).size() >= 0x304, kWait);
