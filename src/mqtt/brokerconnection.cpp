@@ -240,11 +240,10 @@ void BrokerConnection::start() {
         return;
     // Without the library the program goes on without the broker.
     if (const MosquittoApi &api = mosquittoApi(); !api.loaded()) {
-        m_health.fail(
-            QStringLiteral("Broker MQTT %1: sin cliente MQTT: %2").arg(hostLabel(), api.error),
-            QStringLiteral("No se puede usar el broker MQTT %1: %2.\n\nEl programa "
-                           "sigue funcionando sin el broker.")
-                .arg(hostLabel(), api.error));
+        m_health.fail(QStringLiteral("Broker MQTT %1: %2").arg(hostLabel(), api.error),
+                      QStringLiteral("No se puede usar el broker MQTT %1: %2.\n\nEl programa "
+                                     "sigue funcionando sin el broker.")
+                          .arg(hostLabel(), api.error));
         return;
     }
     Shared &s = *m_shared;
