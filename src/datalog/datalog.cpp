@@ -139,7 +139,9 @@ void DataLog::append(const CycleRecord &record) {
 
 void DataLog::removeExpired(QDate today) {
     const QDir dir(m_folder);
-    const QStringList names = dir.entryList({QStringLiteral("talvor-*.csv")}, QDir::Files);
+    // Unfiltered: a name filter is a wildcard, and wildcards are matched with regular
+    // expressions; the list is filtered by name below.
+    const QStringList names = dir.entryList(QDir::Files);
     for (const QString &name : expiredLogFiles(names, today, m_keepDays))
         QFile::remove(dir.filePath(name));
 }

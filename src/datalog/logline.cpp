@@ -2,7 +2,6 @@
 
 #include "decimaltext.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace orvelo {
@@ -28,12 +27,21 @@ QString logFileName(QDate day) {
 }
 
 std::optional<QDate> logFileDay(const QString &name) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^talvor-(\\d{4})-(\\d{2})-(\\d{2})\\.csv$"));
-    const QRegularExpressionMatch m = pattern.match(name);
-    if (!m.hasMatch())
+    // talvor-YYYY-MM-DD.csv, read by hand: no regular expression engine in the running
+    // controller for this.
+    const QString prefix = QStringLiteral("talvor-");
+    const QString suffix = QStringLiteral(".csv");
+    if (name.size() != prefix.size() + 10 + suffix.size() || !name.startsWith(prefix) ||
+        !name.endsWith(suffix))
         return std::nullopt;
-    const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QStringView date = QStringView(name).sliced(prefix.size(), 10);
+    for (qsizetype i = 0; i < date.size(); ++i) {
+        const bool dash = i == 4 || i == 7;
+        if (dash ? date[i] != u'-' : !(date[i] >= u'0' && date[i] <= u'9'))
+            return std::nullopt;
+    }
+    const QDate day(date.sliced(0, 4).toInt(), date.sliced(5, 2).toInt(),
+                    date.sliced(8, 2).toInt());
     if (!day.isValid())
         return std::nullopt;
     return day;

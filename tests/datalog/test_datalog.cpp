@@ -117,6 +117,9 @@ void tst_DataLog::names_data() {
     QTest::newRow("copy") << "talvor-2026-12-13.csv.bak" << QDate();
     QTest::newRow("renamed") << "talvor-2026-12-13 (1).csv" << QDate();
     QTest::newRow("short year") << "talvor-26-12-13.csv" << QDate();
+    QTest::newRow("signed year") << "talvor-+026-12-13.csv" << QDate();
+    QTest::newRow("letter for a digit") << "talvor-2026-1a-13.csv" << QDate();
+    QTest::newRow("other digits") << "talvor-２０２６-12-13.csv" << QDate();
 }
 
 void tst_DataLog::names() {

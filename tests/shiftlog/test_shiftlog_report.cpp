@@ -1,3 +1,4 @@
+#include "clocktext.h"
 #include "filebytes.h"
 #include "shiftreport.h"
 
@@ -41,6 +42,8 @@ private slots:
     void replacesLongerReportWhole();
     void missingFolderIsNotCreated();
     void failedWriteKeepsEarlierReport();
+    void timeFormatWithoutZone_data();
+    void timeFormatWithoutZone();
 };
 
 void tst_ShiftReport::assemble_data() {
@@ -151,6 +154,32 @@ void tst_ShiftReport::failedWriteKeepsEarlierReport() {
     QCOMPARE(readAll(path), QByteArray("Anterior\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("Reporte.txt")});
+}
+
+// The clock and the report write the time with the locale's long format minus its zone name.
+void tst_ShiftReport::timeFormatWithoutZone_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zone after") << "HH:mm:ss t"
+                                << "HH:mm:ss";
+    QTest::newRow("long zone in brackets") << "h:mm:ss AP [tttt]"
+                                           << "h:mm:ss AP";
+    QTest::newRow("zone in parentheses, blanks inside") << "HH:mm:ss ( t )"
+                                                        << "HH:mm:ss";
+    QTest::newRow("zone first") << "tttt HH:mm:ss"
+                                << "HH:mm:ss";
+    QTest::newRow("zone between") << "HH:mm t:ss"
+                                  << "HH:mm:ss";
+    QTest::newRow("no zone") << "H.mm.ss"
+                             << "H.mm.ss";
+    QTest::newRow("non-breaking space") << "HH:mm:ss\u00a0t"
+                                        << "HH:mm:ss";
+}
+
+void tst_ShiftReport::timeFormatWithoutZone() {
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    QCOMPARE(withoutZone(format), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_ShiftReport)
