@@ -8,6 +8,7 @@
 
 #include "artwork.h"
 #include "benchutil.h"
+#include "controllerstyle.h"
 #include "fonts.h"
 #include "frmabout.h"
 #include "frmbitacora.h"
@@ -35,6 +36,7 @@ int main(int argc, char *argv[]) {
     startFontConfigWarmUp();
     QApplication app(argc, argv);
     useDesignApplicationFont();
+    useControllerStyle();
     settings::useProgram(settings::kController);
     installCardFromSettings();
     QApplication::setWindowIcon(orveloIcon());

@@ -1,6 +1,7 @@
 #include "lifecycle.h"
 
 #include "artwork.h"
+#include "controllerstyle.h"
 #include "fonts.h"
 #include "notice.h"
 #include "privileges.h"
@@ -32,6 +33,7 @@ int main(int argc, char *argv[]) {
     startFontConfigWarmUp();
     QApplication app(argc, argv);
     useDesignApplicationFont();
+    useControllerStyle();
     QApplication::setWindowIcon(orveloIcon());
 
     PortDriver::instance().setBackend(std::move(card.backend));

@@ -1,6 +1,7 @@
 // The real talvor binary, started as root on its own X server: once its login window is up it
 // holds no capability in any thread, and the card it opened before giving them up still works
 // through a login, the cycles and the exit.
+#include "ptypair.h"
 #include "settings.h"
 #include "xserver.h"
 
@@ -37,6 +38,19 @@ QStringList heldCapabilities(qint64 pid) {
     return held;
 }
 
+// The files mapped into the process whose path holds one of `parts`.
+QStringList mapped(qint64 pid, const QStringList &parts) {
+    QFile f(QStringLiteral("/proc/%1/maps").arg(pid));
+    QStringList found;
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(maps unreadable)")};
+    for (const QByteArray &line : f.readAll().split('\n'))
+        for (const QString &part : parts)
+            if (line.contains(part.toUtf8()) && !found.contains(QString::fromUtf8(line)))
+                found << QString::fromUtf8(line);
+    return found;
+}
+
 QByteArray card(const QString &path) {
     QFile f(path); // the test is root: mode 000 does not stop it
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -50,6 +64,7 @@ class TestTalvorStart : public QObject {
     XServer x;
     QTemporaryDir dir;
     QString cardPath;
+    Pty serial; // a line that opens: a failing one would bring up its notice box
 
     void startTalvor(QProcess &talvor) {
         talvor.setProcessEnvironment(x.environment());
@@ -63,7 +78,7 @@ private slots:
             QSKIP("needs root (the tests run so in CI)");
         QVERIFY(x.start());
         settings::useProgram(settings::kController);
-        settings::write(settings::serial::kDevice, QStringLiteral("/nonexistent/orvelo-test-tty"));
+        settings::write(settings::serial::kDevice, serial.path());
         cardPath = dir.filePath(QStringLiteral("ioport"));
         settings::write(settings::io::kDevice, cardPath);
     }
@@ -91,6 +106,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(card(cardPath).size(), 0x304, 30000);
         QCOMPARE(quint8(card(cardPath).at(0x303)), quint8(0x90));
         QCOMPARE(heldCapabilities(talvor.processId()), QStringList());
+        // What a controller with no broker, no Modbus source and the main window up never
+        // needs stays out of its memory.
+        QVERIFY(!x.waitForWindow(QStringLiteral("^Orvelo, Control de Temperatura$")).isEmpty());
+        QCOMPARE(mapped(talvor.processId(), {QStringLiteral("/imageformats/")}), QStringList());
 
         ::kill(pid_t(talvor.processId()), SIGTERM);
         QVERIFY(talvor.waitForFinished(20000));
