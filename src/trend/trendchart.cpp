@@ -200,33 +200,36 @@ void TrendChart::curveChanged(const QPolygonF &values) {
     update(withOverhang(points.boundingRect().toAlignedRect()).intersected(curveArea()));
 }
 
-void TrendChart::invalidateFrame() {
-    m_frame = QPixmap();
+void TrendChart::forgetPlotArea() {
     m_plotKnown = false;
 }
 
 void TrendChart::axesChanged() {
-    invalidateFrame();
+    forgetPlotArea();
     update();
 }
 
 void TrendChart::resizeEvent(QResizeEvent *event) {
-    invalidateFrame();
+    forgetPlotArea();
     QWidget::resizeEvent(event);
 }
 
 void TrendChart::changeEvent(QEvent *event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        invalidateFrame();
+        forgetPlotArea();
     QWidget::changeEvent(event);
 }
 
 void TrendChart::drawFrame(QPainter &painter) const {
+    drawGrid(painter);
+    drawTexts(painter);
+}
+
+void TrendChart::drawGrid(QPainter &painter) const {
     const QRect plot = plotArea();
     painter.fillRect(rect(), kBackground);
     if (!plot.isValid())
         return;
-    const QFontMetrics labels(m_labelFont);
 
     // Grid and axis lines sit on pixel centres so that they stay one pixel wide and sharp.
     const auto gridX = [&](int i) { return plot.left() + plot.width() * i / kDivisions + 0.5; };
@@ -248,7 +251,17 @@ void TrendChart::drawFrame(QPainter &painter) const {
         painter.drawLine(QPointF(plot.left() - kTickLength, y), QPointF(plot.left() - 1, y));
         painter.drawLine(QPointF(plot.right() + 1, y), QPointF(plot.right() + kTickLength, y));
     }
+}
 
+void TrendChart::drawTexts(QPainter &painter) const {
+    const QRect plot = plotArea();
+    if (!plot.isValid())
+        return;
+    const QFontMetrics labels(m_labelFont);
+    const auto gridX = [&](int i) { return plot.left() + plot.width() * i / kDivisions + 0.5; };
+    const auto gridY = [&](int i) {
+        return plot.top() + plot.height() * (kDivisions - i) / kDivisions + 0.5;
+    };
     painter.setPen(kText);
     painter.setFont(m_labelFont);
     const int labelTop = plot.bottom() + kTickLength + kLabelGap;
@@ -279,30 +292,17 @@ void TrendChart::drawFrame(QPainter &painter) const {
 
 void TrendChart::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
-    const qreal dpr = devicePixelRatioF();
-    const QRect area = curveArea();
-    if (!area.contains(event->rect())) {
-        // A whole repaint (the first one above all) or an exposure beyond the curves draws
-        // the frame directly.
-        painter.save();
-        painter.setClipRect(event->rect());
-        drawFrame(painter);
-        painter.restore();
+    painter.save();
+    painter.setClipRect(event->rect());
+    if (curveArea().contains(event->rect())) {
+        // A tick's repaint: no text reaches into the curves' area (the labels keep the tick
+        // length and a gap from the plot), so the grid alone is drawn behind the curves. It
+        // costs less than keeping the frame as pixels, a third of a megabyte.
+        drawGrid(painter);
     } else {
-        // The ticks' repaints, all within the curves' area: the frame behind them is kept as
-        // pixels for that area only (the axes' texts around it never repaint with a tick).
-        if (m_frame.isNull() || m_frame.devicePixelRatio() != dpr || m_frameArea != area) {
-            m_frame = QPixmap(area.size() * dpr);
-            m_frame.setDevicePixelRatio(dpr);
-            QPainter framePainter(&m_frame);
-            framePainter.translate(-area.topLeft());
-            drawFrame(framePainter);
-            m_frameArea = area;
-        }
-        painter.drawPixmap(event->rect(), m_frame,
-                           QRectF(QPointF(event->rect().topLeft() - area.topLeft()) * dpr,
-                                  QSizeF(event->rect().size()) * dpr));
+        drawFrame(painter);
     }
+    painter.restore();
 
     if (!canDrawCurves() || !event->rect().intersects(curveArea()))
         return;

@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QList>
 #include <QObject>
-#include <QPixmap>
 #include <QPointF>
 #include <QPolygonF>
 #include <QString>
@@ -44,8 +43,8 @@ struct ChartAxis {
 };
 
 // The trend chart component: axis limits, named curves from equally spaced values, and a
-// timer of its own that raises Tick. Drawn with QPainter: the frame, grid, axes and texts
-// are kept in a pixmap, so the per-second repaint draws only the curve over it.
+// timer of its own that raises Tick. Drawn with QPainter; a tick repaints only the curves'
+// stretch that changed, over the grid alone.
 class TrendChart : public QWidget {
     Q_OBJECT
 public:
@@ -97,8 +96,10 @@ private:
     void axesChanged();
     void restartTimer();
     QRect curveArea() const;
-    void invalidateFrame();
-    void drawFrame(QPainter &painter) const;
+    void forgetPlotArea();
+    void drawFrame(QPainter &painter) const; // all but the curves
+    void drawGrid(QPainter &painter) const;  // background, grid, axis box and ticks
+    void drawTexts(QPainter &painter) const; // labels and titles, all outside the curves' area
 
     QString m_title;
     QFont m_titleFont;
@@ -107,8 +108,6 @@ private:
     ChartAxis m_y;
     ChartAxis m_y1;
     QList<CurveData *> m_curves;
-    QPixmap m_frame;   // everything but the curves, behind the curves' area
-    QRect m_frameArea; // where m_frame belongs
     mutable QRect m_plot;
     mutable bool m_plotKnown = false;
     QTimer *m_timer;

@@ -281,6 +281,10 @@ void TestTrend::repaintErasesOldCurve() {
     QVERIFY(curveNear(image, (second + third) / 2));
     QVERIFY(curveNear(image, third));
     QVERIFY(curveNear(image, (plot.topLeft() + second) / 2));
+
+    // And the ticks' repaints left the very pixels that a whole repaint draws.
+    chart.repaint();
+    QCOMPARE(onScreen(), image);
 }
 
 QTEST_MAIN(TestTrend)
