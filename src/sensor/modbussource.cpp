@@ -1,134 +1,54 @@
 #include "modbussource.h"
 
-#include <QModbusReply>
-#include <QModbusRtuSerialClient>
-#include <QModbusTcpClient>
-#include <QTimer>
-#include <QVariant>
+#include "ownmodule.h"
 
 namespace orvelo {
 
 ModbusSource::ModbusSource(const SourceSpec &spec, const ModbusOptions &options, QObject *parent)
-    : SensorSource(parent), m_name(spec.text), m_options(options) {
-    if (spec.kind == SourceKind::ModbusTcp) {
-        m_client = new QModbusTcpClient(this);
-        m_client->setConnectionParameter(QModbusDevice::NetworkAddressParameter, spec.host);
-        m_client->setConnectionParameter(QModbusDevice::NetworkPortParameter, spec.port);
-    } else {
-        m_client = new QModbusRtuSerialClient(this);
-        m_client->setConnectionParameter(QModbusDevice::SerialPortNameParameter, spec.path);
-        m_client->setConnectionParameter(QModbusDevice::SerialBaudRateParameter, options.baud);
-        m_client->setConnectionParameter(QModbusDevice::SerialParityParameter, options.parity);
-        m_client->setConnectionParameter(QModbusDevice::SerialDataBitsParameter, options.dataBits);
-        m_client->setConnectionParameter(QModbusDevice::SerialStopBitsParameter, options.stopBits);
-    }
-    m_client->setTimeout(options.timeoutMs);
-    m_client->setNumberOfRetries(0); // the next cycle's read is the retry
-    m_connectTimer = new QTimer(this);
-    m_connectTimer->setSingleShot(true);
-    m_connectTimer->setInterval(options.timeoutMs);
-    connect(m_connectTimer, &QTimer::timeout, this, &ModbusSource::onConnectTimeout);
-    connect(m_client, &QModbusDevice::stateChanged, this, &ModbusSource::onStateChanged);
-    connect(m_client, &QModbusDevice::errorOccurred, this, [this](QModbusDevice::Error error) {
-        // Errors of a request come with its reply; these are the connection's own.
-        if (error == QModbusDevice::ConnectionError && m_pending &&
-            m_client->state() != QModbusDevice::ConnectedState) {
-            m_connectTimer->stop();
-            finish(ReadResult::fault(connectionFailure() + m_client->errorString()));
-        }
-    });
+    : ModbusSource(spec, options, ownModulePaths(QStringLiteral(ORVELO_MODBUS_MODULE)), parent) {}
+
+ModbusSource::ModbusSource(const SourceSpec &spec, const ModbusOptions &options,
+                           QStringList modulePaths, QObject *parent)
+    : SensorSource(parent), m_name(spec.text), m_tcp(spec.kind == SourceKind::ModbusTcp),
+      m_options(options), m_modulePaths(std::move(modulePaths)) {
+    m_line.tcp = m_tcp;
+    m_line.host = spec.host;
+    m_line.port = spec.port;
+    m_line.device = spec.path;
+    m_line.baud = options.baud;
+    m_line.parity = options.parity;
+    m_line.dataBits = options.dataBits;
+    m_line.stopBits = options.stopBits;
+    m_line.timeoutMs = options.timeoutMs;
 }
+
+ModbusSource::~ModbusSource() = default;
 
 void ModbusSource::request() {
     m_pending = true;
-    switch (m_client->state()) {
-    case QModbusDevice::ConnectedState:
-        sendRead();
-        return;
-    case QModbusDevice::UnconnectedState:
-        m_connectTimer->start();
-        if (!m_client->connectDevice()) {
-            m_connectTimer->stop();
-            finish(
-                ReadResult::fault(QStringLiteral("no se puede abrir: ") + m_client->errorString()));
-        }
-        return;
-    default:
-        // Still connecting (or closing): stateChanged or the timer ends this request.
-        if (!m_connectTimer->isActive())
-            m_connectTimer->start();
-        return;
-    }
-}
-
-QString ModbusSource::connectionFailure() const {
-    return qobject_cast<QModbusTcpClient *>(m_client)
-               ? QStringLiteral("sin conexión: ")
-               : QStringLiteral("no se puede abrir el puerto serie: ");
-}
-
-void ModbusSource::onStateChanged() {
-    if (!m_pending)
-        return;
-    if (m_client->state() == QModbusDevice::ConnectedState) {
-        m_connectTimer->stop();
-        sendRead();
-    }
-}
-
-void ModbusSource::onConnectTimeout() {
-    if (!m_pending || m_client->state() == QModbusDevice::ConnectedState)
-        return;
-    m_client->disconnectDevice();
-    finish(ReadResult::fault(
-        QStringLiteral("sin conexión en %1 ms").arg(QString::number(m_options.timeoutMs))));
-}
-
-void ModbusSource::sendRead() {
-    const QModbusDataUnit unit(
-        m_options.holding ? QModbusDataUnit::HoldingRegisters : QModbusDataUnit::InputRegisters,
-        m_options.address, static_cast<quint16>(registerCount(m_options.type)));
-    QModbusReply *reply = m_client->sendReadRequest(unit, m_options.unit);
-    if (!reply) {
-        finish(ReadResult::fault(m_client->errorString()));
-        return;
-    }
-    if (reply->isFinished()) {
-        onReplyFinished(reply);
-        return;
-    }
-    connect(reply, &QModbusReply::finished, this, [this, reply] { onReplyFinished(reply); });
-}
-
-void ModbusSource::onReplyFinished(QModbusReply *reply) {
-    reply->deleteLater();
-    switch (reply->error()) {
-    case QModbusDevice::NoError:
-        finish(decodeModbus(reply->result().values(), m_options.type, m_options.order,
-                            m_options.scale));
-        return;
-    case QModbusDevice::ProtocolError: {
-        // An exception response's data is its code. Read from the bytes: Qt's inline
-        // accessors load the function code, 0x80 | function, as an enum it lies outside of.
-        const QModbusResponse &raw = reply->rawResult();
-        const QByteArray data = raw.data();
-        if (data.isEmpty()) {
-            finish(ReadResult::fault(reply->errorString()));
+    if (!m_transport) {
+        const ModuleSymbol module = loadModuleSymbol(m_modulePaths, kModbusTransportFactory);
+        const QString cannot = QStringLiteral("no se puede cargar el módulo Modbus %1: %2");
+        if (!module.address) {
+            finish(ReadResult::fault(cannot.arg(module.path, module.error)));
             return;
         }
-        const int code = static_cast<quint8>(data.at(0));
-        finish(ReadResult::fault(QStringLiteral("el equipo responde con la excepción %1 (%2)")
-                                     .arg(QString::number(code), modbusExceptionText(code))));
-        return;
+        const auto factory = reinterpret_cast<ModbusTransportFactory>(module.address);
+        m_transport.reset(factory(kModbusTransportVersion, &m_line));
+        if (!m_transport) {
+            finish(ReadResult::fault(
+                cannot.arg(module.path, QStringLiteral("es de otra versión del programa"))));
+            return;
+        }
     }
-    case QModbusDevice::TimeoutError:
-        finish(ReadResult::fault(
-            QStringLiteral("sin respuesta en %1 ms").arg(QString::number(m_options.timeoutMs))));
-        return;
-    default:
-        finish(ReadResult::fault(reply->errorString()));
-        return;
-    }
+    ModbusRead read;
+    read.unit = m_options.unit;
+    read.holding = m_options.holding;
+    read.address = m_options.address;
+    read.count = registerCount(m_options.type);
+    m_transport->read(read, [this](const ModbusAnswer &answer) {
+        finish(modbusReadResult(answer, m_options, m_tcp));
+    });
 }
 
 void ModbusSource::finish(const ReadResult &result) {
@@ -136,6 +56,32 @@ void ModbusSource::finish(const ReadResult &result) {
         return;
     m_pending = false;
     emit readDone(result);
+}
+
+ReadResult modbusReadResult(const ModbusAnswer &answer, const ModbusOptions &options, bool tcp) {
+    using Outcome = ModbusAnswer::Outcome;
+    const QString ms = QString::number(options.timeoutMs);
+    switch (answer.outcome) {
+    case Outcome::Registers:
+        return decodeModbus(answer.registers, options.type, options.order, options.scale);
+    case Outcome::OpenFailed:
+        return ReadResult::fault(QStringLiteral("no se puede abrir: ") + answer.detail);
+    case Outcome::ConnectionFailed:
+        return ReadResult::fault((tcp ? QStringLiteral("sin conexión: ")
+                                      : QStringLiteral("no se puede abrir el puerto serie: ")) +
+                                 answer.detail);
+    case Outcome::ConnectTimeout:
+        return ReadResult::fault(QStringLiteral("sin conexión en %1 ms").arg(ms));
+    case Outcome::ResponseTimeout:
+        return ReadResult::fault(QStringLiteral("sin respuesta en %1 ms").arg(ms));
+    case Outcome::Exception:
+        return ReadResult::fault(QStringLiteral("el equipo responde con la excepción %1 (%2)")
+                                     .arg(QString::number(answer.exceptionCode),
+                                          modbusExceptionText(answer.exceptionCode)));
+    case Outcome::OtherError:
+        break;
+    }
+    return ReadResult::fault(answer.detail);
 }
 
 QString modbusExceptionText(int code) {

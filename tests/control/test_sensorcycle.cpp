@@ -4,6 +4,7 @@
 #include "controllersettings.h"
 #include "frmprimero.h"
 #include "modalbox.h"
+#include "modbussource.h"
 #include "recordingport.h"
 #include "sensorreader.h"
 #include "statusline.h"
@@ -13,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <thread>
 
@@ -44,6 +46,7 @@ class TestSensorCycle : public QObject {
     Q_OBJECT
 
     RecordingPort *port = nullptr;
+    QTemporaryDir dir;
 
 private slots:
     void initTestCase() { configureControllerForTests(); }
@@ -153,6 +156,50 @@ private slots:
                                            {kPortB, 0x01},
                                            {kPortB, 0x80},
                                            {kPortB, 0x01}}));
+    }
+
+    // A Modbus module that cannot be loaded is a sensor fault like any other: the line and one
+    // notice name the module and the loader's reason, port B stays 0, the cycles go on.
+    void modbusModuleThatCannotLoad_data() {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("reason");
+        const QString notElf = dir.filePath(QStringLiteral("orvelo-modbus.so"));
+        QFile text(notElf);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray(200, 'x'));
+        text.close();
+        QTest::newRow("missing") << "/nonexistent/orvelo-modbus.so"
+                                 << "cannot open shared object file: No such file or directory";
+        QTest::newRow("not a library") << notElf << "invalid ELF header";
+        QTest::newRow("another version")
+            << OTHER_VERSION_MODULE << "es de otra versión del programa";
+    }
+    void modbusModuleThatCannotLoad() {
+        QFETCH(QString, module);
+        QFETCH(QString, reason);
+        const QString value = QStringLiteral("modbus-tcp://127.0.0.1:1502");
+        ControlWiring wiring = testWiring();
+        wiring.makeSensor = [&] {
+            return std::make_unique<ModbusSource>(*parseSourceSpec(value).spec, ModbusOptions{},
+                                                  QStringList{module});
+        };
+        frmPrimero window(wiring);
+        window.show();
+        QSignalSpy cycles(&window, &frmPrimero::cycleDone);
+        const QString said =
+            QStringLiteral("no se puede cargar el módulo Modbus %1: %2").arg(module, reason);
+        QTRY_COMPARE(countBoxesWithText(said), 1);
+        QCOMPARE(window.lblSensor->status(),
+                 QStringLiteral("Falla del sensor %1: %2. Salida en 0.").arg(value, said));
+        QTRY_VERIFY_WITH_TIMEOUT(cycles.size() >= 2, 5000);
+        for (const QList<QVariant> &c : cycles) {
+            const CycleRecord r = c.first().value<CycleRecord>();
+            QVERIFY(!r.reading && !r.sample);
+            QCOMPARE(r.output, 0);
+        }
+        QCOMPARE(lastPortB(port), 0);
+        QCOMPARE(window.lblTemp->text(), QStringLiteral("        ----"));
+        QCOMPARE(countBoxesWithText(said), 1);
     }
 
     // What the shell hands the window from the settings.

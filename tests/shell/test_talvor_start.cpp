@@ -107,9 +107,13 @@ private slots:
         QCOMPARE(quint8(card(cardPath).at(0x303)), quint8(0x90));
         QCOMPARE(heldCapabilities(talvor.processId()), QStringList());
         // What a controller with no broker, no Modbus source and the main window up never
-        // needs stays out of its memory.
+        // needs stays out of its memory: image format plugins, the Modbus module and what it
+        // pulls in.
         QVERIFY(!x.waitForWindow(QStringLiteral("^Orvelo, Control de Temperatura$")).isEmpty());
-        QCOMPARE(mapped(talvor.processId(), {QStringLiteral("/imageformats/")}), QStringList());
+        QCOMPARE(mapped(talvor.processId(),
+                        {QStringLiteral("/imageformats/"), QStringLiteral("orvelo-modbus"),
+                         QStringLiteral("libQt6SerialBus"), QStringLiteral("libQt6Network")}),
+                 QStringList());
 
         ::kill(pid_t(talvor.processId()), SIGTERM);
         QVERIFY(talvor.waitForFinished(20000));
