@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orvelo {
@@ -181,6 +183,17 @@ void frmBitacora::closeEvent(QCloseEvent *event) {
     // Keep the instance: what the operator typed stays for the next opening.
     XAceptar_Click();
     event->ignore();
+}
+
+void frmBitacora::hideEvent(QHideEvent *event) {
+    QDialog::hideEvent(event);
+    // Hidden for most of the run: the window's pixels (0.6 MB) go back until it is shown
+    // again, which makes a new native window. The widgets, and all the operator typed, stay.
+    if (!event->spontaneous())
+        QTimer::singleShot(0, this, [this] {
+            if (isHidden())
+                destroy();
+        });
 }
 
 void frmBitacora::keyPressEvent(QKeyEvent *event) {

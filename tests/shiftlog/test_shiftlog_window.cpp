@@ -254,8 +254,11 @@ void tst_frmBitacora::contentsSurviveHiding() {
         w->close();
     QVERIFY(w);
     QVERIFY(!w->isVisible());
+    // Hidden, it gives its native window and pixels back; the widgets stay.
+    QTRY_VERIFY(!w->testAttribute(Qt::WA_WState_Created));
 
     w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
     QVERIFY(w->opbTercer->isChecked());
     QVERIFY(!w->opbPrimer->isChecked() && !w->opbSegundo->isChecked() && !w->opbExtra->isChecked());
     QVERIFY(!w->chkPrimero->isChecked() && w->chkSegundo->isChecked());
