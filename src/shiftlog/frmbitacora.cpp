@@ -9,8 +9,8 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHideEvent>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -191,8 +191,11 @@ void frmBitacora::hideEvent(QHideEvent *event) {
     // again, which makes a new native window. The widgets, and all the operator typed, stay.
     if (!event->spontaneous())
         QTimer::singleShot(0, this, [this] {
-            if (isHidden())
-                destroy();
+            if (!isHidden())
+                return;
+            const QPoint at = pos(); // the new window opens where the operator left this one
+            destroy();
+            move(at);
         });
 }
 

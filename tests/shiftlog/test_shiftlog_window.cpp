@@ -245,6 +245,7 @@ void tst_frmBitacora::contentsSurviveHiding() {
     tick(w->chkOtro);
     w->MultiPage1->setCurrentWidget(w->Page2);
     type(w->txtReporte, QStringLiteral("Nota\nSegunda"));
+    w->move(40, 50); // where the operator left it
 
     if (how == QLatin1String("Aceptar"))
         QTest::mouseClick(w->XAceptar, Qt::LeftButton);
@@ -259,6 +260,7 @@ void tst_frmBitacora::contentsSurviveHiding() {
 
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->pos(), QPoint(40, 50));
     QVERIFY(w->opbTercer->isChecked());
     QVERIFY(!w->opbPrimer->isChecked() && !w->opbSegundo->isChecked() && !w->opbExtra->isChecked());
     QVERIFY(!w->chkPrimero->isChecked() && w->chkSegundo->isChecked());
