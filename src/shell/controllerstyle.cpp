@@ -3,7 +3,12 @@
 #include "artwork.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOption>
+#include <qdrawutil.h>
 
 namespace orvelo {
 
@@ -22,12 +27,46 @@ public:
         }
         return QProxyStyle::standardIcon(icon, option, widget);
     }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override {
+        if (element == PE_FrameGroupBox && baseStyle()->name() == QLatin1String("fusion")) {
+            // Fusion's frame: its nine-patch bitmap below the title, read here as the PNG it
+            // is, so that no plugin is asked what the file might be.
+            static const QPixmap frame = [] {
+                QImageReader png(
+                    QStringLiteral(
+                        ":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"),
+                    "png");
+                png.setAutoDetectImageFormat(false);
+                return QPixmap::fromImage(png.read());
+            }();
+            if (!frame.isNull()) {
+                const auto *box = qobject_cast<const QGroupBox *>(widget);
+                const bool titled = !box || box->isCheckable() || !box->title().isEmpty();
+                constexpr int kGap = 3;
+                const int top =
+                    kGap + (titled
+                                ? std::max(pixelMetric(PM_ExclusiveIndicatorHeight, option, widget),
+                                           option->fontMetrics.height())
+                                : 0);
+                qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0),
+                                  QMargins(6, 6, 6, 6), frame);
+                return;
+            }
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
 };
 
 } // namespace
 
+QStyle *makeControllerStyle() {
+    return new ControllerStyle;
+}
+
 void useControllerStyle() {
-    QApplication::setStyle(new ControllerStyle); // the application takes it
+    QApplication::setStyle(makeControllerStyle()); // the application takes it
 }
 
 } // namespace orvelo

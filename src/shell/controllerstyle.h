@@ -1,12 +1,16 @@
 #pragma once
 
+class QStyle;
+
 namespace orvelo {
 
-// The platform's widget style, except that the menu bar's overflow button gets an icon of our
-// own artwork: the style's stock icon is a bitmap file, and reading it makes Qt load and query
-// every image format plugin installed (a quarter of a megabyte of the controller's memory for
-// a button that three menus never need).
-// Call once, after the QApplication exists and before any window.
+// The platform's widget style, except where its stock drawing reads a bitmap file by name:
+// reading one makes Qt load and query every image format plugin installed, a quarter of a
+// megabyte of the controller's memory. The menu bar's overflow button gets an icon of our own
+// artwork; Fusion's group box frame is drawn from the same bitmap, read as the PNG it is.
+QStyle *makeControllerStyle();
+
+// Makes it the application's style: once, after the QApplication exists, before any window.
 void useControllerStyle();
 
 } // namespace orvelo
