@@ -1,9 +1,10 @@
 #include "ownmodule.h"
 
+#include "sharedlibrary.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <dlfcn.h>
 
 namespace orvelo {
 
@@ -31,20 +32,15 @@ ModuleSymbol loadModuleSymbol(const QStringList &paths, const char *symbol) {
             break;
         }
     }
-    const QByteArray file = QFile::encodeName(found.path);
-    // RTLD_NOW: a module that cannot resolve a symbol fails here, not halfway through a read.
-    void *handle = ::dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
-    if (handle)
-        found.address = ::dlsym(handle, symbol);
+    SharedLibrary module(found.path);
+    module.resolve(found.address, symbol);
+    // Kept even when it fails: what it loaded with it (Qt libraries) may not unload cleanly.
+    module.keep();
     if (!found.address) {
-        // Not closed: what it loaded with it (Qt libraries) may not unload cleanly.
-        const char *why = ::dlerror();
-        QString reason = why ? QString::fromLocal8Bit(why)
-                             : QStringLiteral("falta %1").arg(QLatin1StringView(symbol));
         // The loader starts with the path, which the caller names anyway.
-        if (reason.startsWith(found.path + QStringLiteral(": ")))
-            reason.remove(0, found.path.size() + 2);
-        found.error = reason;
+        found.error = module.reason();
+        if (found.error.startsWith(found.path + QStringLiteral(": ")))
+            found.error.remove(0, found.path.size() + 2);
     }
     return found;
 }

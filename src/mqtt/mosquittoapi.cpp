@@ -1,40 +1,23 @@
 #include "mosquittoapi.h"
 
-#include <dlfcn.h>
+#include "sharedlibrary.h"
 
 namespace orvelo {
 
 namespace {
 
-constexpr char kLibrary[] = "libmosquitto.so.1";
-
-QString lastError() {
-    const char *text = dlerror();
-    return text ? QString::fromLocal8Bit(text) : QString();
-}
-
 MosquittoApi load() {
+    SharedLibrary library(QStringLiteral("libmosquitto.so.1"));
     MosquittoApi api;
-    void *handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        api.error = QStringLiteral("no se puede cargar la biblioteca %1 (%2)")
-                        .arg(QLatin1StringView(kLibrary), lastError());
-        return api;
-    }
-    QString missing;
-#define ORVELO_MOSQUITTO_RESOLVE(name)                                                             \
-    api.name = reinterpret_cast<decltype(api.name)>(dlsym(handle, #name));                         \
-    if (!api.name && missing.isEmpty())                                                            \
-        missing = QStringLiteral("a la biblioteca %1 le falta %2 (%3)")                            \
-                      .arg(QLatin1StringView(kLibrary), QLatin1StringView(#name), lastError());
+#define ORVELO_MOSQUITTO_RESOLVE(name) library.resolve(api.name, #name);
     ORVELO_MOSQUITTO_FUNCTIONS(ORVELO_MOSQUITTO_RESOLVE)
 #undef ORVELO_MOSQUITTO_RESOLVE
-    if (!missing.isEmpty()) {
-        dlclose(handle);
+    if (!library.ok()) {
         MosquittoApi none;
-        none.error = missing;
+        none.error = library.error();
         return none;
     }
+    library.keep(); // set up once, used until the process ends
     api.mosquitto_lib_init();
     return api;
 }

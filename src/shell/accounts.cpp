@@ -1,9 +1,12 @@
 #include "accounts.h"
 
 #include "settings.h"
+#include "sharedlibrary.h"
 
+// Prototypes and constants only: the functions come from Sodium below.
 #include <sodium.h>
 
+#include <cerrno>
 #include <utility>
 
 namespace orvelo {
@@ -29,11 +32,25 @@ std::function<bool()> &initialiser() {
     return init;
 }
 
-bool ensureSodium() {
-    if (initialiser())
-        return initialiser()();
-    return sodium_init() >= 0;
-}
+// libsodium is needed only while a password is checked or hashed: it is loaded for that and
+// closed again, so that its pages are not in the controller between logins.
+struct Sodium {
+    SharedLibrary library{QStringLiteral("libsodium.so.23")};
+    decltype(&::sodium_init) init = nullptr;
+    decltype(&::crypto_pwhash_str_verify) verify = nullptr;
+    decltype(&::crypto_pwhash_str) hash = nullptr;
+    QString problem; // empty once it is loaded and initialised
+
+    Sodium() {
+        library.resolve(init, "sodium_init");
+        library.resolve(verify, "crypto_pwhash_str_verify");
+        library.resolve(hash, "crypto_pwhash_str");
+        if (!library.ok())
+            problem = library.error();
+        else if (!(initialiser() ? initialiser()() : init() >= 0))
+            problem = QStringLiteral("la biblioteca de contraseñas (libsodium) no se pudo iniciar");
+    }
+};
 
 QString &lastProblem() {
     static QString problem;
@@ -50,9 +67,9 @@ settings::accounts::Stored accountsInForce() {
     return stored;
 }
 
-bool verify(const QByteArray &hash, const QByteArray &password) {
-    return crypto_pwhash_str_verify(hash.constData(), password.constData(),
-                                    static_cast<unsigned long long>(password.size())) == 0;
+bool verify(const Sodium &sodium, const QByteArray &hash, const QByteArray &password) {
+    return sodium.verify(hash.constData(), password.constData(),
+                         static_cast<unsigned long long>(password.size())) == 0;
 }
 
 } // namespace
@@ -66,9 +83,9 @@ void Accounts::setInitialiser(std::function<bool()> init) {
 }
 
 Accounts::Result Accounts::check(const QString &user, const QString &password) {
-    if (!ensureSodium()) {
-        lastProblem() =
-            QStringLiteral("la biblioteca de contraseñas (libsodium) no se pudo iniciar");
+    const Sodium sodium;
+    if (!sodium.problem.isEmpty()) {
+        lastProblem() = sodium.problem;
         return Result::Unavailable;
     }
     const settings::accounts::Stored stored = accountsInForce();
@@ -79,21 +96,26 @@ Accounts::Result Accounts::check(const QString &user, const QString &password) {
     const QByteArray pw = password.toUtf8();
     const QByteArray hash = stored.hashes.value(user).toLatin1();
     if (hash.isEmpty()) {
-        verify(QByteArray(kDecoy), pw);
+        verify(sodium, QByteArray(kDecoy), pw);
         return Result::UnknownUser;
     }
-    return verify(hash, pw) ? Result::Accepted : Result::WrongPassword;
+    return verify(sodium, hash, pw) ? Result::Accepted : Result::WrongPassword;
 }
 
 QString Accounts::hash(const QString &password) {
-    if (!ensureSodium())
+    const Sodium sodium;
+    if (!sodium.problem.isEmpty()) {
+        lastProblem() = sodium.problem;
         return {};
+    }
     const QByteArray pw = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (sodium.hash(out, pw.constData(), static_cast<unsigned long long>(pw.size()),
+                    crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+        lastProblem() =
+            QStringLiteral("libsodium no pudo calcular el hash (%1)").arg(qt_error_string(errno));
         return {};
+    }
     return QString::fromLatin1(out);
 }
 
@@ -104,7 +126,7 @@ QString Accounts::setPassword(const QString &user, const QString &password, Scop
         return QStringLiteral("la contraseña no puede estar vacía");
     const QString hashed = hash(password);
     if (hashed.isEmpty())
-        return QStringLiteral("no se pudo calcular el hash de la contraseña");
+        return QStringLiteral("no se pudo calcular el hash de la contraseña: %1").arg(problem());
     settings::accounts::Stored stored = accountsInForce();
     if (!stored.error.isEmpty())
         return stored.error;

@@ -11,21 +11,21 @@ namespace orvelo {
 // user's file; without either the three built-in accounts apply.
 class Accounts {
 public:
-    // Unavailable: no password can be checked (libsodium could not be initialised, or the
-    // system's accounts file cannot be read); problem() says why.
+    // Unavailable: no password can be checked (libsodium could not be loaded or initialised,
+    // or the system's accounts file cannot be read); problem() says why.
     enum class Result { Accepted, WrongPassword, UnknownUser, Unavailable };
     enum class Scope { User, System };
 
     // Exact, case-sensitive user name; the password is verified in constant time and an
     // unknown name costs one verification too, so timing does not reveal which names exist.
     static Result check(const QString &user, const QString &password);
-    // Why the last check was Unavailable.
+    // Why the last check was Unavailable, or the last hash failed.
     static QString problem();
 
-    // Replaces libsodium's initialisation (tests); empty: the real one.
+    // Replaces sodium_init once the library is loaded (tests); empty: the real one.
     static void setInitialiser(std::function<bool()> init);
 
-    // A new Argon2id hash string for a password (empty on failure).
+    // A new Argon2id hash string for a password (empty on failure, then problem() says why).
     static QString hash(const QString &password);
 
     // Sets a user's password. In the user's file: the first time, the built-in accounts are

@@ -23,8 +23,10 @@ class TestPasswd : public QObject {
         QString err;
     };
 
-    static Run run(const QStringList &args, const QByteArray &input) {
+    static Run run(const QStringList &args, const QByteArray &input,
+                   const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) {
         QProcess p;
+        p.setProcessEnvironment(env);
         p.start(QStringLiteral(TALVOR_PASSWD), args);
         p.write(input);
         p.closeWriteChannel();
@@ -105,6 +107,23 @@ private slots:
         const Run r = run(args, input);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY(!r.err.isEmpty());
+        QVERIFY(!QFile::exists(settingsFile()));
+    }
+
+    // libsodium is loaded only to hash: one that cannot be loaded is named with the loader's
+    // reason, and nothing is written.
+    void unloadableLibsodiumIsNamed() {
+        QTemporaryDir dir;
+        QFile library(dir.filePath(QStringLiteral("libsodium.so.23")));
+        QVERIFY(library.open(QIODevice::WriteOnly)); // empty: not a library
+        library.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"), dir.path());
+        const Run r = run({QStringLiteral("Operador")}, "nueva clave\nnueva clave\n", env);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("libsodium.so.23")) &&
+                     r.err.contains(QStringLiteral("file too short")),
+                 qPrintable(r.err));
         QVERIFY(!QFile::exists(settingsFile()));
     }
 

@@ -108,11 +108,12 @@ private slots:
         QCOMPARE(heldCapabilities(talvor.processId()), QStringList());
         // What a controller with no broker, no Modbus source and the main window up never
         // needs stays out of its memory: image format plugins, the Modbus module and what it
-        // pulls in.
+        // pulls in, and libsodium once the password has been checked.
         QVERIFY(!x.waitForWindow(QStringLiteral("^Orvelo, Control de Temperatura$")).isEmpty());
         QCOMPARE(mapped(talvor.processId(),
                         {QStringLiteral("/imageformats/"), QStringLiteral("orvelo-modbus"),
-                         QStringLiteral("libQt6SerialBus"), QStringLiteral("libQt6Network")}),
+                         QStringLiteral("libQt6SerialBus"), QStringLiteral("libQt6Network"),
+                         QStringLiteral("libsodium")}),
                  QStringList());
 
         ::kill(pid_t(talvor.processId()), SIGTERM);
