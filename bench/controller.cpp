@@ -6,7 +6,7 @@
 // Prints key=value lines: CPU time over the steady period, peak memory, and the error of the
 // control window's one-second timer period.
 
-#include "artwork.h"
+#include "icon.h"
 #include "benchutil.h"
 #include "controllerstyle.h"
 #include "fonts.h"

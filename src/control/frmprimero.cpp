@@ -1,6 +1,6 @@
 #include "frmprimero.h"
 
-#include "artwork.h"
+#include "icon.h"
 #include "beep.h"
 #include "controlcycle.h"
 #include "notice.h"

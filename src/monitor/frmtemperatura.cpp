@@ -1,6 +1,6 @@
 #include "frmtemperatura.h"
 
-#include "artwork.h"
+#include "icon.h"
 #include "fonts.h"
 #include "notice.h"
 #include "seriallink.h"

@@ -3,7 +3,7 @@
 #include "notice.h"
 #include "telemetryfollower.h"
 
-#include "artwork.h"
+#include "icon.h"
 #include "fonts.h"
 #include "settings.h"
 #include "termsignals.h"

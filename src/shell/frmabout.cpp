@@ -1,6 +1,6 @@
 #include "frmabout.h"
 
-#include "artwork.h"
+#include "icon.h"
 #include "fonts.h"
 #include "picturebox.h"
 

@@ -2,6 +2,7 @@
 
 #include "accounts.h"
 #include "artwork.h"
+#include "icon.h"
 #include "clickableimage.h"
 #include "lifecycle.h"
 

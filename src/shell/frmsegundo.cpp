@@ -1,6 +1,6 @@
 #include "frmsegundo.h"
 
-#include "artwork.h"
+#include "icon.h"
 #include "clickableimage.h"
 #include "fonts.h"
 #include "picturebox.h"

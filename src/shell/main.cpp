@@ -1,6 +1,6 @@
 #include "lifecycle.h"
 
-#include "artwork.h"
+#include "icon.h"
 #include "controllerstyle.h"
 #include "fonts.h"
 #include "notice.h"

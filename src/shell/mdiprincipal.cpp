@@ -1,6 +1,7 @@
 #include "mdiprincipal.h"
 
 #include "artwork.h"
+#include "icon.h"
 #include "clocktext.h"
 #include "fonts.h"
 #include "lifecycle.h"

@@ -1,6 +1,6 @@
 #include "frmbitacora.h"
 
-#include "artwork.h"
+#include "icon.h"
 #include "clocktext.h"
 #include "notice.h"
 #include "shiftreport.h"
