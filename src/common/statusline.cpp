@@ -8,7 +8,9 @@ StatusLine::StatusLine(QWidget *parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setFrameShape(QFrame::StyledPanel);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Selectable from the first press on (mousePressEvent), not before: a selectable or
+    // focusable label lays its text out as a rich text document, which cost a window's first
+    // paint more than the text itself. It looks the same either way.
 }
 
 void StatusLine::setStatus(const QString &status) {
@@ -24,13 +26,35 @@ void StatusLine::resizeEvent(QResizeEvent *event) {
     fit();
 }
 
+void StatusLine::showEvent(QShowEvent *event) {
+    QLabel::showEvent(event);
+    fit();
+}
+
 void StatusLine::changeEvent(QEvent *event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fit();
 }
 
+void StatusLine::mousePressEvent(QMouseEvent *event) {
+    if (!(textInteractionFlags() & Qt::TextSelectableByMouse)) {
+        // Now a selectable label, which a click gives the focus (for copying with Ctrl+C);
+        // this first click came before the label could take it.
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setFocus(Qt::MouseFocusReason);
+    }
+    QLabel::mousePressEvent(event);
+}
+
 void StatusLine::fit() {
+    // Until shown, the line has no width of its own yet (a window sets the status before its
+    // layout has run): the text is cut once shown, not measured for a width it never has.
+    if (!isVisible()) {
+        setText(m_status);
+        setToolTip(QString());
+        return;
+    }
     // The label's own inner spacing: a framed label indents its text by half an "x".
     const int inset = indent() >= 0      ? indent()
                       : frameWidth() > 0 ? fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2

@@ -6,7 +6,8 @@ namespace orvelo {
 
 // One line of status text that never widens its window: where the line is too short for
 // the text, the text is cut in the middle, as both ends carry the meaning (which port;
-// what happens next), and the whole text is in the tooltip.
+// what happens next), and the whole text is in the tooltip. The text can be selected with
+// the mouse (to copy a path or a reason).
 class StatusLine : public QLabel {
     Q_OBJECT
 public:
@@ -18,7 +19,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void fit();
