@@ -6,7 +6,6 @@
 // Prints key=value lines: CPU time over the steady period, peak memory, and the error of the
 // control window's one-second timer period.
 
-#include "icon.h"
 #include "benchutil.h"
 #include "controllerstyle.h"
 #include "fonts.h"
@@ -15,6 +14,7 @@
 #include "frmlogin.h"
 #include "frmprimero.h"
 #include "frmsegundo.h"
+#include "icon.h"
 #include "lifecycle.h"
 #include "settings.h"
 #include "windows.h"

@@ -1,8 +1,8 @@
 #include "frmprimero.h"
 
-#include "icon.h"
 #include "beep.h"
 #include "controlcycle.h"
+#include "icon.h"
 #include "notice.h"
 #include "portdriver.h"
 #include "rounding.h"

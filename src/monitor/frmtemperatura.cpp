@@ -1,7 +1,7 @@
 #include "frmtemperatura.h"
 
-#include "icon.h"
 #include "fonts.h"
+#include "icon.h"
 #include "notice.h"
 #include "seriallink.h"
 #include "statusline.h"

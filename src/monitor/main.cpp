@@ -3,8 +3,8 @@
 #include "notice.h"
 #include "telemetryfollower.h"
 
-#include "icon.h"
 #include "fonts.h"
+#include "icon.h"
 #include "settings.h"
 #include "termsignals.h"
 

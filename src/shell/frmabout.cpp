@@ -1,7 +1,7 @@
 #include "frmabout.h"
 
-#include "icon.h"
 #include "fonts.h"
+#include "icon.h"
 #include "picturebox.h"
 
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "accounts.h"
 #include "artwork.h"
-#include "icon.h"
 #include "clickableimage.h"
+#include "icon.h"
 #include "lifecycle.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "frmsegundo.h"
 
-#include "icon.h"
 #include "clickableimage.h"
 #include "fonts.h"
+#include "icon.h"
 #include "picturebox.h"
 #include "screentexts.h"
 

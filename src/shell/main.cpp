@@ -1,8 +1,8 @@
 #include "lifecycle.h"
 
-#include "icon.h"
 #include "controllerstyle.h"
 #include "fonts.h"
+#include "icon.h"
 #include "notice.h"
 #include "privileges.h"
 #include "settings.h"

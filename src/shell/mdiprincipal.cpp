@@ -1,9 +1,9 @@
 #include "mdiprincipal.h"
 
 #include "artwork.h"
-#include "icon.h"
 #include "clocktext.h"
 #include "fonts.h"
+#include "icon.h"
 #include "lifecycle.h"
 #include "picturebox.h"
 

@@ -1,7 +1,7 @@
 #include "frmbitacora.h"
 
-#include "icon.h"
 #include "clocktext.h"
+#include "icon.h"
 #include "notice.h"
 #include "shiftreport.h"
 
