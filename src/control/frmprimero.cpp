@@ -4,6 +4,7 @@
 #include "controlcycle.h"
 #include "icon.h"
 #include "notice.h"
+#include "panelbox.h"
 #include "portdriver.h"
 #include "rounding.h"
 #include "sensorreader.h"
@@ -158,15 +159,10 @@ frmPrimero::SetPointBlock frmPrimero::buildSetPointBlock(QVBoxLayout *panel, con
 }
 
 QGroupBox *frmPrimero::buildControlPanel() {
-    frmControl = new QGroupBox(QStringLiteral("Control"), this);
+    // A light panel on the grey window with its caption inside the frame.
+    frmControl = new PanelBox(QStringLiteral("Control"), this);
     frmControl->setObjectName(QStringLiteral("frmControl"));
     frmControl->setPalette(systemWindowPalette());
-    // A light panel on the grey window with its caption inside the frame.
-    frmControl->setStyleSheet(QStringLiteral(
-        "QGroupBox#frmControl { background-color: palette(window); border: 1px solid #5a5a5a;"
-        " border-radius: 3px; margin-top: 0px; padding-top: 1.3em; }"
-        "QGroupBox#frmControl::title { subcontrol-origin: padding; subcontrol-position: top left;"
-        " left: 8px; top: 4px; font-weight: bold; }"));
     auto *panel = new QVBoxLayout(frmControl);
     const SetPointBlock max = buildSetPointBlock(
         panel, QStringLiteral("Set Point Temperatura Máxima (°C)"), QColor(128, 0, 0),

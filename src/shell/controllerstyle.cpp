@@ -28,6 +28,13 @@ public:
         return QProxyStyle::standardIcon(icon, option, widget);
     }
 
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returned) const override {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*'; // the login's password shows as asterisks
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override {
         if (element == PE_FrameGroupBox && baseStyle()->name() == QLatin1String("fusion")) {

@@ -8,6 +8,8 @@ namespace orvelo {
 // reading one makes Qt load and query every image format plugin installed, a quarter of a
 // megabyte of the controller's memory. The menu bar's overflow button gets an icon of our own
 // artwork; Fusion's group box frame is drawn from the same bitmap, read as the PNG it is.
+// Passwords show as asterisks: so set in the style, no widget needs a style sheet, whose
+// engine would cost memory.
 QStyle *makeControllerStyle();
 
 // Makes it the application's style: once, after the QApplication exists, before any window.

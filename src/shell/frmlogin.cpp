@@ -31,7 +31,6 @@ frmLogin::frmLogin(QWidget *parent) : QDialog(parent) {
     lblLabels[1] = new QLabel(QStringLiteral("&Contraseña:"), this);
     txtPassword = new QLineEdit(this);
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     txtPassword->setAttribute(Qt::WA_InputMethodEnabled, false);
     txtPassword->setToolTip(QStringLiteral("Introduzca su Clave"));
     lblLabels[0]->setBuddy(txtUserName);

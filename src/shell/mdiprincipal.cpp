@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QLinearGradient>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTime>
@@ -40,11 +41,12 @@ MDIPrincipal::MDIPrincipal(QWidget *parent) : QMainWindow(parent) {
     Picture1 = new QWidget(this);
     Picture1->setToolTip(QStringLiteral("Orvelo Controlador de Temperatura"));
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setAttribute(Qt::WA_StyledBackground);
-    Picture1->setStyleSheet(QStringLiteral(
-        "#Picture1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #dfe7ee, "
-        "stop:1 #8fa3b5); }"));
-    setBackgroundPicture(Picture1, QStringLiteral(":/orvelo/fondo.svg"));
+    // Where the picture cannot be drawn, a gradient of its colours stands in.
+    QLinearGradient sky(0, 0, 1, 1);
+    sky.setCoordinateMode(QGradient::ObjectBoundingMode);
+    sky.setColorAt(0, QColor(0xdf, 0xe7, 0xee));
+    sky.setColorAt(1, QColor(0x8f, 0xa3, 0xb5));
+    setBackgroundPicture(Picture1, QStringLiteral(":/orvelo/fondo.svg"), sky);
     Picture2 = new QLabel(Picture1);
     Picture2->setPixmap(
         svgPixmap(QStringLiteral(":/orvelo/marca.svg"), {48, 48}, devicePixelRatioF()));

@@ -18,13 +18,17 @@ QRectF fitted(QSizeF picture, const QRectF &box, Qt::AspectRatioMode mode) {
 
 class BackgroundPainter : public QObject {
 public:
-    BackgroundPainter(const QString &resource, QWidget *widget)
-        : QObject(widget), m_renderer(resource) {}
+    BackgroundPainter(const QString &resource, QWidget *widget, const QBrush &fallback)
+        : QObject(widget), m_renderer(resource), m_fallback(fallback) {}
 
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() != QEvent::Paint || !m_renderer.isValid())
+        if (event->type() != QEvent::Paint)
             return false;
         auto *widget = static_cast<QWidget *>(watched);
+        if (!m_renderer.isValid()) {
+            QPainter(widget).fillRect(widget->rect(), m_fallback);
+            return false;
+        }
         const QRect area = static_cast<QPaintEvent *>(event)->rect();
         QPainter painter(widget);
         if (16 * area.width() * area.height() > widget->width() * widget->height()) {
@@ -59,6 +63,7 @@ private:
     }
 
     QSvgRenderer m_renderer;
+    QBrush m_fallback;
     QPixmap m_patch;
     QRect m_patchArea;
     QSize m_patchWidgetSize;
@@ -78,8 +83,8 @@ void PictureBox::paintEvent(QPaintEvent *) {
         m_renderer.render(&painter, fitted(m_renderer.defaultSize(), rect(), Qt::KeepAspectRatio));
 }
 
-void setBackgroundPicture(QWidget *widget, const QString &resource) {
-    widget->installEventFilter(new BackgroundPainter(resource, widget));
+void setBackgroundPicture(QWidget *widget, const QString &resource, const QBrush &fallback) {
+    widget->installEventFilter(new BackgroundPainter(resource, widget, fallback));
 }
 
 } // namespace orvelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QSvgRenderer>
 #include <QWidget>
 
@@ -23,7 +24,8 @@ private:
 };
 
 // Paints the picture behind the widget's children, covering the whole widget and cropping
-// what does not fit, so a background keeps its proportions at any window size.
-void setBackgroundPicture(QWidget *widget, const QString &resource);
+// what does not fit, so a background keeps its proportions at any window size. A picture
+// that cannot be read leaves `fallback` there instead.
+void setBackgroundPicture(QWidget *widget, const QString &resource, const QBrush &fallback = {});
 
 } // namespace orvelo

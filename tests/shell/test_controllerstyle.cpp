@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -64,6 +65,19 @@ private slots:
         QGroupBox box(title);
         box.setCheckable(checkable);
         QCOMPARE(drawn(box, ours), drawn(box, fusion.get()));
+    }
+
+    void passwordShowsAsterisks() {
+        const auto typed = [](QLineEdit &edit) {
+            edit.setEchoMode(QLineEdit::Password);
+            edit.setText(QStringLiteral("Brunelto"));
+            edit.resize(160, 24);
+            return edit.grab().toImage();
+        };
+        QLineEdit ours;
+        QLineEdit asterisks;
+        asterisks.setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+        QCOMPARE(typed(ours), typed(asterisks));
     }
 };
 

@@ -119,6 +119,16 @@ private slots:
         flushDeletes();
     }
 
+    void backgroundWithoutItsPictureShowsTheFallback() {
+        QWidget w;
+        w.resize(60, 40);
+        const QColor fallback(0x12, 0x34, 0x56);
+        setBackgroundPicture(&w, QStringLiteral(":/orvelo/no-such-picture.svg"), fallback);
+        const QImage shot = w.grab().toImage();
+        QCOMPARE(shot.pixelColor(0, 0), fallback);
+        QCOMPARE(shot.pixelColor(59, 39), fallback);
+    }
+
     void twipsToPixels_data() {
         QTest::addColumn<int>("twips");
         QTest::addColumn<qreal>("dpi");

@@ -149,6 +149,18 @@ private slots:
         QCOMPARE(shell.endCode, -1);
     }
 
+    void noWidgetCarriesAStyleSheet() {
+        // A style sheet puts the widget and everything in it through Qt's style-sheet engine,
+        // half a megabyte of the controller's memory.
+        shell.logInAsOperator();
+        main()->mnuFormularios_Segundo->trigger();
+        main()->mnuHelp_About->trigger();
+        main()->mnuBitacora_Bitacora->trigger();
+        QVERIFY(qApp->styleSheet().isEmpty());
+        for (const QWidget *w : QApplication::allWidgets())
+            QVERIFY2(w->styleSheet().isEmpty(), qPrintable(w->metaObject()->className()));
+    }
+
     void menusInOrder() {
         shell.logInAsOperator();
         QStringList captions;
