@@ -12,7 +12,7 @@ namespace {
 constexpr int kBorder = 1;
 constexpr int kRadius = 3;
 const QColor kBorderColour(0x5a, 0x5a, 0x5a);
-const QPoint kCaptionOffset(8, 4); // from the inner edge of the border
+const QPoint kCaptionOffset(8, 4);    // from the inner edge of the border
 constexpr qreal kCaptionBandEm = 1.3; // the band above the contents, in line heights
 
 // One side of the border: its straight part and its halves of the two corners beside it,
@@ -74,8 +74,7 @@ void PanelBox::paintEvent(QPaintEvent *) {
     const QRectF topLeft(r.left() + half, r.top() + half, d, d);
     const QRectF topRight(r.right() - 2 * kRadius + half, r.top() + half, d, d);
     const QRectF bottomLeft(r.left() + half, r.bottom() - 2 * kRadius + half, d, d);
-    const QRectF bottomRight(r.right() - 2 * kRadius + half, r.bottom() - 2 * kRadius + half, d,
-                             d);
+    const QRectF bottomRight(r.right() - 2 * kRadius + half, r.bottom() - 2 * kRadius + half, d, d);
     const qreal across = r.width() - 2 * kRadius;
     const qreal down = r.height() - 2 * kRadius;
     // Bottom, right, left, top: where corners overlap, the later side's pixels are on top.

@@ -9,8 +9,8 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QLinearGradient>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QMenuBar>
 #include <QTime>
 #include <QTimer>

@@ -12,11 +12,11 @@ using namespace orvelo;
 
 namespace {
 
-const QString kSheet = QStringLiteral(
-    "QGroupBox { background-color: palette(window); border: 1px solid #5a5a5a;"
-    " border-radius: 3px; margin-top: 0px; padding-top: 1.3em; }"
-    "QGroupBox::title { subcontrol-origin: padding; subcontrol-position: top left;"
-    " left: 8px; top: 4px; font-weight: bold; }");
+const QString kSheet =
+    QStringLiteral("QGroupBox { background-color: palette(window); border: 1px solid #5a5a5a;"
+                   " border-radius: 3px; margin-top: 0px; padding-top: 1.3em; }"
+                   "QGroupBox::title { subcontrol-origin: padding; subcontrol-position: top left;"
+                   " left: 8px; top: 4px; font-weight: bold; }");
 
 // A grey window, as the control window is, holding the box with a little content.
 struct Scene {
@@ -83,7 +83,6 @@ private slots:
         QCOMPARE(ours.window.grab().toImage(), reference.window.grab().toImage());
         QApplication::setFont(before);
     }
-
 };
 
 QTEST_MAIN(TestPanelBox)
