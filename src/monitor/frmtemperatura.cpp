@@ -37,13 +37,17 @@ QString sinceText(qint64 seconds) {
 }
 
 frmTemperatura::frmTemperatura(QString serialDevice, QWidget *parent)
-    : QWidget(parent), m_serialDevice(std::move(serialDevice)) {
+    : QWidget(parent), MSComm1(new SerialLink(this)), m_serialDevice(std::move(serialDevice)) {
+    // Opening the port waits for its lock file to reach the disk: that wait passes on a helper
+    // thread while the window is built, and Form_Load takes the port as opened.
+    configureTelemetryPort(*MSComm1, m_serialDevice);
+    MSComm1->openAhead();
     build();
     Form_Load();
 }
 
 frmTemperatura::frmTemperatura(TelemetryFollower *follower, const QString &problem, QWidget *parent)
-    : QWidget(parent), m_follower(follower), m_problem(problem) {
+    : QWidget(parent), MSComm1(new SerialLink(this)), m_follower(follower), m_problem(problem) {
     // Nothing is charted before the controller's first reading arrives.
     m_noReading = true;
     build();
@@ -101,7 +105,6 @@ void frmTemperatura::build() {
     outer->addWidget(lblStatus);
     resize(720, 560);
 
-    MSComm1 = new SerialLink(this);
     // While the controller has no good reading, nothing is charted.
     trend = new Trend(
         DynaPlot1,

@@ -1,5 +1,6 @@
 #include "seriallink.h"
 
+#include <QThread>
 #include <QTimer>
 
 namespace orvelo {
@@ -23,7 +24,39 @@ std::optional<QSerialPort::Parity> parityFromLetter(const QString &letter) {
     return std::nullopt;
 }
 
+QSerialPort::FlowControl flowControl(qint32 handshaking) {
+    return handshaking == 0   ? QSerialPort::NoFlowControl
+           : handshaking == 1 ? QSerialPort::SoftwareControl
+                              : QSerialPort::HardwareControl;
+}
+
+// What a port is opened with; an opened-ahead port is kept only if the set-up still says this.
+struct LineSetUp {
+    QString device;
+    CommSettings line;
+    QSerialPort::FlowControl flow;
+    qint64 bufferSize;
+
+    friend bool operator==(const LineSetUp &, const LineSetUp &) = default;
+
+    void applyTo(QSerialPort &port) const {
+        port.setPortName(device);
+        port.setBaudRate(line.baud);
+        port.setParity(line.parity);
+        port.setDataBits(line.dataBits);
+        port.setStopBits(line.stopBits);
+        port.setFlowControl(flow);
+        port.setReadBufferSize(bufferSize);
+    }
+};
+
 } // namespace
+
+struct SerialLink::Ahead {
+    LineSetUp setUp;
+    std::unique_ptr<QThread> thread;
+    QSerialPort *port = nullptr; // set by the thread; read once it has ended
+};
 
 std::optional<CommSettings> parseCommSettings(const QString &text) {
     const QStringList parts = text.split(QLatin1Char(','));
@@ -59,7 +92,7 @@ QString deviceForPort(int port) {
 }
 
 SerialLink::SerialLink(QObject *parent) : QObject(parent) {
-    m_serial = new QSerialPort(this);
+    attach(new QSerialPort);
     m_retry = new QTimer(this);
     m_retry->setInterval(kDefaultRetryMs);
     m_quiet = new QTimer(this);
@@ -69,13 +102,24 @@ SerialLink::SerialLink(QObject *parent) : QObject(parent) {
 
     connect(&m_health, &FailureReporter::statusChanged, this, &SerialLink::statusChanged);
     connect(&m_health, &FailureReporter::failed, this, &SerialLink::failed);
-    connect(m_serial, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
-    connect(m_serial, &QSerialPort::errorOccurred, this, &SerialLink::onError);
     connect(m_quiet, &QTimer::timeout, this, &SerialLink::onQuietTimeout);
     connect(m_retry, &QTimer::timeout, this, [this] {
         if (tryOpen())
             m_retry->stop();
     });
+}
+
+SerialLink::~SerialLink() {
+    // A helper thread still opening must not outlive the link; its port closes with it.
+    delete takeAhead();
+}
+
+void SerialLink::attach(QSerialPort *port) {
+    delete m_serial;
+    m_serial = port;
+    m_serial->setParent(this);
+    connect(m_serial, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
+    connect(m_serial, &QSerialPort::errorOccurred, this, &SerialLink::onError);
 }
 
 void SerialLink::setInBufferSize(qint16 bytes) {
@@ -114,8 +158,52 @@ void SerialLink::setPortOpen(bool open) {
         return;
     m_wanted = true;
     m_device = m_givenDevice.isEmpty() ? deviceForPort(m_port) : m_givenDevice;
-    if (!tryOpen())
+    bool opened = false;
+    if (QSerialPort *port = takeAhead()) {
+        attach(port);
+        opened = reportOpen();
+    } else {
+        opened = tryOpen();
+    }
+    if (!opened)
         m_retry->start();
+}
+
+void SerialLink::openAhead() {
+    const auto line = parseCommSettings(m_settings);
+    if (m_wanted || m_ahead || !line)
+        return; // an invalid text is reported by setPortOpen
+    auto ahead = std::make_unique<Ahead>();
+    ahead->setUp = {m_givenDevice.isEmpty() ? deviceForPort(m_port) : m_givenDevice, *line,
+                    flowControl(m_handshaking), m_framer.capacity()};
+    Ahead *state = ahead.get();
+    QThread *home = thread();
+    ahead->thread.reset(QThread::create([state, home] {
+        auto *port = new QSerialPort;
+        state->setUp.applyTo(*port);
+        port->open(QIODevice::ReadWrite);
+        // Its notifiers go along: they watch the line from the owner's event loop on, and what
+        // arrives before stays in the device until then.
+        port->moveToThread(home);
+        state->port = port;
+    }));
+    ahead->thread->start();
+    m_ahead = std::move(ahead);
+}
+
+QSerialPort *SerialLink::takeAhead() {
+    if (!m_ahead)
+        return nullptr;
+    const std::unique_ptr<Ahead> ahead = std::move(m_ahead);
+    ahead->thread->wait();
+    const auto line = parseCommSettings(m_settings);
+    const bool same = line && ahead->setUp == LineSetUp{m_device, *line, flowControl(m_handshaking),
+                                                        m_framer.capacity()};
+    if (!same) {
+        delete ahead->port;
+        return nullptr;
+    }
+    return ahead->port;
 }
 
 bool SerialLink::tryOpen() {
@@ -130,17 +218,16 @@ bool SerialLink::tryOpen() {
                 .arg(portLabel(), m_settings));
         return false;
     }
-    m_serial->setPortName(m_device);
-    m_serial->setBaudRate(settings->baud);
-    m_serial->setParity(settings->parity);
-    m_serial->setDataBits(settings->dataBits);
-    m_serial->setStopBits(settings->stopBits);
-    m_serial->setFlowControl(m_handshaking == 0   ? QSerialPort::NoFlowControl
-                             : m_handshaking == 1 ? QSerialPort::SoftwareControl
-                                                  : QSerialPort::HardwareControl);
-    m_serial->setReadBufferSize(m_framer.capacity());
+    LineSetUp{m_device, *settings, flowControl(m_handshaking), m_framer.capacity()}.applyTo(
+        *m_serial);
+    m_serial->open(QIODevice::ReadWrite);
+    return reportOpen();
+}
+
+// The outcome of opening m_serial, for the status line and the operator.
+bool SerialLink::reportOpen() {
     const QString retry = QStringLiteral(". Reintento cada %1 s").arg(m_retry->interval() / 1000.0);
-    if (!m_serial->open(QIODevice::ReadWrite)) {
+    if (!m_serial->isOpen()) {
         const QString reason = m_serial->errorString();
         QString message = QStringLiteral("No se puede abrir el %1: %2.").arg(portLabel(), reason);
         if (m_serial->error() == QSerialPort::PermissionError)
@@ -220,6 +307,11 @@ void SerialLink::onQuietTimeout() {
 }
 
 void setUpTelemetryPort(SerialLink &link, const QString &device) {
+    configureTelemetryPort(link, device);
+    link.setPortOpen(true);
+}
+
+void configureTelemetryPort(SerialLink &link, const QString &device) {
     link.setCommPort(1);
     link.setDevice(device);
     link.setInBufferSize(1024);
@@ -230,7 +322,6 @@ void setUpTelemetryPort(SerialLink &link, const QString &device) {
     link.setHandshaking(0);
     link.setDTREnable(false);
     link.setNullDiscard(false);
-    link.setPortOpen(true);
 }
 
 } // namespace orvelo

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QTimer;
@@ -35,6 +36,7 @@ class SerialLink : public QObject {
     Q_OBJECT
 public:
     explicit SerialLink(QObject *parent = nullptr);
+    ~SerialLink() override;
 
     void setCommPort(qint16 port) { m_port = port; }
     // The device behind the port number; empty: deviceForPort.
@@ -48,6 +50,11 @@ public:
     void setDTREnable(bool on) { m_dtr = on; }
     void setNullDiscard(bool on) { m_nullDiscard = on; }
     void setPortOpen(bool open);
+    // Starts opening the port with the set-up given so far on a helper thread, so that the
+    // caller can go on (build its window) while the lock file reaches the disk. The next
+    // setPortOpen(true) waits for it and goes on as if it had opened the port itself; a set-up
+    // changed in between is opened again.
+    void openAhead();
 
     bool portOpen() const { return m_serial->isOpen(); }
     // Wanted open (set-up done), whether or not the device is there right now.
@@ -72,14 +79,20 @@ signals:
     void failed(const QString &message);
 
 private:
+    struct Ahead;
+
+    void attach(QSerialPort *port);
+    QSerialPort *takeAhead();
     bool tryOpen();
+    bool reportOpen();
     void onReadyRead();
     void onQuietTimeout();
     void onError(QSerialPort::SerialPortError error);
     void dropPort();
     QString portLabel() const;
 
-    QSerialPort *m_serial;
+    QSerialPort *m_serial = nullptr;
+    std::unique_ptr<Ahead> m_ahead;
     QTimer *m_retry;
     QTimer *m_quiet;
     QElapsedTimer m_clock;
@@ -105,5 +118,7 @@ private:
 // flow control, DTR off, NUL bytes kept, a receive notification per message; the port is
 // opened last.
 void setUpTelemetryPort(SerialLink &link, const QString &device);
+// The same set-up without opening the port (for openAhead).
+void configureTelemetryPort(SerialLink &link, const QString &device);
 
 } // namespace orvelo

@@ -82,6 +82,7 @@ private slots:
     void steadyStreamIsNotHeldBack();
     void plotsZeroUntilFirstValueThenLastValue();
     void portMissingShowsInStatusOnly();
+    void portOpenOnceTheWindowIsBuilt();
     void longStatusIsCutInTheMiddleNotTheWindow();
     void terminationSignalClosesPortAndEnds();
     void since_data();
@@ -229,6 +230,20 @@ void TestMonitor::portMissingShowsInStatusOnly() {
 
 // A monitor stopped by its session or service manager closes its port on the way out: it
 // ends normally, lets go of the line and leaves no lock file to the next program.
+// The port opens while the window is built: a built window, about to be shown, has it open and
+// its status line says so.
+void TestMonitor::portOpenOnceTheWindowIsBuilt() {
+    Pty pty;
+    frmTemperatura window(pty.path());
+    QVERIFY(window.MSComm1->portOpen());
+    QVERIFY(deviceInUse(pty));
+    QVERIFY(!lockFileOf(pty.path()).isEmpty());
+    const QString status = window.lblStatus->status();
+    QVERIFY2(status.contains(pty.path() + QStringLiteral("): abierto, 9600,n,8,1")) &&
+                 status.contains(QStringLiteral("ningún valor recibido")),
+             qPrintable(status));
+}
+
 void TestMonitor::terminationSignalClosesPortAndEnds() {
     Pty pty;
     settings::write(settings::serial::kDevice, pty.path());

@@ -34,6 +34,11 @@ private slots:
     void openFailureThenDeviceAppears();
     void lossAndReturnWithoutSpin();
     void permissionDeniedHintsDialout();
+    void openAheadEndsAsOpeningInPlace_data();
+    void openAheadEndsAsOpeningInPlace();
+    void openAheadLosesNothingBeforeTheLoopRuns();
+    void openAheadWithChangedSetUpOpensTheNewOne();
+    void linkGoneWhileOpeningAheadFreesThePort();
 };
 
 void TestSerialLink::settingsText_data() {
@@ -202,6 +207,101 @@ void TestSerialLink::permissionDeniedHintsDialout() {
     const QString message = failed.at(0).at(0).toString();
     QVERIFY2(message.contains(pty.path()) && message.contains(QStringLiteral("dialout")),
              qPrintable(message));
+}
+
+// Opening on the helper thread ends where opening in place does: the same port state, status
+// text and reports, for a device that is there and one that is not.
+void TestSerialLink::openAheadEndsAsOpeningInPlace_data() {
+    QTest::addColumn<bool>("present");
+    QTest::newRow("device there") << true;
+    QTest::newRow("device missing") << false;
+}
+
+void TestSerialLink::openAheadEndsAsOpeningInPlace() {
+    QFETCH(bool, present);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ttyORV"));
+    Pty pty;
+    if (present)
+        pointLink(path, pty);
+
+    QString inPlaceStatus;
+    bool inPlaceOpen = false;
+    {
+        SerialLink link;
+        setUpTelemetryPort(link, path);
+        inPlaceStatus = link.statusText();
+        inPlaceOpen = link.portOpen();
+    }
+    QCOMPARE(inPlaceOpen, present);
+
+    SerialLink link;
+    QSignalSpy failed(&link, &SerialLink::failed);
+    configureTelemetryPort(link, path);
+    link.openAhead();
+    QVERIFY(!link.portOpen()); // nothing is taken before it is asked for
+    setUpTelemetryPort(link, path);
+    QCOMPARE(link.portOpen(), present);
+    QCOMPARE(link.statusText(), inPlaceStatus);
+    QCOMPARE(failed.count(), present ? 0 : 1);
+    QCOMPARE(link.wantedOpen(), true);
+}
+
+// The port comes from another thread: what arrives before the owner's event loop first runs
+// is received once it runs, and what is sent at once reaches the line.
+void TestSerialLink::openAheadLosesNothingBeforeTheLoopRuns() {
+    Pty pty;
+    SerialLink link;
+    QSignalSpy comm(&link, &SerialLink::OnComm);
+    configureTelemetryPort(link, pty.path());
+    link.openAhead();
+    setUpTelemetryPort(link, pty.path());
+    QVERIFY2(link.portOpen(), qPrintable(link.statusText()));
+    pty.write("-12");
+    QVERIFY(link.Output("57"));
+
+    QVERIFY(comm.wait(5000));
+    QCOMPARE(link.Input(), QByteArray("-12"));
+    QByteArray got;
+    QTRY_COMPARE_WITH_TIMEOUT(got += pty.read(), QByteArray("57"), 5000);
+
+    // And it goes on receiving.
+    pty.write("33");
+    QVERIFY(comm.wait(5000));
+    QCOMPARE(link.Input(), QByteArray("33"));
+}
+
+// A set-up changed between opening ahead and asking for the port: the port opened ahead is let
+// go (another program may take it) and the one now set up is opened.
+void TestSerialLink::openAheadWithChangedSetUpOpensTheNewOne() {
+    Pty first;
+    Pty second;
+    SerialLink link;
+    configureTelemetryPort(link, first.path());
+    link.openAhead();
+    setUpTelemetryPort(link, second.path());
+    QVERIFY2(link.portOpen(), qPrintable(link.statusText()));
+    QVERIFY2(link.statusText().contains(second.path()), qPrintable(link.statusText()));
+    QVERIFY(link.Output("57"));
+    QByteArray got;
+    QTRY_COMPARE_WITH_TIMEOUT(got += second.read(), QByteArray("57"), 5000);
+
+    SerialLink other;
+    setUpTelemetryPort(other, first.path());
+    QVERIFY2(other.portOpen(), qPrintable(other.statusText()));
+}
+
+// A link that goes while its helper thread is still opening waits for it and closes the port.
+void TestSerialLink::linkGoneWhileOpeningAheadFreesThePort() {
+    Pty pty;
+    {
+        SerialLink link;
+        configureTelemetryPort(link, pty.path());
+        link.openAhead();
+    }
+    SerialLink other;
+    setUpTelemetryPort(other, pty.path());
+    QVERIFY2(other.portOpen(), qPrintable(other.statusText()));
 }
 
 QTEST_MAIN(TestSerialLink)
