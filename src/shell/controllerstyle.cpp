@@ -1,10 +1,11 @@
 #include "controllerstyle.h"
 
 #include "artwork.h"
+#include "framepixels.h"
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QImageReader>
+#include <QImage>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOption>
@@ -38,16 +39,12 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override {
         if (element == PE_FrameGroupBox && baseStyle()->name() == QLatin1String("fusion")) {
-            // Fusion's frame: its nine-patch bitmap below the title, read here as the PNG it
-            // is, so that no plugin is asked what the file might be.
-            static const QPixmap frame = [] {
-                QImageReader png(
-                    QStringLiteral(
-                        ":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"),
-                    "png");
-                png.setAutoDetectImageFormat(false);
-                return QPixmap::fromImage(png.read());
-            }();
+            // Fusion's frame: its nine-patch bitmap below the title, decoded at build time
+            // (reading the PNG here maps the PNG decoder, or every image plugin with it).
+            static const QPixmap frame = QPixmap::fromImage(
+                QImage(reinterpret_cast<const uchar *>(groupboxframe::kPixels),
+                       groupboxframe::kWidth, groupboxframe::kHeight, groupboxframe::kWidth * 4,
+                       QImage::Format_ARGB32_Premultiplied));
             if (!frame.isNull()) {
                 const auto *box = qobject_cast<const QGroupBox *>(widget);
                 const bool titled = !box || box->isCheckable() || !box->title().isEmpty();
