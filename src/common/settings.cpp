@@ -261,6 +261,14 @@ QString datalog::folder() {
     return QSettings().value(kFolder, defaultFolder()).toString();
 }
 
+QString datalog::controllerFolder() {
+    const QSettings controller(QSettings::IniFormat, QSettings::UserScope, kOrganisation,
+                               kController);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                         QLatin1Char('/') + kOrganisation + QLatin1Char('/') + kController;
+    return controller.value(kFolder, data).toString();
+}
+
 int datalog::keepDays() {
     bool ok = false;
     const int days = QSettings().value(kKeepDays, 90).toString().trimmed().toInt(&ok);

@@ -146,6 +146,9 @@ bool enabled();
 // The program's data folder (~/.local/share/Orvelo/talvor), the default folder.
 QString defaultFolder();
 QString folder();
+// The controller's log folder as talvor.ini sets it, for programs that read its logs
+// (orvelo-historia); default the controller's data folder.
+QString controllerFolder();
 // Days of files kept before today; 0 keeps all. Default 90, also for a value that is no
 // whole number of 0 or more, so that a typing error never removes more than the default.
 int keepDays();

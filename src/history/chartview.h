@@ -1,0 +1,46 @@
+#pragma once
+
+#include "historychart.h"
+
+#include <QWidget>
+
+namespace orvelo::history {
+
+// The chart on screen: the wheel zooms about the pointer, a drag pans, a drag with Shift (or
+// with the right button) picks a span to zoom to, and the pointer's column is read out.
+class ChartView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChartView(const HistoryStore *store, QWidget *parent = nullptr);
+
+    void setRange(const TimeRange &range);
+    TimeRange range() const { return m_range; }
+    QRect plot() const;
+
+signals:
+    // The operator zoomed or panned: the window reads what the new range needs.
+    void rangeRequested(const orvelo::history::TimeRange &range);
+    void readout(const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    enum class Drag { None, Pan, Span };
+    void moveCursor(int x);
+
+    const HistoryStore *m_store;
+    TimeRange m_range;
+    int m_cursor = -1;
+    Drag m_drag = Drag::None;
+    int m_pressX = 0;
+    int m_dragX = 0;
+    TimeRange m_pressRange;
+};
+
+} // namespace orvelo::history

@@ -1,0 +1,255 @@
+#include "historystore.h"
+
+#include "logline.h"
+
+#include <QDate>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvelo::history {
+
+namespace {
+
+constexpr qint64 kDay = 86400;
+
+qint64 floorDiv(qint64 a, qint64 b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+QString reasonOf(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+void Span::merge(const Span &o) {
+    lo = std::min(lo, o.lo);
+    hi = std::max(hi, o.hi);
+    bandLo = std::min(bandLo, o.bandLo);
+    bandHi = std::max(bandHi, o.bandHi);
+    outLo = std::min(outLo, o.outLo);
+    outHi = std::max(outHi, o.outHi);
+    good += o.good;
+    fault += o.fault;
+}
+
+void HistoryStore::setFolder(const QString &folder) {
+    if (folder == m_folder)
+        return;
+    m_folder = folder;
+    m_days.clear();
+    m_errors.clear();
+}
+
+bool HistoryStore::cover(qint64 from, qint64 to, qint64 now) {
+    m_errors.clear();
+    bool changed = false;
+    // Days far from the range go, so that panning along a year never holds the year.
+    const qint64 margin = std::max(to - from, kDay);
+    for (auto it = m_days.begin(); it != m_days.end();) {
+        if (it->first + kDay <= from - margin || it->first >= to + margin) {
+            it = m_days.erase(it);
+            changed = true;
+        } else {
+            ++it;
+        }
+    }
+    if (to <= from)
+        return changed;
+    const qint64 first = floorDiv(from, kDay) * kDay;
+    for (qint64 start = first; start < to; start += kDay) {
+        const auto held = m_days.find(start);
+        // A day's file grows while its day lasts (and a moment after, for the last lines).
+        if (held != m_days.end() && start + kDay + 60 <= now)
+            continue;
+        const QDate date = QDate(1970, 1, 1).addDays(start / kDay);
+        const QString path = m_folder + QLatin1Char('/') + logFileName(date);
+        if (held != m_days.end()) {
+            changed |= readDay(start, path, held->second);
+        } else {
+            Day day;
+            day.start = start;
+            if (readDay(start, path, day)) {
+                m_days.emplace(start, std::move(day));
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+bool HistoryStore::readDay(qint64 dayStart, const QString &path, Day &day) {
+    const QByteArray name = QFile::encodeName(path);
+    // Non-blocking, so that a FIFO in the folder never stops the window; only files are read.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            m_errors += QStringLiteral("%1: %2").arg(path, reasonOf(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_errors += QStringLiteral("%1: %2").arg(
+            path, S_ISREG(st.st_mode) ? reasonOf(errno) : QStringLiteral("no es un archivo"));
+        ::close(fd);
+        return false;
+    }
+    const qint64 size = st.st_size;
+    if (day.reading.empty() || size < day.consumed) {
+        // New, or the file was replaced by a shorter one: read from its start.
+        day.reading.assign(kDay, std::nanf(""));
+        day.state.assign(kDay, Second::None);
+        day.minC.assign(kDay, 0);
+        day.maxC.assign(kDay, 0);
+        day.output.assign(kDay, 0);
+        day.blocks.assign(kDay / kBlock + 1, Span{});
+        day.consumed = 0;
+        day.seen = 0;
+        day.unreadable = 0;
+        day.cut = false;
+    } else if (size == day.seen) {
+        ::close(fd);
+        return false;
+    }
+    day.seen = size;
+    const qint64 want = size - day.consumed;
+    m_buffer.resize(static_cast<size_t>(std::max<qint64>(want, 1)));
+    qint64 got = 0;
+    while (got < want) {
+        const ssize_t n =
+            ::pread(fd, m_buffer.data() + got, static_cast<size_t>(want - got), day.consumed + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            m_errors += QStringLiteral("%1: %2").arg(path, reasonOf(errno));
+            break;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+
+    const char *p = m_buffer.data();
+    const char *const end = p + got;
+    int lowest = kDay, highest = -1;
+    while (p < end) {
+        const char *nl = static_cast<const char *>(std::memchr(p, '\n', end - p));
+        if (!nl)
+            break; // a line not yet whole: read again once it is
+        const ParsedLine line = parseLogLine(std::string_view(p, static_cast<size_t>(nl - p)));
+        p = nl + 1;
+        if (line.kind == LineKind::Header || line.kind == LineKind::Blank)
+            continue;
+        const qint64 at = line.sample.utcSecond - dayStart;
+        if (line.kind == LineKind::Unreadable || at < 0 || at >= kDay) {
+            ++day.unreadable;
+            continue;
+        }
+        const auto i = static_cast<size_t>(at);
+        const bool good = line.kind == LineKind::Good;
+        day.state[i] = good ? Second::Good : Second::Fault;
+        day.reading[i] = good ? line.sample.reading : std::nanf("");
+        day.minC[i] = line.sample.minC;
+        day.maxC[i] = line.sample.maxC;
+        day.output[i] = line.sample.output;
+        lowest = std::min(lowest, static_cast<int>(at));
+        highest = std::max(highest, static_cast<int>(at));
+    }
+    const qint64 whole = p - m_buffer.data();
+    day.consumed += whole;
+    day.cut = whole < got;
+    if (highest >= lowest)
+        summarise(day, lowest, highest + 1);
+    return true;
+}
+
+void HistoryStore::summarise(Day &day, int fromSecond, int toSecond) {
+    for (int b = fromSecond / kBlock; b * kBlock < toSecond; ++b) {
+        Span span;
+        addSeconds(day, b * kBlock, std::min<int>((b + 1) * kBlock, kDay), span);
+        day.blocks[static_cast<size_t>(b)] = span;
+    }
+}
+
+void HistoryStore::addSeconds(const Day &day, int from, int to, Span &span) const {
+    for (int i = from; i < to; ++i) {
+        const auto s = static_cast<size_t>(i);
+        const quint8 state = day.state[s];
+        if (state == Second::None)
+            continue;
+        if (state == Second::Good) {
+            span.lo = std::min(span.lo, day.reading[s]);
+            span.hi = std::max(span.hi, day.reading[s]);
+            ++span.good;
+        } else {
+            ++span.fault;
+        }
+        span.bandLo = std::min(span.bandLo, day.minC[s]);
+        span.bandHi = std::max(span.bandHi, day.maxC[s]);
+        span.outLo = std::min(span.outLo, day.output[s]);
+        span.outHi = std::max(span.outHi, day.output[s]);
+    }
+}
+
+Second HistoryStore::at(qint64 utcSecond) const {
+    const auto it = m_days.find(floorDiv(utcSecond, kDay) * kDay);
+    if (it == m_days.end())
+        return {};
+    const Day &day = it->second;
+    const auto i = static_cast<size_t>(utcSecond - day.start);
+    Second s;
+    s.state = static_cast<Second::State>(day.state[i]);
+    s.reading = day.reading[i];
+    s.minC = day.minC[i];
+    s.maxC = day.maxC[i];
+    s.output = day.output[i];
+    return s;
+}
+
+Span HistoryStore::summary(qint64 from, qint64 to) const {
+    Span span;
+    for (auto it = m_days.lower_bound(floorDiv(from, kDay) * kDay);
+         it != m_days.end() && it->first < to; ++it) {
+        const Day &day = it->second;
+        int a = static_cast<int>(std::max<qint64>(from - day.start, 0));
+        const int b = static_cast<int>(std::min<qint64>(to - day.start, kDay));
+        // Loose seconds up to a block's edge, whole blocks, loose seconds after.
+        const int headEnd = std::min(b, (a + kBlock - 1) / kBlock * kBlock);
+        addSeconds(day, a, headEnd, span);
+        a = headEnd;
+        for (; a + kBlock <= b; a += kBlock)
+            span.merge(day.blocks[static_cast<size_t>(a / kBlock)]);
+        addSeconds(day, a, b, span);
+    }
+    return span;
+}
+
+std::vector<Span> HistoryStore::columns(qint64 from, qint64 to, int count) const {
+    std::vector<Span> out(static_cast<size_t>(std::max(count, 0)));
+    const qint64 length = to - from;
+    for (int i = 0; i < count; ++i)
+        out[static_cast<size_t>(i)] =
+            summary(from + length * i / count, from + length * (i + 1) / count);
+    return out;
+}
+
+HistoryStore::Counts HistoryStore::counts(qint64 from, qint64 to) const {
+    Counts c;
+    for (auto it = m_days.lower_bound(floorDiv(from, kDay) * kDay);
+         it != m_days.end() && it->first < to; ++it) {
+        ++c.files;
+        c.unreadable += it->second.unreadable;
+        c.cut += it->second.cut ? 1 : 0;
+    }
+    return c;
+}
+
+} // namespace orvelo::history

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "logparse.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <limits>
+#include <map>
+#include <vector>
+
+namespace orvelo::history {
+
+// What a stretch of seconds holds: the lowest and highest good reading, the widest band and the
+// range of output codes, and how many seconds were good and how many in fault. Seconds with no
+// line add nothing.
+struct Span {
+    float lo = std::numeric_limits<float>::infinity();
+    float hi = -std::numeric_limits<float>::infinity();
+    qint16 bandLo = std::numeric_limits<qint16>::max();
+    qint16 bandHi = std::numeric_limits<qint16>::min();
+    qint16 outLo = std::numeric_limits<qint16>::max();
+    qint16 outHi = std::numeric_limits<qint16>::min();
+    quint32 good = 0;
+    quint32 fault = 0;
+
+    bool any() const { return good + fault > 0; }
+    void merge(const Span &other);
+};
+
+// One second as the log has it.
+struct Second {
+    enum State : quint8 { None, Good, Fault };
+    State state = None;
+    float reading = 0;
+    qint16 minC = 0;
+    qint16 maxC = 0;
+    qint16 output = 0;
+};
+
+// The daily logs of one folder, held as one column per field and one slot per second of each
+// UTC day read (11 bytes a second, about 1 MB a day), with a summary (Span) per 64 seconds, so
+// that a column of a month-long chart sums a few dozen summaries rather than thousands of
+// seconds. A day with no file holds nothing and costs nothing.
+//
+// Files are read as the log leaves them: a last line without its line end (cut by a crash, or
+// being written) is not taken and is read again once whole; a line that is not the log's
+// (another format, a time outside the file's day) is counted as unreadable.
+class HistoryStore {
+public:
+    static constexpr int kBlock = 64;
+
+    void setFolder(const QString &folder);
+    QString folder() const { return m_folder; }
+
+    // Reads every day that [from, to) touches and is not held yet, and reads again the held
+    // days that may still grow at `now` (the live day) when their file changed size; lets go
+    // of days far from the range. Returns true when anything held changed. A file that cannot
+    // be read is kept in errors().
+    bool cover(qint64 from, qint64 to, qint64 now);
+
+    Second at(qint64 utcSecond) const;
+    Span summary(qint64 from, qint64 to) const;
+    // `count` columns splitting [from, to) evenly.
+    std::vector<Span> columns(qint64 from, qint64 to, int count) const;
+
+    struct Counts {
+        int files = 0;         // day files held in the range
+        qint64 unreadable = 0; // lines that are not the log's
+        int cut = 0;           // files whose last line has no line end
+    };
+    Counts counts(qint64 from, qint64 to) const;
+    QStringList errors() const { return m_errors; }
+    int heldDays() const { return static_cast<int>(m_days.size()); }
+
+private:
+    struct Day {
+        qint64 start = 0; // the day's 00:00:00Z
+        std::vector<float> reading;
+        std::vector<quint8> state;
+        std::vector<qint16> minC, maxC, output;
+        std::vector<Span> blocks;
+        qint64 consumed = 0; // bytes of whole lines read
+        qint64 seen = 0;     // the file's size when last read
+        qint64 unreadable = 0;
+        bool cut = false;
+    };
+
+    bool readDay(qint64 dayStart, const QString &path, Day &day);
+    void summarise(Day &day, int fromSecond, int toSecond);
+    void addSeconds(const Day &day, int from, int to, Span &span) const;
+
+    QString m_folder;
+    std::map<qint64, Day> m_days; // by day start
+    QStringList m_errors;
+    std::vector<char> m_buffer;
+};
+
+} // namespace orvelo::history

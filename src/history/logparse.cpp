@@ -1,0 +1,161 @@
+#include "logparse.h"
+
+#include <cmath>
+#include <limits>
+
+namespace orvelo::history {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// `count` digits at `p` as a number, or -1.
+int digits(const char *p, int count) {
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!isDigit(p[i]))
+            return -1;
+        value = value * 10 + (p[i] - '0');
+    }
+    return value;
+}
+
+int daysInMonth(int year, int month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// A whole number that fits qint16, the whole of [p, end).
+bool wholeNumber(const char *p, const char *end, qint16 &out) {
+    bool negative = false;
+    if (p < end && *p == '-') {
+        negative = true;
+        ++p;
+    }
+    if (p == end || end - p > 5)
+        return false;
+    int value = 0;
+    for (; p < end; ++p) {
+        if (!isDigit(*p))
+            return false;
+        value = value * 10 + (*p - '0');
+    }
+    value = negative ? -value : value;
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        return false;
+    out = static_cast<qint16>(value);
+    return true;
+}
+
+// A decimal with a dot: -?D{1,6}(.D{1,9})?, the whole of [p, end).
+bool decimal(const char *p, const char *end, float &out) {
+    static constexpr double kTens[10] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    bool negative = false;
+    if (p < end && *p == '-') {
+        negative = true;
+        ++p;
+    }
+    qint64 mantissa = 0;
+    int whole = 0;
+    for (; p < end && isDigit(*p); ++p, ++whole)
+        mantissa = mantissa * 10 + (*p - '0');
+    if (whole == 0 || whole > 6)
+        return false;
+    int fraction = 0;
+    if (p < end && *p == '.') {
+        for (++p; p < end && isDigit(*p); ++p, ++fraction)
+            mantissa = mantissa * 10 + (*p - '0');
+        if (fraction == 0 || fraction > 9)
+            return false;
+    }
+    if (p != end)
+        return false;
+    const double value = static_cast<double>(mantissa) / kTens[fraction];
+    out = static_cast<float>(negative ? -value : value);
+    return true;
+}
+
+// Where the field that starts at p ends: at its comma, or at the line's end.
+const char *fieldEnd(const char *p, const char *end) {
+    while (p < end && *p != ',')
+        ++p;
+    return p;
+}
+
+} // namespace
+
+qint64 utcDayStart(int year, int month, int day) {
+    // Days from civil date, counted in eras of 400 years.
+    year -= month <= 2 ? 1 : 0;
+    const qint64 era = (year >= 0 ? year : year - 399) / 400;
+    const qint64 yearOfEra = year - era * 400;
+    const qint64 dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return (era * 146097 + dayOfEra - 719468) * 86400;
+}
+
+ParsedLine parseLogLine(std::string_view text) {
+    ParsedLine parsed;
+    if (!text.empty() && text.back() == '\r')
+        text.remove_suffix(1);
+    if (text.empty()) {
+        parsed.kind = LineKind::Blank;
+        return parsed;
+    }
+    if (text == "time_utc,temp_c,quality,min_c,max_c,output") {
+        parsed.kind = LineKind::Header;
+        return parsed;
+    }
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    // YYYY-MM-DDTHH:MM:SSZ,
+    if (text.size() < 21 || p[4] != '-' || p[7] != '-' || p[10] != 'T' || p[13] != ':' ||
+        p[16] != ':' || p[19] != 'Z' || p[20] != ',')
+        return parsed;
+    const int year = digits(p, 4), month = digits(p + 5, 2), day = digits(p + 8, 2);
+    const int hour = digits(p + 11, 2), minute = digits(p + 14, 2), second = digits(p + 17, 2);
+    if (year < 0 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||
+        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return parsed;
+    LogSample &s = parsed.sample;
+    s.utcSecond = utcDayStart(year, month, day) + hour * 3600 + minute * 60 + second;
+
+    const char *field = p + 21;
+    const char *const tempEnd = fieldEnd(field, end);
+    if (tempEnd == end)
+        return parsed;
+    const char *const tempBegin = field;
+    field = tempEnd + 1;
+    const char *const qualityEnd = fieldEnd(field, end);
+    if (qualityEnd == end)
+        return parsed;
+    const std::string_view quality(field, static_cast<size_t>(qualityEnd - field));
+    LineKind kind;
+    if (quality == "good") {
+        if (!decimal(tempBegin, tempEnd, s.reading))
+            return parsed;
+        kind = LineKind::Good;
+    } else if (quality == "fault" && tempBegin == tempEnd) {
+        kind = LineKind::Fault;
+    } else {
+        return parsed;
+    }
+    field = qualityEnd + 1;
+    const char *const minEnd = fieldEnd(field, end);
+    if (minEnd == end || !wholeNumber(field, minEnd, s.minC))
+        return parsed;
+    field = minEnd + 1;
+    const char *const maxEnd = fieldEnd(field, end);
+    if (maxEnd == end || !wholeNumber(field, maxEnd, s.maxC))
+        return parsed;
+    field = maxEnd + 1;
+    if (!wholeNumber(field, end, s.output))
+        return parsed;
+    parsed.kind = kind;
+    return parsed;
+}
+
+} // namespace orvelo::history

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QtGlobal>
+#include <string_view>
+
+namespace orvelo::history {
+
+// What one line of a daily data log holds. A line is read strictly as the log writes it
+// (`logLine`): UTC time with Z to the second, the reading with a dot (empty when the quality
+// is fault), good or fault, the two set points and the output code as whole numbers. Anything
+// else is unreadable and is counted, never guessed at.
+enum class LineKind : quint8 { Good, Fault, Header, Blank, Unreadable };
+
+struct LogSample {
+    qint64 utcSecond = 0; // seconds since 1970-01-01T00:00:00Z
+    float reading = 0;    // °C, only for Good
+    qint16 minC = 0;
+    qint16 maxC = 0;
+    qint16 output = 0;
+};
+
+struct ParsedLine {
+    LineKind kind = LineKind::Unreadable;
+    LogSample sample;
+};
+
+// One line without its line end (a carriage return before it is allowed).
+ParsedLine parseLogLine(std::string_view line);
+
+// Seconds since the epoch of 00:00:00Z of a proleptic Gregorian date.
+qint64 utcDayStart(int year, int month, int day);
+
+} // namespace orvelo::history

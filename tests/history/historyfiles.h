@@ -1,0 +1,40 @@
+#pragma once
+
+#include "cyclerecords.h"
+#include "filebytes.h"
+#include "logline.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <functional>
+#include <optional>
+
+// Seconds since the epoch of an ISO time with Z.
+inline qint64 utc(const char *iso) {
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toSecsSinceEpoch();
+}
+
+// The log line the controller writes for second t (nothing read: a fault line).
+inline QByteArray lineAt(qint64 t, std::optional<double> reading, int output = 0) {
+    return orvelo::logLine(
+        cycleAt(QDateTime::fromSecsSinceEpoch(t, Qt::UTC).toString(Qt::ISODate), reading, output));
+}
+
+// Writes the day files of [from, to) in `folder`, one line a second as `reading` says, the
+// way the controller leaves them; `skipDay` days get no file.
+inline void writeDays(const QString &folder, qint64 from, qint64 to,
+                      const std::function<std::optional<double>(qint64)> &reading,
+                      const std::function<bool(QDate)> &skipDay = {}) {
+    QHash<QDate, QByteArray> files;
+    for (qint64 t = from; t < to; ++t) {
+        const QDate day = QDateTime::fromSecsSinceEpoch(t, Qt::UTC).date();
+        if (skipDay && skipDay(day))
+            continue;
+        QByteArray &bytes = files[day];
+        if (bytes.isEmpty())
+            bytes = orvelo::logHeader();
+        bytes += lineAt(t, reading(t));
+    }
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        writeAll(QDir(folder).filePath(orvelo::logFileName(it.key())), it.value());
+}

@@ -1,0 +1,291 @@
+#include "historyexport.h"
+#include "historyfiles.h"
+#include "historyoptions.h"
+#include "historystore.h"
+#include "logparse.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orvelo;
+using namespace orvelo::history;
+
+class tst_History : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data();
+    void parse();
+    void parseReadsWhatTheLogWrites();
+    void daysAcrossMidnightAndAMissingDay();
+    void unreadableCutAndGrowingFile();
+    void columnsKeepOneSecondSpikeAndFault();
+    void exportCsvHasTheLogsLines();
+    void options_data();
+    void options();
+};
+
+void tst_History::parse_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("second");
+    QTest::addColumn<double>("reading");
+    QTest::addColumn<QList<int>>("setPointsAndOutput");
+    const auto good = int(LineKind::Good), fault = int(LineKind::Fault),
+               bad = int(LineKind::Unreadable);
+    const qint64 t = utc("2026-12-13T23:59:59Z");
+    QTest::newRow("good") << QByteArray("2026-12-13T23:59:59Z,23.4375,good,20,30,2") << good << t
+                          << 23.4375 << QList<int>{20, 30, 2};
+    QTest::newRow("fault") << QByteArray("2026-12-13T23:59:59Z,,fault,20,30,0") << fault << t << 0.0
+                           << QList<int>{20, 30, 0};
+    QTest::newRow("negative") << QByteArray("2026-12-13T23:59:59Z,-5.5,good,-10,-2,0") << good << t
+                              << -5.5 << QList<int>{-10, -2, 0};
+    QTest::newRow("carriage return") << QByteArray("2026-12-13T23:59:59Z,27,good,20,30,1\r") << good
+                                     << t << 27.0 << QList<int>{20, 30, 1};
+    QTest::newRow("leap day") << QByteArray("2028-02-29T00:00:00Z,20,good,20,30,0") << good
+                              << utc("2028-02-29T00:00:00Z") << 20.0 << QList<int>{20, 30, 0};
+    QTest::newRow("header") << QByteArray("time_utc,temp_c,quality,min_c,max_c,output")
+                            << int(LineKind::Header) << qint64(0) << 0.0 << QList<int>{0, 0, 0};
+    QTest::newRow("blank") << QByteArray("") << int(LineKind::Blank) << qint64(0) << 0.0
+                           << QList<int>{0, 0, 0};
+    const char *foreign[] = {
+        "hola",
+        "2026-12-13 23:59:59,23.4,good,20,30,0",       // no T, no Z
+        "2026-12-13T23:59:59+01:00,23.4,good,20,30,0", // an offset
+        "2026-12-13T23:59:59Z,23.4,ok,20,30,0",        // quality
+        "2026-12-13T23:59:59Z,,good,20,30,0",          // good without a reading
+        "2026-12-13T23:59:59Z,23.4,fault,20,30,0",     // fault with one
+        "2026-12-13T23:59:59Z,23,4,good,20,30,0",      // decimal comma
+        "2026-12-13T23:59:59Z,2e1,good,20,30,0",
+        "2026-12-13T23:59:59Z,23.,good,20,30,0",
+        "2026-12-13T23:59:59Z,23.4,good,20,30,0,7",  // a field more
+        "2026-12-13T23:59:59Z,23.4,good,20,30",      // a field less
+        "2026-12-13T23:59:59Z,23.4,good,20,40000,0", // out of range
+        "2026-02-30T10:00:00Z,23.4,good,20,30,0",
+        "2026-12-13T24:00:00Z,23.4,good,20,30,0",
+        "2026-12-13T10:00:00Z,23.4,go", // cut in the middle
+    };
+    for (const char *line : foreign)
+        QTest::newRow(line) << QByteArray(line) << bad << qint64(0) << 0.0 << QList<int>{0, 0, 0};
+}
+
+void tst_History::parse() {
+    QFETCH(QByteArray, line);
+    QFETCH(int, kind);
+    const ParsedLine p = parseLogLine(std::string_view(line.constData(), line.size()));
+    QCOMPARE(int(p.kind), kind);
+    if (kind != int(LineKind::Good) && kind != int(LineKind::Fault))
+        return;
+    QFETCH(qint64, second);
+    QFETCH(double, reading);
+    QFETCH(QList<int>, setPointsAndOutput);
+    QCOMPARE(p.sample.utcSecond, second);
+    if (kind == int(LineKind::Good))
+        QCOMPARE(p.sample.reading, float(reading));
+    QCOMPARE((QList<int>{p.sample.minC, p.sample.maxC, p.sample.output}), setPointsAndOutput);
+}
+
+void tst_History::parseReadsWhatTheLogWrites() {
+    for (const std::optional<double> reading :
+         {std::optional<double>(25.048), std::optional<double>(-0.0625), std::optional<double>()}) {
+        const QByteArray line = lineAt(utc("2026-07-01T12:34:56Z"), reading, 3).chopped(1);
+        const ParsedLine p = parseLogLine(std::string_view(line.constData(), line.size()));
+        QCOMPARE(p.kind, reading ? LineKind::Good : LineKind::Fault);
+        QCOMPARE(p.sample.utcSecond, utc("2026-07-01T12:34:56Z"));
+        if (reading)
+            QCOMPARE(p.sample.reading, float(*reading));
+        QCOMPARE(p.sample.output, 3);
+    }
+}
+
+void tst_History::daysAcrossMidnightAndAMissingDay() {
+    QTemporaryDir dir;
+    const qint64 from = utc("2026-12-10T22:00:00Z"), to = utc("2026-12-13T02:00:00Z");
+    writeDays(
+        dir.path(), from, to, [](qint64 t) { return 20.0 + t % 7; },
+        [](QDate day) { return day == QDate(2026, 12, 11); });
+    HistoryStore store;
+    store.setFolder(dir.path());
+    QVERIFY(store.cover(utc("2026-12-10T23:00:00Z"), utc("2026-12-12T01:00:00Z"), to));
+    QCOMPARE(store.counts(from, to).files, 2);
+    const qint64 lastOfTenth = utc("2026-12-10T23:59:59Z");
+    QCOMPARE(store.at(lastOfTenth).state, Second::Good);
+    QCOMPARE(store.at(lastOfTenth).reading, float(20 + lastOfTenth % 7));
+    QCOMPARE(store.at(utc("2026-12-11T12:00:00Z")).state, Second::None);
+    QCOMPARE(store.at(utc("2026-12-12T00:00:00Z")).state, Second::Good);
+    // Across midnight every second counts once; the missing day adds nothing.
+    QCOMPARE(store.summary(utc("2026-12-10T23:59:00Z"), utc("2026-12-11T00:01:00Z")).good, 60u);
+    QCOMPARE(store.summary(utc("2026-12-11T00:00:00Z"), utc("2026-12-12T00:00:00Z")).any(), false);
+    const Span both = store.summary(utc("2026-12-10T23:00:00Z"), utc("2026-12-12T01:00:00Z"));
+    QCOMPARE(both.good, 7200u);
+    QCOMPARE(both.lo, 20.0f);
+    QCOMPARE(both.hi, 26.0f);
+    const auto cols = store.columns(utc("2026-12-10T00:00:00Z"), utc("2026-12-13T00:00:00Z"), 3);
+    QCOMPARE(cols[0].good, 7200u); // 22:00 to midnight
+    QVERIFY(!cols[1].any());
+    QCOMPARE(cols[2].good, 86400u);
+}
+
+void tst_History::unreadableCutAndGrowingFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("talvor-2026-12-13.csv"));
+    const qint64 t = utc("2026-12-13T10:00:00Z");
+    const QByteArray cut = lineAt(t + 4, 31.0);
+    writeAll(path, logHeader() + lineAt(t, 21.0) + "hola,mundo\n" + lineAt(t + 1, {}) +
+                       lineAt(utc("2026-12-14T10:00:00Z"), 22.0) + lineAt(t + 2, 23.0) +
+                       cut.left(12));
+    HistoryStore store;
+    store.setFolder(dir.path());
+    const qint64 now = t + 5;
+    store.cover(t - 3600, t + 3600, now);
+    HistoryStore::Counts c = store.counts(t - 3600, t + 3600);
+    QCOMPARE(c.files, 1);
+    QCOMPARE(c.unreadable, 2); // the foreign line and the other day's
+    QCOMPARE(c.cut, 1);
+    QCOMPARE(store.at(t).state, Second::Good);
+    QCOMPARE(store.at(t + 1).state, Second::Fault);
+    QCOMPARE(store.at(t + 2).reading, 23.0f);
+    QCOMPARE(store.at(t + 4).state, Second::None);
+
+    // The writer finishes the line and goes on: the live day is read again from there.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(cut.mid(12) + lineAt(t + 5, 32.0));
+    file.close();
+    QVERIFY(store.cover(t - 3600, t + 3600, now + 1));
+    c = store.counts(t - 3600, t + 3600);
+    QCOMPARE(c.unreadable, 2);
+    QCOMPARE(c.cut, 0);
+    QCOMPARE(store.at(t + 4).reading, 31.0f);
+    QCOMPARE(store.at(t + 5).reading, 32.0f);
+    QCOMPARE(store.summary(t, t + 6).hi, 32.0f);
+    QVERIFY(!store.cover(t - 3600, t + 3600, now + 2)); // nothing new
+}
+
+void tst_History::columnsKeepOneSecondSpikeAndFault() {
+    QTemporaryDir dir;
+    const qint64 from = utc("2026-12-01T00:00:00Z"), to = utc("2026-12-04T00:00:00Z");
+    const qint64 spike = utc("2026-12-02T13:17:29Z"), fault = utc("2026-12-03T07:00:01Z");
+    writeDays(dir.path(), from, to, [&](qint64 t) -> std::optional<double> {
+        if (t == fault)
+            return std::nullopt;
+        return t == spike ? 80.0 : 22.0 + (t % 100) / 100.0;
+    });
+    HistoryStore store;
+    store.setFolder(dir.path());
+    store.cover(from, to, to + 86400);
+
+    const QSize size(900, 420);
+    const QImage image = chartImage(store, {from, to}, size);
+    QCOMPARE(image.size(), size);
+    const QRect plot = plotRect(image.rect(), QApplication::font());
+    const int width = plot.width();
+    const auto column = [&](qint64 t) { return int((t - from) * width / (to - from)); };
+    const std::vector<Span> columns = store.columns(from, to, width);
+    QCOMPARE(columns[size_t(column(spike))].hi, 80.0f);
+    QCOMPARE(columns[size_t(column(fault))].fault, 1u);
+    for (int i = 0; i < width; ++i) {
+        QVERIFY(i == column(spike) || columns[size_t(i)].hi < 23.0f);
+        QVERIFY(i == column(fault) || columns[size_t(i)].fault == 0);
+    }
+    // In the picture: the spike's column reaches the top quarter, its neighbours do not; the
+    // fault's column has its red mark under the plot.
+    const QColor reading(31, 95, 191), mark(200, 40, 30);
+    const auto readingHigh = [&](int x) {
+        for (int y = plot.top(); y < plot.top() + plot.height() / 4; ++y)
+            if (image.pixelColor(x, y) == reading)
+                return true;
+        return false;
+    };
+    QVERIFY(readingHigh(plot.left() + column(spike)));
+    QVERIFY(!readingHigh(plot.left() + column(spike) + 3));
+    QVERIFY(!readingHigh(plot.left() + column(spike) - 3));
+    QCOMPARE(image.pixelColor(plot.left() + column(fault), plot.bottom() + 5), mark);
+    QVERIFY(image.pixelColor(plot.left() + column(fault) + 6, plot.bottom() + 5) != mark);
+}
+
+void tst_History::exportCsvHasTheLogsLines() {
+    QTemporaryDir dir;
+    const qint64 from = utc("2026-12-01T23:00:00Z"), to = utc("2026-12-02T01:00:00Z");
+    const auto reading = [](qint64 t) -> std::optional<double> {
+        if (t % 600 == 0)
+            return std::nullopt;
+        return 20.0 + (t % 160) / 16.0;
+    };
+    writeDays(dir.path(), from, to, reading);
+    HistoryStore store;
+    store.setFolder(dir.path());
+    const qint64 a = utc("2026-12-01T23:59:00Z"), b = utc("2026-12-02T00:30:00Z");
+    store.cover(a, b, to);
+    const QString out = dir.filePath(QStringLiteral("salida.csv"));
+    QCOMPARE(exportCsv(store, {a, b}, out), QString());
+    QByteArray expected = logHeader();
+    for (qint64 t = a; t < b; ++t)
+        expected += lineAt(t, reading(t));
+    QCOMPARE(readAll(out), expected);
+
+    const QString png = dir.filePath(QStringLiteral("grafico.png"));
+    QCOMPARE(exportPng(store, {a, b}, QSize(640, 320), png), QString());
+    QCOMPARE(QImage(png).size(), QSize(640, 320));
+    const QString nowhere = dir.filePath(QStringLiteral("no/existe.png"));
+    QVERIFY(exportPng(store, {a, b}, QSize(640, 320), nowhere).contains(nowhere));
+}
+
+void tst_History::options_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<qint64>("to");
+    QTest::addColumn<QSize>("size");
+    const qint64 now = utc("2026-12-13T12:00:00Z");
+    const QSize normal(1200, 600);
+    QTest::newRow("window, last day")
+        << QStringList{} << QString() << now + 1 - 86400 << now + 1 << normal;
+    QTest::newRow("export") << QStringList{"--export-png", "a.png",
+                                           "--from",       "2026-12-01T00:00Z",
+                                           "--to",         "2026-12-02T00:00:00Z",
+                                           "--size",       "800x400",
+                                           "/logs"}
+                            << QString() << utc("2026-12-01T00:00:00Z")
+                            << utc("2026-12-02T00:00:00Z") << QSize(800, 400);
+    QTest::newRow("offset") << QStringList{"--from", "2026-12-01T01:00+01:00", "--to",
+                                           "2026-12-01T02:00Z"}
+                            << QString() << utc("2026-12-01T00:00:00Z")
+                            << utc("2026-12-01T02:00:00Z") << normal;
+    QTest::newRow("export without range") << QStringList{"--export-csv", "a.csv"}
+                                          << "hacen falta --from y --to" << 0ll << 0ll << normal;
+    QTest::newRow("bad time") << QStringList{"--from", "ayer", "--to", "2026-12-01"}
+                              << "«ayer» no es una fecha" << 0ll << 0ll << normal;
+    QTest::newRow("backwards") << QStringList{"--from", "2026-12-02", "--to", "2026-12-01"}
+                               << "posterior" << 0ll << 0ll << normal;
+    QTest::newRow("too long") << QStringList{"--from", "2026-01-01", "--to", "2026-12-01"}
+                              << "92 días" << 0ll << 0ll << normal;
+    QTest::newRow("bad size") << QStringList{"--size", "10x10"} << "--size «10x10»" << 0ll << 0ll
+                              << normal;
+    QTest::newRow("missing value")
+        << QStringList{"--export-png"} << "Falta el valor" << 0ll << 0ll << normal;
+    QTest::newRow("unknown") << QStringList{"--desde", "x"} << "desconocida" << 0ll << 0ll
+                             << normal;
+    QTest::newRow("two folders") << QStringList{"/a", "/b"} << "una sola carpeta" << 0ll << 0ll
+                                 << normal;
+}
+
+void tst_History::options() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, error);
+    const HistoryOptions o = parseHistoryOptions(args, utc("2026-12-13T12:00:00Z"));
+    if (!error.isEmpty()) {
+        QVERIFY2(o.error.contains(error), qPrintable(o.error));
+        return;
+    }
+    QCOMPARE(o.error, QString());
+    QFETCH(qint64, from);
+    QFETCH(qint64, to);
+    QFETCH(QSize, size);
+    QCOMPARE(o.range.from, from);
+    QCOMPARE(o.range.to, to);
+    QCOMPARE(o.size, size);
+}
+
+QTEST_MAIN(tst_History)
+#include "test_history.moc"

@@ -1,0 +1,155 @@
+#include "historyfiles.h"
+#include "historywindow.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace orvelo;
+using namespace orvelo::history;
+
+namespace {
+
+struct Run {
+    int exitCode;
+    QString err;
+};
+
+Run historia(const QStringList &args) {
+    QProcess p;
+    p.start(QStringLiteral(ORVELO_HISTORIA), args);
+    if (!p.waitForFinished(60000))
+        return {-1, QStringLiteral("did not finish")};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString readout(HistoryWindow &w) {
+    return w.findChild<QLabel *>(QStringLiteral("lblCursor"))->text();
+}
+
+} // namespace
+
+class tst_HistoryWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void followsTheLiveFile();
+    void zoomPanAndSpan();
+    void commandLineExport();
+};
+
+void tst_HistoryWindow::followsTheLiveFile() {
+    QTemporaryDir dir;
+    qint64 now = utc("2026-12-13T10:00:00Z");
+    writeDays(dir.path(), now - 7200, now + 1, [](qint64) { return 21.5; });
+    // A foreign line and a last line cut short.
+    const QString today = dir.filePath(QStringLiteral("talvor-2026-12-13.csv"));
+    QFile file(today);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("hola\n2026-12-13T10:00");
+    file.close();
+
+    HistoryWindow w(dir.path(), {}, true, [&now] { return now; });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.showLast(3600);
+    QCOMPARE(w.range().to, now + 1);
+    QVERIFY(w.following());
+    QVERIFY2(w.statusText().contains(QStringLiteral("1 línea ilegible omitida")) &&
+                 w.statusText().contains(QStringLiteral("1 archivo con la última línea "
+                                                        "incompleta")),
+             qPrintable(w.statusText()));
+
+    // The controller goes on writing; the window follows the clock and reads the new lines.
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(":01Z,30.25,good,20,30,1\n" + lineAt(now + 2, 30.5, 1));
+    file.close();
+    now += 2;
+    w.refresh();
+    QCOMPARE(w.range().to, now + 1);
+    ChartView *chart = w.chart();
+    const QRect plot = chart->plot();
+    QTest::mouseMove(chart, QPoint(plot.right(), plot.center().y()));
+    QVERIFY2(readout(w).contains(QStringLiteral("Lectura 21.50 a 30.50 °C")),
+             qPrintable(readout(w)));
+    QVERIFY(readout(w).contains(QStringLiteral("2026-12-13T10:00:02Z")));
+    QVERIFY(!w.statusText().contains(QStringLiteral("incompleta")));
+}
+
+void tst_HistoryWindow::zoomPanAndSpan() {
+    QTemporaryDir dir;
+    const qint64 from = utc("2026-12-01T00:00:00Z"), to = utc("2026-12-02T00:00:00Z");
+    writeDays(dir.path(), from, to, [](qint64 t) { return 20.0 + (t % 3600) / 360.0; });
+    HistoryWindow w(dir.path(), {from, to}, false, [] { return utc("2026-12-20T00:00:00Z"); });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ChartView *chart = w.chart();
+    const QRect plot = chart->plot();
+    const double perPixel = double(to - from) / plot.width();
+
+    // The wheel zooms in about the pointer: the time under it stays where it was.
+    const QPoint at(plot.left() + plot.width() / 4, plot.center().y());
+    const qint64 under = timeAt(w.range(), plot, at.x() - plot.left());
+    QWheelEvent wheel(at, chart->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(chart, &wheel);
+    QCOMPARE(w.range().length(), qint64(86400 * 0.8));
+    QVERIFY(qAbs(timeAt(w.range(), plot, at.x() - plot.left()) - under) <= 2 * perPixel);
+
+    // A drag pans by the pixels moved.
+    const TimeRange before = w.range();
+    const double step = double(before.length()) / plot.width();
+    QTest::mousePress(chart, Qt::LeftButton, {}, plot.center());
+    QTest::mouseMove(chart, plot.center() + QPoint(100, 0));
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, plot.center() + QPoint(100, 0));
+    QVERIFY(qAbs(w.range().from - (before.from - qint64(100 * step))) <= 1);
+    QCOMPARE(w.range().length(), before.length());
+
+    // Shift and a drag pick the span to show.
+    const TimeRange panned = w.range();
+    const QPoint a(plot.left() + 100, plot.center().y()), b(plot.left() + 300, plot.center().y());
+    QTest::mousePress(chart, Qt::LeftButton, Qt::ShiftModifier, a);
+    QTest::mouseMove(chart, b);
+    QTest::mouseRelease(chart, Qt::LeftButton, Qt::ShiftModifier, b);
+    QCOMPARE(w.range().from, timeAt(panned, plot, 100));
+    QCOMPARE(w.range().to, timeAt(panned, plot, 300));
+    QVERIFY(!w.following());
+}
+
+void tst_HistoryWindow::commandLineExport() {
+    QTemporaryDir dir;
+    const qint64 from = utc("2026-12-01T22:00:00Z"), to = utc("2026-12-02T02:00:00Z");
+    writeDays(dir.path(), from, to, [](qint64 t) { return 20.0 + t % 5; });
+    const QString png = dir.filePath(QStringLiteral("h.png")), csv = dir.filePath("h.csv");
+    Run r = historia({"--export-png", png, "--export-csv", csv, "--from", "2026-12-01T23:00Z",
+                      "--to", "2026-12-02T01:00Z", "--size", "800x450", dir.path()});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(QImage(png).size(), QSize(800, 450));
+    QCOMPARE(readAll(csv).count('\n'), 7201);
+
+    const struct {
+        QStringList args;
+        int exitCode;
+        QString message;
+    } failures[] = {
+        {{"--export-png", png, "--from", "ayer", "--to", "2026-12-02", dir.path()}, 2, "ayer"},
+        {{"--export-png", png, "--from", "2026-12-01", "--to", "2026-12-02", dir.filePath("nada")},
+         1,
+         "no existe"},
+        {{"--export-csv", dir.filePath("no/h.csv"), "--from", "2026-12-01", "--to", "2026-12-02",
+          dir.path()},
+         1,
+         "no/h.csv"},
+    };
+    for (const auto &f : failures) {
+        r = historia(f.args);
+        QCOMPARE(r.exitCode, f.exitCode);
+        QVERIFY2(r.err.contains(f.message), qPrintable(r.err));
+    }
+}
+
+QTEST_MAIN(tst_HistoryWindow)
+#include "test_history_window.moc"
