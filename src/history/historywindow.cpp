@@ -232,24 +232,25 @@ void HistoryWindow::chooseFolder() {
         setFolder(folder);
 }
 
-void HistoryWindow::exportPng() {
-    const QString name = QStringLiteral("historia-%1.png")
+QString HistoryWindow::askExportPath(const QString &title, const QString &suffix,
+                                     const QString &filter) {
+    const QString name = QStringLiteral("historia-%1.%2")
                              .arg(QDateTime::fromSecsSinceEpoch(m_chart->range().from)
-                                      .toString(QStringLiteral("yyyyMMdd-HHmm")));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar gráfico"),
-                                                      QDir::home().filePath(name),
-                                                      QStringLiteral("Imagen PNG (*.png)"));
+                                      .toString(QStringLiteral("yyyyMMdd-HHmm")),
+                                  suffix);
+    return QFileDialog::getSaveFileName(this, title, QDir::home().filePath(name), filter);
+}
+
+void HistoryWindow::exportPng() {
+    const QString path = askExportPath(QStringLiteral("Exportar gráfico"), QStringLiteral("png"),
+                                       QStringLiteral("Imagen PNG (*.png)"));
     if (!path.isEmpty())
         exportPngTo(path);
 }
 
 void HistoryWindow::exportCsv() {
-    const QString name = QStringLiteral("historia-%1.csv")
-                             .arg(QDateTime::fromSecsSinceEpoch(m_chart->range().from)
-                                      .toString(QStringLiteral("yyyyMMdd-HHmm")));
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar datos"),
-                                                      QDir::home().filePath(name),
-                                                      QStringLiteral("Datos CSV (*.csv)"));
+    const QString path = askExportPath(QStringLiteral("Exportar datos"), QStringLiteral("csv"),
+                                       QStringLiteral("Datos CSV (*.csv)"));
     if (!path.isEmpty())
         exportCsvTo(path);
 }

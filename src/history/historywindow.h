@@ -44,6 +44,7 @@ private:
     void apply(const TimeRange &range);
     void updateStatus();
     void chooseFolder();
+    QString askExportPath(const QString &title, const QString &suffix, const QString &filter);
     void exportPng();
     void exportCsv();
 
