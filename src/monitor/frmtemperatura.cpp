@@ -56,10 +56,11 @@ frmTemperatura::frmTemperatura(TelemetryFollower *follower, const QString &probl
         connect(m_follower, &TelemetryFollower::temperatureReceived, this,
                 &frmTemperatura::Broker_Temperature);
         connect(m_follower, &TelemetryFollower::statusChanged, this, &frmTemperatura::showStatus);
-        // A controller known to be gone gets no further points: its last value stays on
-        // the label, the status line says it is offline and how old the value is.
+        // A controller gone or out of sight gets no further points until it sends a value
+        // again: its last value stays on the label, the status line says it is offline and
+        // how old the value is.
         connect(m_follower, &TelemetryFollower::controllerOnlineChanged, this, [this] {
-            if (m_follower->controllerOnline() == false)
+            if (m_follower->controllerOnline() != true)
                 m_noReading = true;
         });
         connect(m_follower, &TelemetryFollower::failed, this, [this](const QString &message) {
@@ -105,10 +106,14 @@ void frmTemperatura::build() {
     outer->addWidget(lblStatus);
     resize(720, 560);
 
-    // While the controller has no good reading, nothing is charted.
+    // While the controller has no good reading, is offline or out of sight, nothing is charted.
     trend = new Trend(
         DynaPlot1,
-        [this] { return m_noReading ? std::nullopt : std::optional<qint16>(ReceivedTemp); }, this);
+        [this] {
+            const bool live = !m_noReading && (!m_follower || m_follower->controllerLive());
+            return live ? std::optional<qint16>(ReceivedTemp) : std::nullopt;
+        },
+        this);
     connect(MSComm1, &SerialLink::OnComm, this, &frmTemperatura::MSComm1_OnComm);
     connect(MSComm1, &SerialLink::statusChanged, this, &frmTemperatura::showStatus);
     connect(DynaPlot1, &TrendChart::Tick, this, &frmTemperatura::DynaPlot1_Tick);
@@ -154,7 +159,8 @@ void frmTemperatura::Broker_Temperature(const TemperatureMessage &message) {
     ReceivedTemp = static_cast<qint16>(whole);
     m_noReading = false;
     lblRecibe->setText(kNineBlanks + QString::number(ReceivedTemp));
-    m_sinceValue.start();
+    // A retained value may be hours old: its age is counted from when it was read.
+    m_valueTimeUtc = message.timeUtc.isValid() ? message.timeUtc : QDateTime::currentDateTimeUtc();
     showStatus();
 }
 
@@ -163,9 +169,13 @@ void frmTemperatura::DynaPlot1_Tick() {
 }
 
 void frmTemperatura::showStatus() {
-    const QString age = m_sinceValue.isValid() ? QStringLiteral("último valor ") +
-                                                     sinceText(m_sinceValue.elapsed() / 1000)
-                                               : QStringLiteral("ningún valor recibido");
+    std::optional<qint64> seconds;
+    if (m_valueTimeUtc.isValid()) // a controller's clock a little ahead is not a negative age
+        seconds = qMax<qint64>(0, m_valueTimeUtc.secsTo(QDateTime::currentDateTimeUtc()));
+    else if (m_sinceValue.isValid())
+        seconds = m_sinceValue.elapsed() / 1000;
+    const QString age = seconds ? QStringLiteral("último valor ") + sinceText(*seconds)
+                                : QStringLiteral("ningún valor recibido");
     const QString source = m_follower             ? m_follower->statusText()
                            : !m_problem.isEmpty() ? m_problem
                                                   : MSComm1->statusText();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
@@ -55,10 +56,12 @@ private:
     QString m_serialDevice;
     TelemetryFollower *m_follower = nullptr;
     QString m_problem;
-    // From the broker: the controller has no good reading or is offline; nothing is charted.
+    // From the broker: no good reading since the controller was last heard online; nothing
+    // is charted. Nor is anything while the controller is offline or the broker away.
     bool m_noReading = false;
     QTimer *m_statusTimer;
-    QElapsedTimer m_sinceValue; // invalid until the first value
+    QElapsedTimer m_sinceValue; // serial: since the last value; invalid until the first one
+    QDateTime m_valueTimeUtc;   // broker: the last good value's own time
 };
 
 } // namespace orvelo

@@ -4,15 +4,19 @@
 #include "telemetryjson.h"
 
 #include <QFile>
-#include <QHash>
 #include <QMetaObject>
+#include <QPointer>
+#include <mqtt_protocol.h>
 
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace orvelo {
 
@@ -20,6 +24,14 @@ QString readPasswordFile(const QString &path, QByteArray *password) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
+    // A secret that other users can read is no secret: the operator is told to mend the mode.
+    struct stat st {};
+    if (::fstat(file.handle(), &st) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (st.st_mode & (S_IRGRP | S_IROTH))
+        return QStringLiteral("tiene el modo %1, con el que otros usuarios pueden leerlo (chmod "
+                              "600 %2)")
+            .arg(QStringLiteral("0%1").arg(st.st_mode & 07777, 3, 8, QLatin1Char('0')), path);
     QByteArray line = file.read(4096);
     if (const qsizetype end = line.indexOf('\n'); end >= 0)
         line.truncate(end);
@@ -41,10 +53,16 @@ bool validTopicPrefix(const QString &prefix) {
 // What the GUI object and its network thread share. The thread holds it alive, so that the
 // GUI object may go while the thread is still stuck in a name look-up.
 struct BrokerConnection::Shared {
+    struct Message {
+        QByteArray topic;
+        QByteArray payload;
+    };
+
     BrokerOptions options;
     QByteArray host;
     QList<QByteArray> subscriptions;
     mosquitto *mosq = nullptr;
+    mosquitto_property *connectProperties = nullptr;
     std::thread thread;
 
     std::mutex mutex;
@@ -52,7 +70,8 @@ struct BrokerConnection::Shared {
     bool stop = false;
     bool done = false;
     BrokerConnection *owner = nullptr;
-    QHash<QByteArray, QByteArray> latest;
+    std::deque<Message> queue;
+    quint64 dropped = 0;
     bool messagesPosted = false;
 
     // Network thread only.
@@ -99,7 +118,10 @@ QString reasonFor(int rc, int error, const QString &refusal, const QString &logE
 void BrokerConnection::Shared::onConnect(mosquitto *mosq, void *obj, int rc) {
     auto *s = static_cast<Shared *>(obj);
     if (rc != 0) {
-        s->refusal = QString::fromUtf8(mosquittoApi().mosquitto_connack_string(rc));
+        // MQTT 5 reason codes start at 128; below are the MQTT 3 refusals of a broker that
+        // answered in that protocol.
+        s->refusal = QString::fromUtf8(rc >= 128 ? mosquittoApi().mosquitto_reason_string(rc)
+                                                 : mosquittoApi().mosquitto_connack_string(rc));
         return;
     }
     s->up = true;
@@ -110,14 +132,31 @@ void BrokerConnection::Shared::onConnect(mosquitto *mosq, void *obj, int rc) {
 
 void BrokerConnection::Shared::onMessage(mosquitto *, void *obj, const mosquitto_message *message) {
     auto *s = static_cast<Shared *>(obj);
-    if (message->payloadlen < 0 || message->payloadlen > kMaxPayload)
+    // The broker was asked for nothing larger; one that sends it anyway is not followed.
+    if (message->payloadlen < 0 || message->payloadlen > kMaxPayload ||
+        std::strlen(message->topic) > size_t(kMaxPacketBytes))
         return;
-    const QByteArray topic(message->topic);
-    if (!s->subscriptions.contains(topic))
+    // The broker sends only what was subscribed; anything else is not looked at.
+    const auto subscribed = [&] {
+        for (const QByteArray &sub : s->subscriptions) {
+            bool match = false;
+            if (mosquittoApi().mosquitto_topic_matches_sub(sub.constData(), message->topic,
+                                                           &match) == MOSQ_ERR_SUCCESS &&
+                match)
+                return true;
+        }
+        return false;
+    };
+    if (!subscribed())
         return;
+    Message m{QByteArray(message->topic),
+              QByteArray(static_cast<const char *>(message->payload), message->payloadlen)};
     std::lock_guard lock(s->mutex);
-    s->latest.insert(topic,
-                     QByteArray(static_cast<const char *>(message->payload), message->payloadlen));
+    if (qsizetype(s->queue.size()) >= qMax(1, s->options.maxQueuedMessages)) {
+        s->queue.pop_front();
+        ++s->dropped;
+    }
+    s->queue.push_back(std::move(m));
     if (!s->messagesPosted && s->owner) {
         s->messagesPosted = true;
         QMetaObject::invokeMethod(
@@ -155,8 +194,10 @@ void BrokerConnection::Shared::run(const std::shared_ptr<Shared> &s) {
         int error = 0;
         if (rc == MOSQ_ERR_SUCCESS) {
             errno = 0;
-            rc = mosquittoApi().mosquitto_connect_async(
-                s->mosq, s->host.constData(), s->options.port, s->options.keepAliveSeconds);
+            // Blocking, as the name look-up already is: this thread has nothing else to do.
+            rc = mosquittoApi().mosquitto_connect_bind_v5(
+                s->mosq, s->host.constData(), s->options.port, s->options.keepAliveSeconds, nullptr,
+                s->connectProperties);
             error = errno;
         }
         while (rc == MOSQ_ERR_SUCCESS && !s->stopping()) {
@@ -183,6 +224,7 @@ void BrokerConnection::Shared::run(const std::shared_ptr<Shared> &s) {
             break;
     mosquittoApi().mosquitto_destroy(s->mosq);
     s->mosq = nullptr;
+    mosquittoApi().mosquitto_property_free_all(&s->connectProperties);
     std::lock_guard lock(s->mutex);
     s->done = true;
     s->wake.notify_all();
@@ -203,13 +245,15 @@ BrokerConnection::BrokerConnection(const BrokerOptions &options, QObject *parent
 BrokerConnection::~BrokerConnection() {
     if (!m_started)
         return;
+    // The network thread destroys the handle once it sees the stop flag: the goodbye goes out
+    // before the flag is set, while the handle is sure to be there.
+    if (m_connected)
+        mosquittoApi().mosquitto_disconnect(m_shared->mosq);
     {
         std::lock_guard lock(m_shared->mutex);
         m_shared->stop = true;
         m_shared->owner = nullptr;
     }
-    if (m_connected)
-        mosquittoApi().mosquitto_disconnect(m_shared->mosq);
     m_shared->wake.notify_all();
     std::unique_lock lock(m_shared->mutex);
     // A thread stuck in a name look-up is left to finish on its own.
@@ -256,6 +300,10 @@ void BrokerConnection::start() {
         return;
     }
     mosquittoApi().mosquitto_threaded_set(s.mosq, true);
+    // MQTT 5, to tell the broker the largest packet this session takes.
+    mosquittoApi().mosquitto_int_option(s.mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    mosquittoApi().mosquitto_property_add_int32(&s.connectProperties, MQTT_PROP_MAXIMUM_PACKET_SIZE,
+                                                kMaxPacketBytes);
     mosquittoApi().mosquitto_connect_callback_set(s.mosq, Shared::onConnect);
     mosquittoApi().mosquitto_message_callback_set(s.mosq, Shared::onMessage);
     mosquittoApi().mosquitto_log_callback_set(s.mosq, Shared::onLog);
@@ -311,15 +359,25 @@ void BrokerConnection::sessionDown(const QString &reason, int retryMs) {
         emit disconnected();
 }
 
+quint64 BrokerConnection::droppedMessages() const {
+    std::lock_guard lock(m_shared->mutex);
+    return m_shared->dropped;
+}
+
 void BrokerConnection::takeMessages() {
-    QHash<QByteArray, QByteArray> latest;
+    std::deque<Shared::Message> messages;
     {
         std::lock_guard lock(m_shared->mutex);
-        latest.swap(m_shared->latest);
+        messages.swap(m_shared->queue);
         m_shared->messagesPosted = false;
     }
-    for (auto it = latest.cbegin(); it != latest.cend(); ++it)
-        emit messageReceived(it.key(), it.value());
+    // A receiver may delete this object from its slot.
+    const QPointer<BrokerConnection> alive(this);
+    for (const Shared::Message &m : messages) {
+        emit messageReceived(m.topic, m.payload);
+        if (!alive)
+            return;
+    }
 }
 
 } // namespace orvelo

@@ -23,10 +23,16 @@ struct BrokerOptions {
     int keepAliveSeconds = 10;
     int firstRetryMs = 1000; // each retry waits twice as long as the one before, up to maxRetryMs
     int maxRetryMs = 5000;
+    // Received messages waiting for the GUI thread; beyond it the oldest are dropped.
+    int maxQueuedMessages = 1024;
 };
 
-// The first line of a password file, without its line end. Returns the system's reason when
-// the file cannot be read, else an empty string.
+// The largest MQTT packet the session accepts: it tells the broker at connecting (MQTT 5), so
+// that the broker withholds larger messages instead of sending them whole.
+inline constexpr int kMaxPacketBytes = 4096;
+
+// The first line of a password file, without its line end. Returns why it cannot be used (the
+// system's reason, or group or others may read it), else an empty string.
 QString readPasswordFile(const QString &path, QByteArray *password);
 
 // Whether a topic prefix can carry the topics: not empty, no wildcard, no NUL.
@@ -38,9 +44,10 @@ bool validTopicPrefix(const QString &prefix);
 // tried again with a growing delay; the first failure of a run raises `failed`.
 //
 // publish() sends only while the session is up and keeps nothing while it is down, so a
-// broker away for hours costs no memory. Received messages are kept as the latest payload of
-// each subscribed topic until the GUI thread takes them: a flood from the broker cannot pile
-// up in the event queue.
+// broker away for hours costs no memory. Received messages on the subscribed topics (wildcards
+// allowed) reach messageReceived in the order they arrived, with their topic. They wait in a
+// queue of at most maxQueuedMessages until the GUI thread takes them: under a flood the oldest
+// are dropped and counted, so neither the queue nor the event queue can grow without bound.
 class BrokerConnection : public QObject {
     Q_OBJECT
 public:
@@ -58,12 +65,15 @@ public:
     bool publish(const QByteArray &topic, const QByteArray &payload, int qos, bool retain);
 
     bool isConnected() const { return m_connected; }
+    // Messages dropped because the queue was full, since start().
+    quint64 droppedMessages() const;
     QString hostLabel() const; // "host:port"
     QString statusText() const { return m_health.statusText(); }
 
 signals:
     void connected();
     void disconnected();
+    // One per message, in arrival order; payloads of more than kMaxPayload bytes are dropped.
     void messageReceived(const QByteArray &topic, const QByteArray &payload);
     void statusChanged(const QString &text);
     // The first failure of a run of failures, as a text for the operator.

@@ -39,7 +39,7 @@ BrokerSetup brokerSetupFromSettings() {
         if (const QString reason = readPasswordFile(file, &setup.options.password);
             !reason.isEmpty()) {
             setup.problem =
-                QStringLiteral("No se puede leer el archivo de contraseña del broker %1 (ajuste "
+                QStringLiteral("No se puede usar el archivo de contraseña del broker %1 (ajuste "
                                "%2 de %3): %4.")
                     .arg(file, s::kPasswordFile, settings::fileName(), reason);
             return setup;

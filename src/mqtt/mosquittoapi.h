@@ -12,6 +12,7 @@ namespace orvelo {
     X(mosquitto_lib_init)                                                                          \
     X(mosquitto_strerror)                                                                          \
     X(mosquitto_connack_string)                                                                    \
+    X(mosquitto_reason_string)                                                                     \
     X(mosquitto_new)                                                                               \
     X(mosquitto_destroy)                                                                           \
     X(mosquitto_threaded_set)                                                                      \
@@ -22,9 +23,12 @@ namespace orvelo {
     X(mosquitto_connect_callback_set)                                                              \
     X(mosquitto_message_callback_set)                                                              \
     X(mosquitto_log_callback_set)                                                                  \
-    X(mosquitto_connect_async)                                                                     \
+    X(mosquitto_property_add_int32)                                                                \
+    X(mosquitto_property_free_all)                                                                 \
+    X(mosquitto_connect_bind_v5)                                                                   \
     X(mosquitto_loop)                                                                              \
     X(mosquitto_want_write)                                                                        \
+    X(mosquitto_topic_matches_sub)                                                                 \
     X(mosquitto_subscribe)                                                                         \
     X(mosquitto_publish)                                                                           \
     X(mosquitto_disconnect)

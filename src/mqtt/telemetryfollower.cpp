@@ -29,6 +29,8 @@ QString TelemetryFollower::statusText() const {
         text += *m_online ? QStringLiteral("en línea") : QStringLiteral("fuera de línea");
     else
         text += QStringLiteral("sin noticias");
+    if (const quint64 dropped = m_connection->droppedMessages())
+        text += QStringLiteral(", %1 mensajes descartados por exceso").arg(dropped);
     return text;
 }
 

@@ -8,8 +8,8 @@
 
 namespace orvelo {
 
-// The monitor's side: follows one controller's `temperature` and `status` under its prefix.
-// Payloads that are not such messages are dropped.
+// The monitor's side: follows one controller's `temperature` and `status` under its prefix,
+// in the order the broker delivered them. Payloads that are not such messages are dropped.
 class TelemetryFollower : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +23,9 @@ public:
     // The controller's last word on its status topic; nothing before one arrived or while
     // the broker is away.
     std::optional<bool> controllerOnline() const { return m_online; }
+    // The broker is up and the controller's last word is "online": only then is a value of
+    // its current.
+    bool controllerLive() const { return m_connection->isConnected() && m_online == true; }
     QString statusText() const;
 
 signals:

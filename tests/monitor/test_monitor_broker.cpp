@@ -82,6 +82,9 @@ class TestMonitorBroker : public QObject {
 private slots:
     void initTestCase() { settings::useProgram(settings::kController); }
     void showsWholeDegreesAndSaysWhenTheControllerGoes();
+    void nothingChartedWithoutALiveController_data();
+    void nothingChartedWithoutALiveController();
+    void ageComesFromTheValuesTime();
     void endToEndWithTheRealController();
     void noBrokerSetNoMqttLibrary();
 };
@@ -132,6 +135,80 @@ void TestMonitorBroker::showsWholeDegreesAndSaysWhenTheControllerGoes() {
     QCOMPARE(window->lblRecibe->text(), kNine + QStringLiteral("30"));
     window->DynaPlot1_Tick();
     QCOMPARE(window->trend->TrendCount, 2);
+}
+
+namespace {
+enum class Loss { EndsThenLateValue, BrokerStops, GoneBeforeTheMonitor };
+}
+
+void TestMonitorBroker::nothingChartedWithoutALiveController_data() {
+    QTest::addColumn<Loss>("loss");
+    QTest::addColumn<QString>("status"); // what the status line then says
+    QTest::newRow("controller ends, a value comes later")
+        << Loss::EndsThenLateValue << QStringLiteral(": controlador fuera de línea");
+    QTest::newRow("broker gone") << Loss::BrokerStops << QStringLiteral("sin conexión");
+    // Its retained status and value arrive together; their order must not matter.
+    QTest::newRow("gone before the monitor starts")
+        << Loss::GoneBeforeTheMonitor << QStringLiteral(": controlador fuera de línea");
+}
+
+// No point is charted while the controller is offline or the broker is away, whatever the
+// messages that still arrive, and whatever the order in which they were handed over.
+void TestMonitorBroker::nothingChartedWithoutALiveController() {
+    QFETCH(Loss, loss);
+    QFETCH(QString, status);
+    MosquittoBroker broker;
+    QVERIFY(broker.start());
+    auto publisher = std::make_unique<TelemetryPublisher>(local(broker), kPrefix);
+    publisher->start();
+    QVERIFY(QTest::qWaitFor([&] { return publisher->connection()->isConnected(); }, kWait));
+    publisher->publishCycle(cycleAt(QStringLiteral("2026-12-13T04:05:01Z"), 27));
+    int charted = 0;
+    if (loss == Loss::GoneBeforeTheMonitor) {
+        publisher.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(broker.retained(kPrefix + QStringLiteral("/status"), 1),
+                                  QStringList{kPrefix + QStringLiteral("/status offline")}, kWait);
+    }
+    auto window = monitorOf(broker);
+    QTRY_COMPARE_WITH_TIMEOUT(window->lblRecibe->text(), kNine + QStringLiteral("27"), kWait);
+    if (loss != Loss::GoneBeforeTheMonitor) {
+        QTRY_VERIFY_WITH_TIMEOUT(window->lblStatus->status().contains(QStringLiteral("en línea")),
+                                 kWait);
+        window->DynaPlot1_Tick();
+        QCOMPARE(window->trend->TrendCount, ++charted);
+    }
+
+    if (loss == Loss::EndsThenLateValue) {
+        publisher.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(window->lblStatus->status().contains(status), kWait);
+        QVERIFY(broker.publish(kPrefix + QStringLiteral("/temperature"),
+                               R"({"time":"2026-12-13T04:05:09Z","value":29,"quality":"good"})"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblRecibe->text(), kNine + QStringLiteral("29"), kWait);
+    } else if (loss == Loss::BrokerStops) {
+        broker.stop(true);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(window->lblStatus->status().contains(status), kWait);
+    for (int tick = 0; tick < 3; ++tick)
+        window->DynaPlot1_Tick();
+    QCOMPARE(window->trend->TrendCount, charted);
+}
+
+// A retained value may be old: the status line counts its age from the value's own time, not
+// from its arrival.
+void TestMonitorBroker::ageComesFromTheValuesTime() {
+    MosquittoBroker broker;
+    QVERIFY(broker.start());
+    const QString twoHoursAgo =
+        QDateTime::currentDateTimeUtc().addSecs(-7200).toString(Qt::ISODate);
+    QVERIFY(broker.publish(kPrefix + QStringLiteral("/status"), "online", true));
+    QVERIFY(broker.publish(kPrefix + QStringLiteral("/temperature"),
+                           R"({"time":")" + twoHoursAgo.toLatin1() +
+                               R"(","value":21,"unit":"°C","quality":"good"})",
+                           true));
+    auto window = monitorOf(broker);
+    QTRY_COMPARE_WITH_TIMEOUT(window->lblRecibe->text(), kNine + QStringLiteral("21"), kWait);
+    QVERIFY2(window->lblStatus->status().endsWith(QStringLiteral("último valor hace 2 h 0 min")),
+             qPrintable(window->lblStatus->status()));
 }
 
 void TestMonitorBroker::endToEndWithTheRealController() {

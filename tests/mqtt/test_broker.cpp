@@ -9,9 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace orvelo;
 
@@ -29,6 +31,42 @@ BrokerOptions local(const MosquittoBroker &broker) {
 
 bool waitConnected(BrokerConnection *c) {
     return QTest::qWaitFor([c] { return c->isConnected(); }, kWait);
+}
+
+// mosquitto_pub with these arguments, from outside as any client could; stdin, when given, is
+// written and closed. Blocks this thread (and so its event loop) until the client ends.
+bool publishWith(const MosquittoBroker &broker, const QStringList &args,
+                 const QByteArray &stdinBytes = {}) {
+    QProcess pub;
+    pub.start(QStringLiteral("mosquitto_pub"),
+              QStringList{"-h", "127.0.0.1", "-p", QString::number(broker.port())} + args);
+    if (!stdinBytes.isEmpty())
+        pub.write(stdinBytes);
+    pub.closeWriteChannel();
+    return pub.waitForFinished(kWait) && pub.exitCode() == 0;
+}
+
+// The received messages as "topic payload".
+QStringList received(const QSignalSpy &spy) {
+    QStringList out;
+    for (const QList<QVariant> &m : spy)
+        out += m.at(0).toString() + u' ' + m.at(1).toString();
+    return out;
+}
+
+// Peak resident memory of this process since the last resetPeak(), in kB.
+qint64 residentKb(const char *field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith(field))
+            return l.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+bool resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
 // "topic payload" as mosquitto_sub -v prints it.
@@ -84,8 +122,14 @@ private slots:
     void followerSeesValuesAndSkipsBadPayloads();
     void killedPublisherIsOfflineByWill();
     void brokerRestartReconnectsAndRepublishes();
+    void messagesInArrivalOrderWithWildcards();
+    void floodKeepsTheNewestInOrderAndCounts();
+    void oversizedMessageIsWithheldByTheBroker();
+    void destroyedWhileMessagesPourIn();
     void password_data();
     void password();
+    void passwordFileMode_data();
+    void passwordFileMode();
     void tls_data();
     void tls();
     void missingLibraryFailsAndTheProgramGoesOn_data();
@@ -234,6 +278,125 @@ void tst_Broker::brokerRestartReconnectsAndRepublishes() {
     QCOMPARE(failed.count(), 1);
 }
 
+// Messages reach the receiver one by one in the order they arrived, whatever their topics, and
+// wildcard subscriptions deliver each with its own topic. They are published while this
+// thread is busy, so that all of them wait in the queue together.
+void tst_Broker::messagesInArrivalOrderWithWildcards() {
+    MosquittoBroker broker;
+    QVERIFY(broker.start());
+    BrokerConnection receiver(local(broker));
+    receiver.addSubscription("planta/+/status");
+    receiver.addSubscription("planta/+/temperature");
+    QSignalSpy spy(&receiver, &BrokerConnection::messageReceived);
+    receiver.start();
+    BrokerConnection sender(local(broker));
+    sender.start();
+    QVERIFY(waitConnected(&receiver));
+    QVERIFY(waitConnected(&sender));
+    QTest::qWait(300); // the subscriptions' acknowledgements
+
+    const QList<std::pair<QByteArray, QByteArray>> sent{
+        {"planta/a/temperature", "1"}, {"planta/b/temperature", "2"}, {"planta/a/status", "3"},
+        {"planta/a/temperature", "4"}, {"planta/a/state", "5"},       {"planta/c/status", "6"},
+        {"planta/a/status", "7"},      {"planta/a/temperature", "8"}};
+    QStringList expected;
+    for (const auto &[topic, payload] : sent) {
+        QVERIFY(sender.publish(topic, payload, 0, false));
+        if (!topic.endsWith("/state"))
+            expected += QString::fromUtf8(topic + ' ' + payload);
+    }
+    QThread::msleep(1500);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), expected.size(), kWait);
+    QCOMPARE(received(spy), expected);
+    QCOMPARE(receiver.droppedMessages(), 0u);
+}
+
+// Under a flood that the GUI thread does not keep up with, the queue keeps its newest
+// messages in order and counts the others.
+void tst_Broker::floodKeepsTheNewestInOrderAndCounts() {
+    MosquittoBroker broker;
+    QVERIFY(broker.start());
+    BrokerOptions o = local(broker);
+    o.maxQueuedMessages = 50;
+    BrokerConnection receiver(o);
+    receiver.addSubscription("flood");
+    QSignalSpy spy(&receiver, &BrokerConnection::messageReceived);
+    receiver.start();
+    QVERIFY(waitConnected(&receiver));
+    QTest::qWait(300);
+
+    const int total = 2000;
+    QByteArray lines;
+    for (int i = 0; i < total; ++i)
+        lines += QByteArray::number(i) + '\n';
+    QVERIFY(publishWith(broker, {"-t", "flood", "-l"}, lines));
+    QElapsedTimer waited;
+    waited.start();
+    while (receiver.droppedMessages() < quint64(total - 50) && waited.elapsed() < kWait)
+        QThread::msleep(20); // no event is handled meanwhile
+    QCOMPARE(receiver.droppedMessages(), quint64(total - 50));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 50, kWait);
+    QStringList expected;
+    for (int i = total - 50; i < total; ++i)
+        expected += QStringLiteral("flood %1").arg(i);
+    QCOMPARE(received(spy), expected);
+}
+
+// A message far larger than any the programs use never reaches the process: the session
+// tells the broker its largest packet, and the broker withholds it.
+void tst_Broker::oversizedMessageIsWithheldByTheBroker() {
+    MosquittoBroker broker;
+    QVERIFY(broker.start());
+    const QString big = broker.path(QStringLiteral("big"));
+    {
+        QFile f(big);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray chunk(1 << 20, 'x');
+        for (int i = 0; i < 32; ++i)
+            f.write(chunk);
+    }
+    BrokerConnection receiver(local(broker));
+    receiver.addSubscription("orvelo/#");
+    QSignalSpy spy(&receiver, &BrokerConnection::messageReceived);
+    receiver.start();
+    QVERIFY(waitConnected(&receiver));
+    QTest::qWait(300);
+
+    if (!resetPeak())
+        QSKIP("this kernel cannot reset the peak resident memory");
+    const qint64 before = residentKb("VmRSS:");
+    QVERIFY(publishWith(broker, {"-t", "orvelo/x/temperature", "-f", big}));
+    QVERIFY(publishWith(broker, {"-t", "orvelo/x/temperature", "-m", "small"}));
+    QTRY_COMPARE_WITH_TIMEOUT(received(spy), QStringList{"orvelo/x/temperature small"}, kWait);
+    const qint64 peak = residentKb("VmHWM:");
+    QVERIFY2(peak - before < 8 * 1024,
+             qPrintable(QStringLiteral("peak %1 kB over %2 kB").arg(peak - before).arg(before)));
+}
+
+// Destroyed while messages keep its network thread busy, the session says goodbye before that
+// thread may destroy the handle. A fault here is a use after free, which the sanitizer build
+// reports; the plain build may pass by luck.
+void tst_Broker::destroyedWhileMessagesPourIn() {
+    MosquittoBroker broker;
+    QVERIFY(broker.start());
+    QProcess flood;
+    flood.start(QStringLiteral("mosquitto_pub"),
+                {"-h", "127.0.0.1", "-p", QString::number(broker.port()), "-t", "flood", "-m", "x",
+                 "--repeat", "100000000"});
+    QVERIFY(flood.waitForStarted());
+    for (int round = 0; round < 20; ++round) {
+        auto receiver = std::make_unique<BrokerConnection>(local(broker));
+        receiver->addSubscription("flood");
+        QSignalSpy spy(receiver.get(), &BrokerConnection::messageReceived);
+        receiver->start();
+        QVERIFY(waitConnected(receiver.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(spy.count() > 0, kWait);
+        receiver.reset();
+    }
+    flood.kill();
+    flood.waitForFinished();
+}
+
 void tst_Broker::password_data() {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QByteArray>("password");
@@ -257,6 +420,7 @@ void tst_Broker::password() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(password + "\n");
     f.close();
+    QCOMPARE(::chmod(qPrintable(file), 0600), 0);
     BrokerOptions o = local(broker);
     o.username = user;
     QCOMPARE(readPasswordFile(file, &o.password), QString());
@@ -273,10 +437,42 @@ void tst_Broker::password() {
     }
     QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, kWait);
     const QString message = failed.at(0).at(0).toString();
-    QVERIFY2(message.contains(QStringLiteral("not authorised")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Not authorized")), qPrintable(message));
     QVERIFY(!message.contains(QStringLiteral("secret")));
     QVERIFY(!publisher.statusText().contains(QStringLiteral("secret")));
     QVERIFY(!publisher.connection()->isConnected());
+}
+
+void tst_Broker::passwordFileMode_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("refusal"); // empty: the password is read
+    QTest::newRow("owner only") << 0600 << QString();
+    QTest::newRow("owner reads") << 0400 << QString();
+    QTest::newRow("group reads") << 0640 << QStringLiteral("0640");
+    QTest::newRow("others read") << 0604 << QStringLiteral("0604");
+    QTest::newRow("everybody") << 0644 << QStringLiteral("0644");
+}
+
+// A password file that other users can read is refused, naming the file and its mode.
+void tst_Broker::passwordFileMode() {
+    QFETCH(int, mode);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("broker.pw"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Xq7-secreto\n");
+    f.close();
+    QCOMPARE(::chmod(qPrintable(file), mode_t(mode)), 0);
+    QByteArray password;
+    const QString reason = readPasswordFile(file, &password);
+    if (refusal.isEmpty()) {
+        QCOMPARE(reason, QString());
+        QCOMPARE(password, QByteArray("Xq7-secreto"));
+        return;
+    }
+    QVERIFY2(reason.contains(refusal) && reason.contains(file), qPrintable(reason));
+    QVERIFY(password.isEmpty());
 }
 
 void tst_Broker::tls_data() {

@@ -86,9 +86,13 @@ public:
                m_process.state() == QProcess::Running;
     }
 
-    void stop() {
+    // Ends the broker; `abruptly`: killed, as by a crash or a cable pulled, with no word to its
+    // clients (a broker ending properly passes on their last wills first).
+    void stop(bool abruptly = false) {
         if (m_process.state() == QProcess::NotRunning)
             return;
+        if (abruptly)
+            m_process.kill();
         m_process.terminate();
         if (!m_process.waitForFinished(5000))
             m_process.kill();
