@@ -51,16 +51,6 @@ void HistoryStore::setFolder(const QString &folder) {
 bool HistoryStore::cover(qint64 from, qint64 to, qint64 now) {
     m_errors.clear();
     bool changed = false;
-    // Days far from the range go, so that panning along a year never holds the year.
-    const qint64 margin = std::max(to - from, kDay);
-    for (auto it = m_days.begin(); it != m_days.end();) {
-        if (it->first + kDay <= from - margin || it->first >= to + margin) {
-            it = m_days.erase(it);
-            changed = true;
-        } else {
-            ++it;
-        }
-    }
     if (to <= from)
         return changed;
     const qint64 first = floorDiv(from, kDay) * kDay;
@@ -81,6 +71,17 @@ bool HistoryStore::cover(qint64 from, qint64 to, qint64 now) {
                 changed = true;
             }
         }
+    }
+    // Days far from the range go once more are held than the range needs and a margin, so
+    // that zooming about a month reads nothing twice and panning along a year never holds it.
+    const auto needed = static_cast<size_t>(std::max<qint64>((to - from) / kDay + 10, 40));
+    while (m_days.size() > needed) {
+        const auto first = m_days.begin();
+        const auto last = std::prev(m_days.end());
+        const qint64 before = from - (first->first + kDay);
+        const qint64 after = last->first - to;
+        m_days.erase(before >= after ? first : last);
+        changed = true;
     }
     return changed;
 }
@@ -140,11 +141,14 @@ bool HistoryStore::readDay(qint64 dayStart, const QString &path, Day &day) {
     const char *p = m_buffer.data();
     const char *const end = p + got;
     int lowest = kDay, highest = -1;
+    bool repeated = false;
+    DateMemo memo;
     while (p < end) {
         const char *nl = static_cast<const char *>(std::memchr(p, '\n', end - p));
         if (!nl)
             break; // a line not yet whole: read again once it is
-        const ParsedLine line = parseLogLine(std::string_view(p, static_cast<size_t>(nl - p)));
+        const ParsedLine line =
+            parseLogLine(std::string_view(p, static_cast<size_t>(nl - p)), &memo);
         p = nl + 1;
         if (line.kind == LineKind::Header || line.kind == LineKind::Blank)
             continue;
@@ -155,6 +159,7 @@ bool HistoryStore::readDay(qint64 dayStart, const QString &path, Day &day) {
         }
         const auto i = static_cast<size_t>(at);
         const bool good = line.kind == LineKind::Good;
+        repeated |= day.state[i] != Second::None;
         day.state[i] = good ? Second::Good : Second::Fault;
         day.reading[i] = good ? line.sample.reading : std::nanf("");
         day.minC[i] = line.sample.minC;
@@ -162,11 +167,13 @@ bool HistoryStore::readDay(qint64 dayStart, const QString &path, Day &day) {
         day.output[i] = line.sample.output;
         lowest = std::min(lowest, static_cast<int>(at));
         highest = std::max(highest, static_cast<int>(at));
+        addSecond(day, i, day.blocks[i / kBlock]);
     }
     const qint64 whole = p - m_buffer.data();
     day.consumed += whole;
     day.cut = whole < got;
-    if (highest >= lowest)
+    // A second written twice (a clock set back) leaves its block's summary too wide.
+    if (repeated && highest >= lowest)
         summarise(day, lowest, highest + 1);
     return true;
 }
@@ -179,24 +186,26 @@ void HistoryStore::summarise(Day &day, int fromSecond, int toSecond) {
     }
 }
 
-void HistoryStore::addSeconds(const Day &day, int from, int to, Span &span) const {
-    for (int i = from; i < to; ++i) {
-        const auto s = static_cast<size_t>(i);
-        const quint8 state = day.state[s];
-        if (state == Second::None)
-            continue;
-        if (state == Second::Good) {
-            span.lo = std::min(span.lo, day.reading[s]);
-            span.hi = std::max(span.hi, day.reading[s]);
-            ++span.good;
-        } else {
-            ++span.fault;
-        }
-        span.bandLo = std::min(span.bandLo, day.minC[s]);
-        span.bandHi = std::max(span.bandHi, day.maxC[s]);
-        span.outLo = std::min(span.outLo, day.output[s]);
-        span.outHi = std::max(span.outHi, day.output[s]);
+void HistoryStore::addSecond(const Day &day, size_t s, Span &span) {
+    const quint8 state = day.state[s];
+    if (state == Second::None)
+        return;
+    if (state == Second::Good) {
+        span.lo = std::min(span.lo, day.reading[s]);
+        span.hi = std::max(span.hi, day.reading[s]);
+        ++span.good;
+    } else {
+        ++span.fault;
     }
+    span.bandLo = std::min(span.bandLo, day.minC[s]);
+    span.bandHi = std::max(span.bandHi, day.maxC[s]);
+    span.outLo = std::min(span.outLo, day.output[s]);
+    span.outHi = std::max(span.outHi, day.output[s]);
+}
+
+void HistoryStore::addSeconds(const Day &day, int from, int to, Span &span) const {
+    for (int i = from; i < to; ++i)
+        addSecond(day, static_cast<size_t>(i), span);
 }
 
 Second HistoryStore::at(qint64 utcSecond) const {

@@ -55,8 +55,8 @@ public:
 
     // Reads every day that [from, to) touches and is not held yet, and reads again the held
     // days that may still grow at `now` (the live day) when their file changed size; lets go
-    // of days far from the range. Returns true when anything held changed. A file that cannot
-    // be read is kept in errors().
+    // of the days farthest from the range once more are held than it needs (at least 40). Returns
+    // true when anything held changed. A file that cannot be read is kept in errors().
     bool cover(qint64 from, qint64 to, qint64 now);
 
     Second at(qint64 utcSecond) const;
@@ -88,6 +88,7 @@ private:
 
     bool readDay(qint64 dayStart, const QString &path, Day &day);
     void summarise(Day &day, int fromSecond, int toSecond);
+    static void addSecond(const Day &day, size_t s, Span &span);
     void addSeconds(const Day &day, int from, int to, Span &span) const;
 
     QString m_folder;

@@ -1,6 +1,7 @@
 #include "logparse.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace orvelo::history {
@@ -97,7 +98,7 @@ qint64 utcDayStart(int year, int month, int day) {
     return (era * 146097 + dayOfEra - 719468) * 86400;
 }
 
-ParsedLine parseLogLine(std::string_view text) {
+ParsedLine parseLogLine(std::string_view text, DateMemo *memo) {
     ParsedLine parsed;
     if (!text.empty() && text.back() == '\r')
         text.remove_suffix(1);
@@ -115,13 +116,24 @@ ParsedLine parseLogLine(std::string_view text) {
     if (text.size() < 21 || p[4] != '-' || p[7] != '-' || p[10] != 'T' || p[13] != ':' ||
         p[16] != ':' || p[19] != 'Z' || p[20] != ',')
         return parsed;
-    const int year = digits(p, 4), month = digits(p + 5, 2), day = digits(p + 8, 2);
+    qint64 dayStart;
+    if (memo && std::memcmp(memo->date, p, 10) == 0) {
+        dayStart = memo->start;
+    } else {
+        const int year = digits(p, 4), month = digits(p + 5, 2), day = digits(p + 8, 2);
+        if (year < 0 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
+            return parsed;
+        dayStart = utcDayStart(year, month, day);
+        if (memo) {
+            std::memcpy(memo->date, p, 10);
+            memo->start = dayStart;
+        }
+    }
     const int hour = digits(p + 11, 2), minute = digits(p + 14, 2), second = digits(p + 17, 2);
-    if (year < 0 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||
-        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return parsed;
     LogSample &s = parsed.sample;
-    s.utcSecond = utcDayStart(year, month, day) + hour * 3600 + minute * 60 + second;
+    s.utcSecond = dayStart + hour * 3600 + minute * 60 + second;
 
     const char *field = p + 21;
     const char *const tempEnd = fieldEnd(field, end);

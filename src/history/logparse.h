@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+
 #include <string_view>
 
 namespace orvelo::history {
@@ -24,8 +25,15 @@ struct ParsedLine {
     LogSample sample;
 };
 
+// The last date read and its 00:00:00Z: the lines of a day's file share their date, which is
+// then checked and converted once.
+struct DateMemo {
+    char date[10] = {};
+    qint64 start = 0;
+};
+
 // One line without its line end (a carriage return before it is allowed).
-ParsedLine parseLogLine(std::string_view line);
+ParsedLine parseLogLine(std::string_view line, DateMemo *memo = nullptr);
 
 // Seconds since the epoch of 00:00:00Z of a proleptic Gregorian date.
 qint64 utcDayStart(int year, int month, int day);
