@@ -38,10 +38,6 @@ QString sinceText(qint64 seconds) {
 
 frmTemperatura::frmTemperatura(QString serialDevice, QWidget *parent)
     : QWidget(parent), MSComm1(new SerialLink(this)), m_serialDevice(std::move(serialDevice)) {
-    // Opening the port waits for its lock file to reach the disk: that wait passes on a helper
-    // thread while the window is built, and Form_Load takes the port as opened.
-    configureTelemetryPort(*MSComm1, m_serialDevice);
-    MSComm1->openAhead();
     build();
     Form_Load();
 }

@@ -2,6 +2,7 @@
 
 #include "notice.h"
 #include "portdriver.h"
+#include "seriallink.h"
 #include "termsignals.h"
 #include "windows.h"
 
@@ -21,6 +22,9 @@ std::function<void(int)> &ender() {
 } // namespace
 
 void endProcess(int code) {
+    // No destructor runs after this: the serial ports are let go here, so that the next start
+    // finds them free (no lock file, no exclusive mode).
+    SerialLink::closeAllPorts();
     if (ender()) {
         ender()(code);
         return;

@@ -1,13 +1,28 @@
 #include "seriallink.h"
 
-#include <QThread>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvelo {
 
 namespace {
 
 constexpr int kDefaultRetryMs = 3000;
+
+// Every link of the process, for the exits (GUI thread only).
+QList<SerialLink *> &allLinks() {
+    static QList<SerialLink *> links;
+    return links;
+}
 
 std::optional<QSerialPort::Parity> parityFromLetter(const QString &letter) {
     const QString l = letter.toLower();
@@ -30,33 +45,91 @@ QSerialPort::FlowControl flowControl(qint32 handshaking) {
                               : QSerialPort::HardwareControl;
 }
 
-// What a port is opened with; an opened-ahead port is kept only if the set-up still says this.
-struct LineSetUp {
-    QString device;
-    CommSettings line;
-    QSerialPort::FlowControl flow;
-    qint64 bufferSize;
+// A program's name as a lock file or the system gives it, fit to show: one line, at most 32
+// characters, control characters replaced.
+QString programName(QByteArrayView text) {
+    if (const qsizetype end = text.indexOf('\n'); end >= 0)
+        text = text.first(end);
+    QString name;
+    for (const QChar c : QString::fromUtf8(text.trimmed()).left(32))
+        name += c.isPrint() ? c : QChar(u'?');
+    return name;
+}
 
-    friend bool operator==(const LineSetUp &, const LineSetUp &) = default;
-
-    void applyTo(QSerialPort &port) const {
-        port.setPortName(device);
-        port.setBaudRate(line.baud);
-        port.setParity(line.parity);
-        port.setDataBits(line.dataBits);
-        port.setStopBits(line.stopBits);
-        port.setFlowControl(flow);
-        port.setReadBufferSize(bufferSize);
+// At most a few hundred bytes of a small file in a folder anyone may write to: no link is
+// followed, no FIFO waited on.
+QByteArray readSmallFile(const QString &path) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        char buffer[256];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            bytes = QByteArray(buffer, n);
     }
-};
+    ::close(fd);
+    return bytes;
+}
+
+// The lock file of `device` if there is one, in the folders where Qt's serial port and other
+// programs put them ("/dev/ttyS0" locks as LCK..ttyS0, "/tmp/a/tty" as LCK.._tmp_a_tty).
+QString lockFileOf(const QString &device) {
+    QString name = device.startsWith(QLatin1String("/dev/")) ? device.mid(5) : device;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.prepend(QLatin1String("LCK.."));
+    for (const QString &dir :
+         {QStringLiteral("/var/lock"), QStringLiteral("/etc/locks"),
+          QStringLiteral("/var/spool/locks"), QStringLiteral("/var/spool/uucp"),
+          QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QStringLiteral("/var/lock/lockdev"),
+          QStringLiteral("/run/lock"), QDir::tempPath()}) {
+        const QString path = dir + QLatin1Char('/') + name;
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return {};
+}
+
+// The running process that holds the lock file of `device`, named by the file or else by the
+// system.
+std::optional<LockOwner> lockOwner(const QString &device) {
+    const QString path = lockFileOf(device);
+    if (path.isEmpty())
+        return std::nullopt;
+    std::optional<LockOwner> owner = parseLockFile(readSmallFile(path));
+    if (!owner || owner->pid > INT_MAX)
+        return std::nullopt;
+    if (::kill(pid_t(owner->pid), 0) != 0 && errno != EPERM)
+        return std::nullopt; // a lock file left behind
+    if (owner->program.isEmpty())
+        owner->program =
+            programName(readSmallFile(QStringLiteral("/proc/%1/comm").arg(owner->pid)));
+    return owner;
+}
+
+// The system's error number for opening `device` now; 0 when it opens.
+int openError(const QString &device) {
+    const int fd =
+        ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
 
 } // namespace
 
-struct SerialLink::Ahead {
-    LineSetUp setUp;
-    std::unique_ptr<QThread> thread;
-    QSerialPort *port = nullptr; // set by the thread; read once it has ended
-};
+std::optional<LockOwner> parseLockFile(QByteArrayView content) {
+    const qsizetype end = content.indexOf('\n');
+    bool ok = false;
+    const qint64 pid = content.first(end < 0 ? content.size() : end).trimmed().toLongLong(&ok);
+    if (!ok || pid <= 0)
+        return std::nullopt;
+    return LockOwner{pid, end < 0 ? QString() : programName(content.sliced(end + 1))};
+}
 
 std::optional<CommSettings> parseCommSettings(const QString &text) {
     const QStringList parts = text.split(QLatin1Char(','));
@@ -91,8 +164,10 @@ QString deviceForPort(int port) {
     return QStringLiteral("/dev/ttyS%1").arg(port - 1);
 }
 
-SerialLink::SerialLink(QObject *parent) : QObject(parent) {
-    attach(new QSerialPort);
+SerialLink::SerialLink(QObject *parent) : QObject(parent), m_serial(new QSerialPort(this)) {
+    allLinks().append(this);
+    connect(m_serial, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
+    connect(m_serial, &QSerialPort::errorOccurred, this, &SerialLink::onError);
     m_retry = new QTimer(this);
     m_retry->setInterval(kDefaultRetryMs);
     m_quiet = new QTimer(this);
@@ -110,16 +185,13 @@ SerialLink::SerialLink(QObject *parent) : QObject(parent) {
 }
 
 SerialLink::~SerialLink() {
-    // A helper thread still opening must not outlive the link; its port closes with it.
-    delete takeAhead();
+    allLinks().removeOne(this);
 }
 
-void SerialLink::attach(QSerialPort *port) {
-    delete m_serial;
-    m_serial = port;
-    m_serial->setParent(this);
-    connect(m_serial, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
-    connect(m_serial, &QSerialPort::errorOccurred, this, &SerialLink::onError);
+void SerialLink::closeAllPorts() {
+    for (SerialLink *link : allLinks())
+        if (link->m_serial->isOpen())
+            link->m_serial->close();
 }
 
 void SerialLink::setInBufferSize(qint16 bytes) {
@@ -158,52 +230,8 @@ void SerialLink::setPortOpen(bool open) {
         return;
     m_wanted = true;
     m_device = m_givenDevice.isEmpty() ? deviceForPort(m_port) : m_givenDevice;
-    bool opened = false;
-    if (QSerialPort *port = takeAhead()) {
-        attach(port);
-        opened = reportOpen();
-    } else {
-        opened = tryOpen();
-    }
-    if (!opened)
+    if (!tryOpen())
         m_retry->start();
-}
-
-void SerialLink::openAhead() {
-    const auto line = parseCommSettings(m_settings);
-    if (m_wanted || m_ahead || !line)
-        return; // an invalid text is reported by setPortOpen
-    auto ahead = std::make_unique<Ahead>();
-    ahead->setUp = {m_givenDevice.isEmpty() ? deviceForPort(m_port) : m_givenDevice, *line,
-                    flowControl(m_handshaking), m_framer.capacity()};
-    Ahead *state = ahead.get();
-    QThread *home = thread();
-    ahead->thread.reset(QThread::create([state, home] {
-        auto *port = new QSerialPort;
-        state->setUp.applyTo(*port);
-        port->open(QIODevice::ReadWrite);
-        // Its notifiers go along: they watch the line from the owner's event loop on, and what
-        // arrives before stays in the device until then.
-        port->moveToThread(home);
-        state->port = port;
-    }));
-    ahead->thread->start();
-    m_ahead = std::move(ahead);
-}
-
-QSerialPort *SerialLink::takeAhead() {
-    if (!m_ahead)
-        return nullptr;
-    const std::unique_ptr<Ahead> ahead = std::move(m_ahead);
-    ahead->thread->wait();
-    const auto line = parseCommSettings(m_settings);
-    const bool same = line && ahead->setUp == LineSetUp{m_device, *line, flowControl(m_handshaking),
-                                                        m_framer.capacity()};
-    if (!same) {
-        delete ahead->port;
-        return nullptr;
-    }
-    return ahead->port;
 }
 
 bool SerialLink::tryOpen() {
@@ -218,8 +246,13 @@ bool SerialLink::tryOpen() {
                 .arg(portLabel(), m_settings));
         return false;
     }
-    LineSetUp{m_device, *settings, flowControl(m_handshaking), m_framer.capacity()}.applyTo(
-        *m_serial);
+    m_serial->setPortName(m_device);
+    m_serial->setBaudRate(settings->baud);
+    m_serial->setParity(settings->parity);
+    m_serial->setDataBits(settings->dataBits);
+    m_serial->setStopBits(settings->stopBits);
+    m_serial->setFlowControl(flowControl(m_handshaking));
+    m_serial->setReadBufferSize(m_framer.capacity());
     m_serial->open(QIODevice::ReadWrite);
     return reportOpen();
 }
@@ -228,14 +261,32 @@ bool SerialLink::tryOpen() {
 bool SerialLink::reportOpen() {
     const QString retry = QStringLiteral(". Reintento cada %1 s").arg(m_retry->interval() / 1000.0);
     if (!m_serial->isOpen()) {
-        const QString reason = m_serial->errorString();
-        QString message = QStringLiteral("No se puede abrir el %1: %2.").arg(portLabel(), reason);
-        if (m_serial->error() == QSerialPort::PermissionError)
-            message += QStringLiteral("\n\nEl usuario no tiene permiso para usar el puerto: "
-                                      "agréguelo al grupo dialout (sudo usermod -aG dialout "
-                                      "$USER) y vuelva a iniciar la sesión.");
-        message += QStringLiteral("\n\nEl programa sigue funcionando y vuelve a intentarlo "
-                                  "cada pocos segundos.");
+        QString reason = m_serial->errorString();
+        QString advice;
+        // Qt reports a port in use (a running program's lock file, or the device held in
+        // exclusive mode: EBUSY) as a permission error too: tell them apart.
+        if (m_serial->error() == QSerialPort::PermissionError) {
+            const std::optional<LockOwner> owner = lockOwner(m_device);
+            const int error = owner ? EBUSY : openError(m_device);
+            if (error == EBUSY) {
+                reason = QStringLiteral("en uso por otro programa");
+                if (owner)
+                    reason +=
+                        owner->program.isEmpty()
+                            ? QStringLiteral(" (PID %1)").arg(owner->pid)
+                            : QStringLiteral(" (%1, PID %2)").arg(owner->program).arg(owner->pid);
+                advice =
+                    QStringLiteral("\n\nCierre el programa que lo usa o configure otro puerto.");
+            } else if (error == EACCES || error == EPERM) {
+                advice = QStringLiteral("\n\nEl usuario no tiene permiso para usar el puerto: "
+                                        "agréguelo al grupo dialout (sudo usermod -aG dialout "
+                                        "$USER) y vuelva a iniciar la sesión.");
+            }
+        }
+        const QString message =
+            QStringLiteral("No se puede abrir el %1: %2.").arg(portLabel(), reason) + advice +
+            QStringLiteral("\n\nEl programa sigue funcionando y vuelve a intentarlo cada pocos "
+                           "segundos.");
         m_serial->clearError();
         m_health.fail(portLabel() + QStringLiteral(": no se puede abrir: ") + reason + retry,
                       message);
@@ -307,11 +358,6 @@ void SerialLink::onQuietTimeout() {
 }
 
 void setUpTelemetryPort(SerialLink &link, const QString &device) {
-    configureTelemetryPort(link, device);
-    link.setPortOpen(true);
-}
-
-void configureTelemetryPort(SerialLink &link, const QString &device) {
     link.setCommPort(1);
     link.setDevice(device);
     link.setInBufferSize(1024);
@@ -322,6 +368,7 @@ void configureTelemetryPort(SerialLink &link, const QString &device) {
     link.setHandshaking(0);
     link.setDTREnable(false);
     link.setNullDiscard(false);
+    link.setPortOpen(true);
 }
 
 } // namespace orvelo

@@ -3,11 +3,11 @@
 #include "failurereporter.h"
 #include "receiveframer.h"
 
+#include <QByteArrayView>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
-#include <memory>
 #include <optional>
 
 class QTimer;
@@ -28,10 +28,23 @@ std::optional<CommSettings> parseCommSettings(const QString &text);
 // The device of a serial port number when none is given: port n is /dev/ttyS<n-1>.
 QString deviceForPort(int port);
 
+// Who holds a serial port's lock file, as far as the file says.
+struct LockOwner {
+    qint64 pid = 0;
+    QString program; // empty when the file does not say
+
+    friend bool operator==(const LockOwner &, const LockOwner &) = default;
+};
+// A UUCP-style lock file: the process number in ASCII on the first line (padded with blanks
+// or not); Qt programs add the program's name on the second. Nothing for anything else. The
+// name is cut to 32 characters, control characters replaced.
+std::optional<LockOwner> parseLockFile(QByteArrayView content);
+
 // The serial port as the windows use it: a set of properties set before opening, Output to
 // send, Input to take what arrived and OnComm on the event loop when a message is waiting.
 // Received bytes make one message once the line has been quiet for a moment. A port that
-// cannot be opened or that vanishes is closed and tried again every few seconds.
+// cannot be opened or that vanishes is closed and tried again every few seconds; one in use
+// by another program is reported as such, naming the program when its lock file does.
 class SerialLink : public QObject {
     Q_OBJECT
 public:
@@ -50,11 +63,9 @@ public:
     void setDTREnable(bool on) { m_dtr = on; }
     void setNullDiscard(bool on) { m_nullDiscard = on; }
     void setPortOpen(bool open);
-    // Starts opening the port with the set-up given so far on a helper thread, so that the
-    // caller can go on (build its window) while the lock file reaches the disk. The next
-    // setPortOpen(true) waits for it and goes on as if it had opened the port itself; a set-up
-    // changed in between is opened again.
-    void openAhead();
+    // Closes the open port of every link in the process (its lock file removed, exclusive
+    // mode cleared), for an exit that ends the process without running destructors.
+    static void closeAllPorts();
 
     bool portOpen() const { return m_serial->isOpen(); }
     // Wanted open (set-up done), whether or not the device is there right now.
@@ -79,10 +90,6 @@ signals:
     void failed(const QString &message);
 
 private:
-    struct Ahead;
-
-    void attach(QSerialPort *port);
-    QSerialPort *takeAhead();
     bool tryOpen();
     bool reportOpen();
     void onReadyRead();
@@ -91,8 +98,7 @@ private:
     void dropPort();
     QString portLabel() const;
 
-    QSerialPort *m_serial = nullptr;
-    std::unique_ptr<Ahead> m_ahead;
+    QSerialPort *m_serial;
     QTimer *m_retry;
     QTimer *m_quiet;
     QElapsedTimer m_clock;
@@ -118,7 +124,5 @@ private:
 // flow control, DTR off, NUL bytes kept, a receive notification per message; the port is
 // opened last.
 void setUpTelemetryPort(SerialLink &link, const QString &device);
-// The same set-up without opening the port (for openAhead).
-void configureTelemetryPort(SerialLink &link, const QString &device);
 
 } // namespace orvelo

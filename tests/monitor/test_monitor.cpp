@@ -1,3 +1,4 @@
+#include "asnobody.h"
 #include "frmtemperatura.h"
 #include "ptypair.h"
 #include "seriallink.h"
@@ -16,7 +17,6 @@
 #include <QTest>
 
 #include <csignal>
-#include <poll.h>
 
 using namespace orvelo;
 
@@ -46,27 +46,6 @@ struct Monitor {
     QList<QPointF> plotted() const { return window->trend->TrendCurve->points(); }
 };
 
-// Whether some program has the pty's device side open: with none, the master hangs up.
-bool deviceInUse(const Pty &pty) {
-    pollfd p{pty.master(), 0, 0};
-    ::poll(&p, 1, 0);
-    return !(p.revents & POLLHUP);
-}
-
-// The UUCP-style lock file the serial port takes for `device` ("/dev/pts/3" locks as
-// "LCK..pts_3"), in whichever of the usual lock folders it went to; empty while there is none.
-QString lockFileOf(QString device) {
-    if (device.startsWith(QLatin1String("/dev/")))
-        device.remove(0, 5);
-    const QString name =
-        QStringLiteral("LCK..") + device.replace(QLatin1Char('/'), QLatin1Char('_'));
-    for (const QString &dir :
-         {QStringLiteral("/var/lock"), QStringLiteral("/run/lock"), QDir::tempPath()})
-        if (QFile::exists(dir + QLatin1Char('/') + name))
-            return dir + QLatin1Char('/') + name;
-    return {};
-}
-
 } // namespace
 
 class TestMonitor : public QObject {
@@ -84,6 +63,7 @@ private slots:
     void portMissingShowsInStatusOnly();
     void portOpenOnceTheWindowIsBuilt();
     void longStatusIsCutInTheMiddleNotTheWindow();
+    void terminationSignalClosesPortAndEnds_data();
     void terminationSignalClosesPortAndEnds();
     void since_data();
     void since();
@@ -236,7 +216,7 @@ void TestMonitor::portOpenOnceTheWindowIsBuilt() {
     Pty pty;
     frmTemperatura window(pty.path());
     QVERIFY(window.MSComm1->portOpen());
-    QVERIFY(deviceInUse(pty));
+    QVERIFY(pty.deviceInUse());
     QVERIFY(!lockFileOf(pty.path()).isEmpty());
     const QString status = window.lblStatus->status();
     QVERIFY2(status.contains(pty.path() + QStringLiteral("): abierto, 9600,n,8,1")) &&
@@ -244,23 +224,44 @@ void TestMonitor::portOpenOnceTheWindowIsBuilt() {
              qPrintable(status));
 }
 
-void TestMonitor::terminationSignalClosesPortAndEnds() {
-    Pty pty;
-    settings::write(settings::serial::kDevice, pty.path());
-    QProcess miravel;
-    miravel.start(QStringLiteral(MIRAVEL));
-    QVERIFY(miravel.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(deviceInUse(pty), 10000);
-    const QString lock = lockFileOf(pty.path());
-    if (QFileInfo(QStringLiteral("/var/lock")).isWritable())
-        QVERIFY(!lock.isEmpty());
+void TestMonitor::terminationSignalClosesPortAndEnds_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
 
-    ::kill(static_cast<pid_t>(miravel.processId()), SIGTERM);
-    QVERIFY(miravel.waitForFinished(10000));
-    QCOMPARE(miravel.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(miravel.exitCode(), 0);
-    QVERIFY(!deviceInUse(pty));
-    QVERIFY2(lock.isEmpty() || !QFile::exists(lock), qPrintable(lock));
+// Run by an ordinary user, whom a port left in exclusive mode stops: the next run opens it.
+void TestMonitor::terminationSignalClosesPortAndEnds() {
+    QFETCH(int, signal);
+    Pty pty;
+    NobodyHome home;
+    QVERIFY(QDir().mkpath(home.path(QStringLiteral("config/Orvelo"))));
+    QFile ini(home.path(QStringLiteral("config/Orvelo/miravel.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[serial]\ndevice=" + QFile::encodeName(pty.path()) + '\n');
+    ini.close();
+    QVERIFY(home.handOver());
+    if (::geteuid() == 0)
+        QVERIFY(giveToNobody(pty.path()));
+
+    for (int run = 1; run <= 2; ++run) {
+        QProcess miravel;
+        miravel.setProcessEnvironment(home.environment(QProcessEnvironment::systemEnvironment()));
+        startAsOrdinaryUser(miravel, QStringLiteral(MIRAVEL));
+        QVERIFY(miravel.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(pty.deviceInUse(), 10000);
+        const QString lock = lockFileOf(pty.path());
+        if (QFileInfo(QStringLiteral("/var/lock")).isWritable())
+            QVERIFY(!lock.isEmpty());
+
+        ::kill(static_cast<pid_t>(miravel.processId()), signal);
+        QVERIFY(miravel.waitForFinished(10000));
+        QCOMPARE(miravel.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(miravel.exitCode(), 0);
+        QVERIFY(!pty.deviceInUse());
+        QVERIFY2(lock.isEmpty() || !QFile::exists(lock), qPrintable(lock));
+    }
 }
 
 // An adapter's stable name can be longer than the window is wide: the status line shows

@@ -4,6 +4,7 @@
 #include "frmprimero.h"
 #include "frmsegundo.h"
 #include "mdiprincipal.h"
+#include "ptypair.h"
 #include "shellfixture.h"
 
 #include <QAction>
@@ -79,7 +80,8 @@ private slots:
         QCOMPARE(log.events, (QStringList{"+frmPrimero", "+MDIPrincipal", "-frmLogin"}));
     }
 
-    // Both exits write 0 to port B and only then end the process.
+    // Every exit writes 0 to port B and lets go of the serial port, and only then ends the
+    // process.
     void exitsTurnOutputsOffThenEnd_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Salir") << "menu";
@@ -90,7 +92,11 @@ private slots:
     }
     void exitsTurnOutputsOffThenEnd() {
         QFETCH(QString, how);
+        Pty serial;
+        settings::write(settings::serial::kDevice, serial.path());
         shell.logInAsOperator();
+        settings::write(settings::serial::kDevice, kNoSerialDevice);
+        QVERIFY(serial.deviceInUse());
         shell.port->writes.clear();
         if (how == QLatin1String("menu"))
             main()->mnuFormularios_Salir->trigger();
@@ -103,6 +109,9 @@ private slots:
         QTRY_COMPARE(shell.endCode, 0);
         QCOMPARE(shell.port->writes, (PortWrites{{kPortB, 0}}));
         QCOMPARE(shell.writesAtEnd, 1);
+        // The serial port was let go before the end: no lock file, the line free.
+        QVERIFY(!serial.deviceInUse());
+        QCOMPARE(lockFileOf(serial.path()), QString());
     }
 
     void signalBeforeLoginEndsWithoutTouchingThePort() {

@@ -1,6 +1,7 @@
 // The real talvor binary, started as root on its own X server: once its login window is up it
 // holds no capability in any thread, and the card it opened before giving them up still works
 // through a login, the cycles and the exit.
+#include "asnobody.h"
 #include "ptypair.h"
 #include "settings.h"
 #include "xserver.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +122,68 @@ private slots:
         QVERIFY(talvor.waitForFinished(20000));
         QCOMPARE(talvor.exitCode(), 0);
         QCOMPARE(card(cardPath), QByteArray(0x303, '\0') + char(0x90));
+    }
+
+    // An ordinary user on the README's virtual null-modem (a socat pair) starts talvor, ends it
+    // with a signal and starts it again: the second run opens the port and sends. A port left
+    // in exclusive mode would refuse it ("Device or resource busy") until the pair is made anew.
+    void serialPortFreeForTheNextRun_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void serialPortFreeForTheNextRun() {
+        QFETCH(int, signal);
+        NobodyHome home;
+        const QString controllerEnd = home.path(QStringLiteral("talvor.tty"));
+        const QString monitorEnd = home.path(QStringLiteral("miravel.tty"));
+        const QString ioport = home.path(QStringLiteral("ioport"));
+        QVERIFY(QDir().mkpath(home.path(QStringLiteral("config/Orvelo"))));
+        QFile(ioport).open(QIODevice::WriteOnly);
+        QFile ini(home.path(QStringLiteral("config/Orvelo/talvor.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[serial]\ndevice=" + QFile::encodeName(controllerEnd) +
+                  "\n[io]\ndevice=" + QFile::encodeName(ioport) + '\n');
+        ini.close();
+        QVERIFY(home.handOver());
+
+        QProcess socat;
+        socat.start(QStringLiteral("setpriv"),
+                    asNobody(QStringLiteral("socat"),
+                             {QStringLiteral("pty,raw,echo=0,link=") + controllerEnd,
+                              QStringLiteral("pty,raw,echo=0,link=") + monitorEnd}));
+        QTRY_VERIFY(QFile::exists(controllerEnd) && QFile::exists(monitorEnd));
+        const int monitor = ::open(QFile::encodeName(monitorEnd).constData(),
+                                   O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(monitor >= 0);
+        // What has come over the line so far.
+        QByteArray line;
+        const auto receive = [monitor, &line] {
+            char buffer[256];
+            for (ssize_t n; (n = ::read(monitor, buffer, sizeof buffer)) > 0;)
+                line.append(buffer, n);
+            return line;
+        };
+
+        for (int run = 1; run <= 2; ++run) {
+            QProcess talvor;
+            talvor.setProcessEnvironment(home.environment(x.environment()));
+            talvor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            talvor.start(QStringLiteral("setpriv"), asNobody(QStringLiteral(TALVOR)));
+            QVERIFY(x.logIn(QStringLiteral("Operador"), QStringLiteral("Brunelto")));
+            receive();
+            line.clear(); // whatever came before this run's login
+            QTRY_VERIFY2_WITH_TIMEOUT(!receive().isEmpty(),
+                                      qPrintable(QStringLiteral("run %1").arg(run)), 30000);
+            ::kill(pid_t(talvor.processId()), signal);
+            QVERIFY(talvor.waitForFinished(20000));
+            QCOMPARE(talvor.exitCode(), 0);
+            QCOMPARE(lockFileOf(controllerEnd), QString());
+        }
+        ::close(monitor);
+        socat.terminate();
+        socat.waitForFinished();
     }
 
     void anInvalidBaseIsNamedInABoxAtStart() {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QTest>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -33,6 +36,13 @@ public:
 
     QString path() const { return m_path; }
     int master() const { return m_master; }
+
+    // Whether some program has the device side open: with none, the master hangs up.
+    bool deviceInUse() const {
+        pollfd p{m_master, 0, 0};
+        ::poll(&p, 1, 0);
+        return !(p.revents & POLLHUP);
+    }
 
     // Whatever has arrived from the program so far.
     QByteArray read() {
@@ -73,3 +83,17 @@ private:
     int m_master = -1;
     QString m_path;
 };
+
+// The UUCP-style lock file the serial port takes for `device` ("/dev/pts/3" locks as
+// "LCK..pts_3"), in whichever of the usual lock folders it went to; empty while there is none.
+inline QString lockFileOf(QString device) {
+    if (device.startsWith(QLatin1String("/dev/")))
+        device.remove(0, 5);
+    const QString name =
+        QStringLiteral("LCK..") + device.replace(QLatin1Char('/'), QLatin1Char('_'));
+    for (const QString &dir :
+         {QStringLiteral("/var/lock"), QStringLiteral("/run/lock"), QDir::tempPath()})
+        if (QFile::exists(dir + QLatin1Char('/') + name))
+            return dir + QLatin1Char('/') + name;
+    return {};
+}

@@ -1,3 +1,4 @@
+#include "asnobody.h"
 #include "processcpu.h"
 #include "ptypair.h"
 #include "seriallink.h"
@@ -6,11 +7,17 @@
 #include "trendchart.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvelo;
 
@@ -33,12 +40,11 @@ private slots:
     void receiveWaitsForQuietLine();
     void openFailureThenDeviceAppears();
     void lossAndReturnWithoutSpin();
-    void permissionDeniedHintsDialout();
-    void openAheadEndsAsOpeningInPlace_data();
-    void openAheadEndsAsOpeningInPlace();
-    void openAheadLosesNothingBeforeTheLoopRuns();
-    void openAheadWithChangedSetUpOpensTheNewOne();
-    void linkGoneWhileOpeningAheadFreesThePort();
+    void refusalSaysWhy_data();
+    void refusalSaysWhy();
+    void lockFile_data();
+    void lockFile();
+    void closeAllPortsLetsGoOfEveryPort();
 };
 
 void TestSerialLink::settingsText_data() {
@@ -194,114 +200,127 @@ void TestSerialLink::lossAndReturnWithoutSpin() {
     QTRY_COMPARE_WITH_TIMEOUT(got += second.read(), QByteArray("-5"), 5000);
 }
 
-void TestSerialLink::permissionDeniedHintsDialout() {
-    if (::geteuid() == 0)
-        QSKIP("root opens any device");
+namespace {
+enum class Holder { Exclusive, LockFile, NoPermission };
+}
+
+void TestSerialLink::refusalSaysWhy_data() {
+    QTest::addColumn<Holder>("holder");
+    QTest::addColumn<QString>("reason"); // in the status line and the box
+    QTest::addColumn<bool>("dialout");   // the box tells the user to join the group
+    QTest::newRow("held in exclusive mode by another program")
+        << Holder::Exclusive << QStringLiteral("en uso por otro programa") << false;
+    QTest::newRow("locked by a running program")
+        << Holder::LockFile << QStringLiteral("en uso por otro programa (sleep, PID %1)") << false;
+    QTest::newRow("no permission")
+        << Holder::NoPermission << QStringLiteral("Permission denied") << true;
+}
+
+// A port that will not open says why: in use by another program (named when its lock file
+// says which), or no permission, the only case that sends the user to the dialout group. Root
+// opens any device, so as root the cases run again as an ordinary user.
+void TestSerialLink::refusalSaysWhy() {
+    if (::geteuid() == 0) {
+        QString output;
+        QVERIFY2(rerunAsNobody("refusalSaysWhy", &output), qPrintable(output));
+        return;
+    }
+    QFETCH(Holder, holder);
+    QFETCH(QString, reason);
+    QFETCH(bool, dialout);
     Pty pty;
-    QCOMPARE(::chmod(QFile::encodeName(pty.path()).constData(), 0), 0);
+    const QByteArray device = QFile::encodeName(pty.path());
+    int held = -1;
+    QProcess other;
+    QString lock;
+    if (holder == Holder::Exclusive) {
+        held = ::open(device.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(::ioctl(held, TIOCEXCL), 0);
+    } else if (holder == Holder::LockFile) {
+        if (!QFileInfo(QStringLiteral("/var/lock")).isWritable())
+            QSKIP("/var/lock is not writable here");
+        // A lock file as Qt's serial port writes it, of a program that is running.
+        other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(other.waitForStarted());
+        reason = reason.arg(other.processId());
+        lock = QStringLiteral("/var/lock/LCK..") + pty.path().mid(5).replace(u'/', u'_');
+        QFile f(lock);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(other.processId()) + "\nsleep\n" +
+                QSysInfo::machineHostName().toUtf8() + '\n');
+    } else {
+        QCOMPARE(::chmod(device.constData(), 0), 0);
+    }
+
     SerialLink link;
     QSignalSpy failed(&link, &SerialLink::failed);
     setUpTelemetryPort(link, pty.path());
+    if (held >= 0)
+        ::close(held);
+    if (!lock.isEmpty())
+        QFile::remove(lock);
+    other.kill();
+    other.waitForFinished();
+
     QVERIFY(!link.portOpen());
     QCOMPARE(failed.count(), 1);
     const QString message = failed.at(0).at(0).toString();
-    QVERIFY2(message.contains(pty.path()) && message.contains(QStringLiteral("dialout")),
-             qPrintable(message));
+    QVERIFY2(message.contains(pty.path()) && message.contains(reason), qPrintable(message));
+    QVERIFY2(link.statusText().contains(QStringLiteral(": no se puede abrir: ") + reason),
+             qPrintable(link.statusText()));
+    QCOMPARE(message.contains(QStringLiteral("dialout")), dialout);
 }
 
-// Opening on the helper thread ends where opening in place does: the same port state, status
-// text and reports, for a device that is there and one that is not.
-void TestSerialLink::openAheadEndsAsOpeningInPlace_data() {
-    QTest::addColumn<bool>("present");
-    QTest::newRow("device there") << true;
-    QTest::newRow("device missing") << false;
+void TestSerialLink::lockFile_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qint64>("pid"); // 0: no owner
+    QTest::addColumn<QString>("program");
+    QTest::newRow("Qt: number, program, host")
+        << QByteArray("4711\nminicom\nplanta\n") << qint64(4711) << "minicom";
+    QTest::newRow("padded number only") << QByteArray("      4711\n") << qint64(4711) << "";
+    QTest::newRow("no line end") << QByteArray("4711") << qint64(4711) << "";
+    QTest::newRow("control characters in the name")
+        << QByteArray("12\nmal\x1b[2Jo\n") << qint64(12) << "mal?[2Jo";
+    QTest::newRow("long name cut")
+        << QByteArray("12\n" + QByteArray(100, 'a')) << qint64(12) << QString(32, u'a');
+    QTest::newRow("empty") << QByteArray() << qint64(0) << "";
+    QTest::newRow("not a number") << QByteArray("talvor\n") << qint64(0) << "";
+    QTest::newRow("zero") << QByteArray("0\n") << qint64(0) << "";
+    QTest::newRow("negative") << QByteArray("-5\n") << qint64(0) << "";
+    QTest::newRow("binary") << QByteArray("\x67\x12\0\0", 4) << qint64(0) << "";
 }
 
-void TestSerialLink::openAheadEndsAsOpeningInPlace() {
-    QFETCH(bool, present);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ttyORV"));
-    Pty pty;
-    if (present)
-        pointLink(path, pty);
-
-    QString inPlaceStatus;
-    bool inPlaceOpen = false;
-    {
-        SerialLink link;
-        setUpTelemetryPort(link, path);
-        inPlaceStatus = link.statusText();
-        inPlaceOpen = link.portOpen();
-    }
-    QCOMPARE(inPlaceOpen, present);
-
-    SerialLink link;
-    QSignalSpy failed(&link, &SerialLink::failed);
-    configureTelemetryPort(link, path);
-    link.openAhead();
-    QVERIFY(!link.portOpen()); // nothing is taken before it is asked for
-    setUpTelemetryPort(link, path);
-    QCOMPARE(link.portOpen(), present);
-    QCOMPARE(link.statusText(), inPlaceStatus);
-    QCOMPARE(failed.count(), present ? 0 : 1);
-    QCOMPARE(link.wantedOpen(), true);
+void TestSerialLink::lockFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, pid);
+    QFETCH(QString, program);
+    const std::optional<LockOwner> owner = parseLockFile(content);
+    QCOMPARE(owner, pid ? std::optional(LockOwner{pid, program}) : std::nullopt);
 }
 
-// The port comes from another thread: what arrives before the owner's event loop first runs
-// is received once it runs, and what is sent at once reaches the line.
-void TestSerialLink::openAheadLosesNothingBeforeTheLoopRuns() {
-    Pty pty;
-    SerialLink link;
-    QSignalSpy comm(&link, &SerialLink::OnComm);
-    configureTelemetryPort(link, pty.path());
-    link.openAhead();
-    setUpTelemetryPort(link, pty.path());
-    QVERIFY2(link.portOpen(), qPrintable(link.statusText()));
-    pty.write("-12");
-    QVERIFY(link.Output("57"));
-
-    QVERIFY(comm.wait(5000));
-    QCOMPARE(link.Input(), QByteArray("-12"));
-    QByteArray got;
-    QTRY_COMPARE_WITH_TIMEOUT(got += pty.read(), QByteArray("57"), 5000);
-
-    // And it goes on receiving.
-    pty.write("33");
-    QVERIFY(comm.wait(5000));
-    QCOMPARE(link.Input(), QByteArray("33"));
-}
-
-// A set-up changed between opening ahead and asking for the port: the port opened ahead is let
-// go (another program may take it) and the one now set up is opened.
-void TestSerialLink::openAheadWithChangedSetUpOpensTheNewOne() {
+// The exits end the process without destructors: closeAllPorts lets go of every port first,
+// so the next program finds it free (no lock file, not in exclusive mode).
+void TestSerialLink::closeAllPortsLetsGoOfEveryPort() {
     Pty first;
     Pty second;
-    SerialLink link;
-    configureTelemetryPort(link, first.path());
-    link.openAhead();
-    setUpTelemetryPort(link, second.path());
-    QVERIFY2(link.portOpen(), qPrintable(link.statusText()));
-    QVERIFY2(link.statusText().contains(second.path()), qPrintable(link.statusText()));
-    QVERIFY(link.Output("57"));
-    QByteArray got;
-    QTRY_COMPARE_WITH_TIMEOUT(got += second.read(), QByteArray("57"), 5000);
+    SerialLink a;
+    SerialLink b;
+    setUpTelemetryPort(a, first.path());
+    setUpTelemetryPort(b, second.path());
+    QVERIFY(a.portOpen() && b.portOpen());
+    QVERIFY(first.deviceInUse() && second.deviceInUse());
+    QVERIFY(!lockFileOf(first.path()).isEmpty() ||
+            !QFileInfo(QStringLiteral("/var/lock")).isWritable());
 
-    SerialLink other;
-    setUpTelemetryPort(other, first.path());
-    QVERIFY2(other.portOpen(), qPrintable(other.statusText()));
-}
-
-// A link that goes while its helper thread is still opening waits for it and closes the port.
-void TestSerialLink::linkGoneWhileOpeningAheadFreesThePort() {
-    Pty pty;
-    {
-        SerialLink link;
-        configureTelemetryPort(link, pty.path());
-        link.openAhead();
+    SerialLink::closeAllPorts();
+    for (const Pty *pty : {&first, &second}) {
+        QVERIFY(!pty->deviceInUse());
+        QCOMPARE(lockFileOf(pty->path()), QString());
     }
-    SerialLink other;
-    setUpTelemetryPort(other, pty.path());
-    QVERIFY2(other.portOpen(), qPrintable(other.statusText()));
+    SerialLink again;
+    setUpTelemetryPort(again, first.path());
+    QVERIFY2(again.portOpen(), qPrintable(again.statusText()));
 }
 
 QTEST_MAIN(TestSerialLink)
