@@ -89,8 +89,9 @@ HistoryWindow::HistoryWindow(const QString &folder, const TimeRange &range, bool
     connect(png, &QPushButton::clicked, this, &HistoryWindow::exportPng);
     connect(csv, &QPushButton::clicked, this, &HistoryWindow::exportCsv);
     connect(change, &QPushButton::clicked, this, &HistoryWindow::chooseFolder);
-    rangeRow->addWidget(png);
-    rangeRow->addWidget(csv);
+    // On the folder's row, so that the window fits a narrow screen.
+    folderRow->addWidget(png);
+    folderRow->addWidget(csv);
 
     m_chart = new ChartView(&m_store, this);
     m_chart->setObjectName(QStringLiteral("chtHistoria"));
@@ -100,7 +101,11 @@ HistoryWindow::HistoryWindow(const QString &folder, const TimeRange &range, bool
     });
     m_readout = new QLabel(this);
     m_readout->setObjectName(QStringLiteral("lblCursor"));
-    m_readout->setMinimumHeight(fontMetrics().height());
+    // Two lines kept for it, so that a long readout wraps instead of widening the window and
+    // the chart does not jump as the pointer moves.
+    m_readout->setWordWrap(true);
+    m_readout->setMinimumHeight(fontMetrics().lineSpacing() * 2);
+    m_readout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(m_chart, &ChartView::readout, m_readout, &QLabel::setText);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblEstado"));
