@@ -25,6 +25,19 @@ void useProgram(QLatin1StringView application) {
     QSettings::setDefaultFormat(QSettings::IniFormat);
 }
 
+void useFile(const QString &path) {
+    // QSettings names its file <folder>/<organisation>/<application>.ini: the path is cut into
+    // those three, for every scope, so that the fallbacks are the same file.
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    QCoreApplication::setOrganizationName(QFileInfo(folder).fileName());
+    QCoreApplication::setApplicationName(file.completeBaseName());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    const QString above = QFileInfo(folder).absolutePath();
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, above);
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, above);
+}
+
 QString fileName() {
     return QSettings().fileName();
 }
@@ -245,6 +258,20 @@ QHash<QString, QString> sensor::modbus() {
 double control::hysteresis() {
     const double h = number(kHysteresis, 0.0).value_or(0.0);
     return h > 0 ? h : 0.0;
+}
+
+bool control::service() {
+    return QSettings().value(kService, false).toBool();
+}
+
+// --- service: talvord's socket and stored set points -------------------------------------------
+
+QString service::socket() {
+    return QSettings().value(kSocket, QStringLiteral("/run/orvelo/talvord.sock")).toString();
+}
+
+QString service::stateFile() {
+    return QSettings().value(kStateFile, QStringLiteral("/var/lib/orvelo/setpoints")).toString();
 }
 
 // --- log: the daily data log ------------------------------------------------------------------

@@ -27,6 +27,12 @@ inline constexpr QLatin1StringView kMonitor{"miravel"};
 // exists (talvor reads its card before it creates one).
 void useProgram(QLatin1StringView application);
 
+// talvord: the program's settings are the one INI file at path (its name ends in ".ini"), and
+// no other file is read. Call once, before any reader.
+void useFile(const QString &path);
+inline constexpr QLatin1StringView kService{"talvord"};
+inline constexpr QLatin1StringView kServiceConfig{"/etc/orvelo/talvord.ini"};
+
 // The user's settings file of the program.
 QString fileName();
 
@@ -133,7 +139,21 @@ inline constexpr QLatin1StringView kHysteresis{"control/hysteresis"};
 // °C that an output code holds past its edge; default 0, also for a negative value or one
 // that is not a number.
 double hysteresis();
+inline constexpr QLatin1StringView kService{"control/service"};
+// talvor's control window shows talvord's loop instead of running its own; default false.
+bool service();
 } // namespace control
+
+// --- service: talvord's socket and stored set points -------------------------------------------
+
+namespace service {
+inline constexpr QLatin1StringView kSocket{"service/socket"};
+inline constexpr QLatin1StringView kStateFile{"service/state_file"};
+// Default /run/orvelo/talvord.sock.
+QString socket();
+// Default /var/lib/orvelo/setpoints.
+QString stateFile();
+} // namespace service
 
 // --- log: the daily data log ------------------------------------------------------------------
 

@@ -1,17 +1,14 @@
 #include "frmprimero.h"
 
 #include "beep.h"
-#include "controlcycle.h"
 #include "icon.h"
 #include "notice.h"
 #include "panelbox.h"
 #include "portdriver.h"
-#include "rounding.h"
 #include "sensorreader.h"
 #include "seriallink.h"
 #include "setpoints.h"
 #include "statusline.h"
-#include "tempcodec.h"
 #include "trend.h"
 #include "trendchart.h"
 
@@ -104,9 +101,6 @@ QHBoxLayout *scaleRow(QLabel *left, QLabel *centre, QLabel *right) {
     return row;
 }
 
-int captionInt(const CaptionLabel *label) {
-    return label->caption().trimmed().toInt();
-}
 double captionDouble(const CaptionLabel *label) {
     return label->caption().trimmed().toDouble();
 }
@@ -114,7 +108,8 @@ double captionDouble(const CaptionLabel *label) {
 } // namespace
 
 frmPrimero::frmPrimero(const ControlWiring &wiring, QWidget *parent)
-    : QWidget(parent), m_wiring(wiring) {
+    : QWidget(parent), loop(new ControlLoop(wiring, {}, this)), CurrentTemp(loop->CurrentTemp),
+      PlotTemp(loop->PlotTemp) {
     setWindowTitle(QStringLiteral("Orvelo, Control de Temperatura"));
     setWindowIcon(orveloIcon());
     setAutoFillBackground(true);
@@ -339,40 +334,26 @@ void frmPrimero::connectDevices() {
     connect(&port, &PortDriver::statusChanged, lblStatus, &StatusLine::setStatus);
     connect(&port, &PortDriver::failed, this, &frmPrimero::showPortFailure);
 
-    MSComm1 = new SerialLink(this);
+    MSComm1 = loop->serialLink();
     connect(MSComm1, &SerialLink::statusChanged, lblSerial, &StatusLine::setStatus);
     connect(MSComm1, &SerialLink::failed, this, &frmPrimero::showSerialFailure);
-    std::unique_ptr<SensorSource> source = m_wiring.makeSensor ? m_wiring.makeSensor() : nullptr;
-    if (!source) {
-        SourceOptions simulated;
-        simulated.draw = nextDraw;
-        source = makeSource(QString(), simulated);
-    }
-    sensor = new SensorReader(std::move(source), m_wiring.staleMs, this);
+    sensor = loop->sensor();
     connect(&sensor->reporter(), &FailureReporter::statusChanged, lblSensor,
             &StatusLine::setStatus);
     connect(&sensor->reporter(), &FailureReporter::failed, this, &frmPrimero::showSensorFailure);
 
-    // A tick after a sample without a reading charts and sends nothing.
-    trend = new Trend(
-        DynaPlot1,
-        [this]() -> std::optional<qint16> {
-            if (!m_reading)
-                return std::nullopt;
-            return PlotTemp;
-        },
-        this);
-    trend->setTransmit([this](qint16 value) { MSComm1->Output(encodeTemperature(value)); });
+    // The loop keeps the slots and sends; the window draws them at its chart's ticks.
+    trend = new Trend(DynaPlot1, loop->trendFeed(), this);
     connect(DynaPlot1, &TrendChart::Tick, this, &frmPrimero::DynaPlot1_Tick);
 }
 
 void frmPrimero::Form_Load() {
     // 1. Serial set-up, opening port 1 last. A missing port is reported and retried; the
     // control goes on without it.
-    setUpTelemetryPort(*MSComm1, m_wiring.serialDevice);
+    loop->openSerial();
     lblSerial->setStatus(MSComm1->statusText());
     // 2. Card initialisation.
-    Out32(cardAddress(CardRegister::Control), kControlWord);
+    loop->initCard();
     lblStatus->setStatus(PortDriver::instance().statusText());
     // 3. Maximum first, so the minimum's check passes without a beep.
     hscMax->setValue(75);
@@ -399,27 +380,25 @@ void frmPrimero::Form_Load() {
 }
 
 void frmPrimero::hscMax_Change() {
-    const int pMax = hscMax->value();
-    const int pMin = hscMin->value();
-    if (pMax > pMin) {
-        pgbMax->setValue(pMax);
+    const SetPointMove move = loop->moveMax(hscMax->value());
+    if (move.accepted) {
+        pgbMax->setValue(move.position);
         lblMax->setCaption(QString::number(setPointFromPosition(hscMax->value())));
         return;
     }
     systemBeep();
-    hscMax->setValue(maxPushBackTarget(pMin));
+    hscMax->setValue(move.position);
 }
 
 void frmPrimero::hscMin_Change() {
-    const int pMin = hscMin->value();
-    const int pMax = hscMax->value();
-    if (pMin < pMax) {
-        pgbMin->setValue(pMin);
+    const SetPointMove move = loop->moveMin(hscMin->value());
+    if (move.accepted) {
+        pgbMin->setValue(move.position);
         lblMin->setCaption(QString::number(setPointFromPosition(hscMin->value())));
         return;
     }
     systemBeep();
-    hscMin->setValue(minPushBackTarget(static_cast<float>(pgbMax->value())));
+    hscMin->setValue(move.position);
 }
 
 void frmPrimero::lblMax_Change() {
@@ -438,41 +417,31 @@ void frmPrimero::cmdSatus_Click() {
 }
 
 void frmPrimero::ReadTemperature() {
-    const SensorSample sample = sensor->sample();
-    if (sample.good()) {
-        m_reading = sample.celsius;
-        CurrentTemp = static_cast<qint16>(roundHalfEven(sample.celsius));
-        PlotTemp = CurrentTemp;
+    loop->ReadTemperature();
+    showReading();
+}
+
+void frmPrimero::showReading() {
+    if (loop->reading()) {
         lblTemp->setCaption(QStringLiteral("        ") + QString::number(CurrentTemp));
         // Back from "----": the colour the last good cycle left.
         if (lblTemp->palette().color(QPalette::WindowText) == kNoReadingColour)
             setTempColour(m_cycleColour);
     } else {
-        m_reading.reset();
         lblTemp->setCaption(QStringLiteral("        ----"));
         setTempColour(kNoReadingColour);
     }
-    DriveOutput();
 }
 
 void frmPrimero::DriveOutput() {
-    // Without a reading nothing is driven.
-    m_output = m_reading
-                   ? outputCodeWithHysteresis(CurrentTemp, captionInt(lblMax), captionInt(lblMin),
-                                              m_output, m_wiring.hysteresis)
-                   : 0;
-    m_portB = portBByte(m_output, m_wiring.heartbeat, m_portB);
-    Out32(cardAddress(CardRegister::PortB), m_portB);
+    loop->DriveOutput();
 }
 
 void frmPrimero::Timer1_Timer() {
-    ReadTemperature();
-    CycleRecord record;
-    record.timeUtc = QDateTime::currentDateTimeUtc();
-    if (m_reading) {
-        const CycleDisplay shown =
-            cycleDisplay(captionInt(lblTemp), captionInt(lblMin), captionInt(lblMax));
-        switch (shown.colour) {
+    CycleRecord record = loop->cycle();
+    showReading();
+    if (record.good()) {
+        switch (loop->lastDisplay().colour) {
         case TempColour::Black:
             setTempColour(QColor(0, 0, 0));
             break;
@@ -486,17 +455,12 @@ void frmPrimero::Timer1_Timer() {
             break;
         }
         m_cycleColour = lblTemp->palette().color(QPalette::WindowText);
-        // Counters are 64-bit: they cannot overflow in any realistic run.
-        if (shown.hot)
+        // The captions count as the loop does (64-bit, from 0 at the load).
+        if (loop->lastDisplay().hot)
             lblHot->setCaption(QString::number(lblHot->caption().toLongLong() + 1));
-        if (shown.cold)
+        if (loop->lastDisplay().cold)
             lblCold->setCaption(QString::number(lblCold->caption().toLongLong() + 1));
-        record.reading = m_reading;
-        record.sample = CurrentTemp;
     }
-    record.minSetPoint = captionInt(lblMin);
-    record.maxSetPoint = captionInt(lblMax);
-    record.output = m_output;
     record.hot = lblHot->caption().toLongLong();
     record.cold = lblCold->caption().toLongLong();
     emit cycleDone(record);

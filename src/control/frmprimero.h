@@ -1,12 +1,10 @@
 #pragma once
 
 #include "captionlabel.h"
+#include "controlloop.h"
 #include "cyclerecord.h"
 
 #include <QWidget>
-#include <functional>
-#include <memory>
-#include <optional>
 
 class QFrame;
 class QGridLayout;
@@ -21,30 +19,23 @@ class QVBoxLayout;
 namespace orvelo {
 
 class SensorReader;
-class SensorSource;
 class SerialLink;
 class StatusLine;
 class Trend;
 class TrendChart;
 
-// What the shell hands the control window: the devices it works with.
-struct ControlWiring {
-    QString serialDevice; // the telemetry line, serial port 1
-    // Makes the temperature source for one load of the window; empty: the simulated draw.
-    std::function<std::unique_ptr<SensorSource>()> makeSensor;
-    qint64 staleMs = 5000;  // a reading older than this is no reading
-    double hysteresis = 0;  // °C an output code holds past its edge
-    bool heartbeat = false; // bit 7 of port B toggles at every write
-};
-
 // The reading box's text colour while there is no good reading: none of the cycle's three.
 inline const QColor kNoReadingColour(204, 102, 0);
 
-// The control window: set points, the once-a-second control cycle and the card output.
+// The control window, the face of a control loop of its own: it shows the loop's state in
+// its captions, colours and chart, hands the scroll bars' moves to the loop and drives its
+// cycle (Timer1) and its trend ticks (the chart's timer).
 class frmPrimero : public QWidget {
     Q_OBJECT
 public:
     explicit frmPrimero(const ControlWiring &wiring, QWidget *parent = nullptr);
+
+    ControlLoop *const loop;
 
     QGroupBox *frmControl;
     QLabel *Label11;
@@ -87,8 +78,8 @@ public:
     SerialLink *MSComm1;
     Trend *trend;
 
-    qint16 CurrentTemp = 0;
-    qint16 PlotTemp = 0;
+    qint16 &CurrentTemp; // the loop's
+    qint16 &PlotTemp;
 
     void ReadTemperature();
     void DriveOutput();
@@ -126,13 +117,7 @@ private:
     // Timers, handlers, the card's and the serial port's reports, the trend.
     void connectDevices();
 
-    int m_output = 0;   // the code DriveOutput wrote last
-    quint8 m_portB = 0; // the byte it wrote (the code and the heartbeat bit)
-    // The reading of the last sample, in °C; empty when the sample had none (the sensor-fault
-    // state): then nothing is shown, charted, sent or counted and port B gets 0.
-    std::optional<double> m_reading;
     QColor m_cycleColour; // the colour the last good cycle left on the reading
-    ControlWiring m_wiring;
 
     void Form_Load();
     void hscMax_Change();
@@ -141,6 +126,8 @@ private:
     void lblMin_Change();
     void cmdSatus_Click();
     void showSpan();
+    // The loop's last sample in the reading box: "----" without a reading.
+    void showReading();
     void setTempColour(const QColor &colour);
     void showPortFailure(const QString &message);
     void showSerialFailure(const QString &message);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frmprimero.h"
+#include "controlloop.h"
 #include "portdriver.h"
 
 #include <memory>

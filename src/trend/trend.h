@@ -1,57 +1,46 @@
 #pragma once
 
+#include "trendfeed.h"
+
 #include <QObject>
-#include <array>
-#include <functional>
-#include <optional>
+#include <memory>
 
 namespace orvelo {
 
 class CurveData;
 class TrendChart;
 
-inline constexpr int kTrendSlots = 21;
-
-// Fill position and step of the trend buffer.
-struct TrendPosition {
-    qint32 count = 0; // the slot filled last, 1..21; 0 before the first tick
-    qint16 step = 1;
-
-    friend bool operator==(const TrendPosition &, const TrendPosition &) = default;
-};
-
-// One tick's advance: wraps to the first slot after the 21st. The wrap test runs before
-// the advance, so the result always lies within 1..21.
-TrendPosition advanceTrend(TrendPosition position);
-
-// The 21-slot trend of one charting window: given the window's chart and its current
-// value, each chart tick stores the value, hands the buffer to the chart and, when a
-// transmit step is set, sends the value on. A tick without a value (no good reading) does
-// nothing at all: no slot, no curve, nothing sent.
+// The trend of one charting window: its 21 slots (a feed of its own, or the control loop's)
+// drawn on the window's chart. Each chart tick advances the feed, which stores the value
+// and sends it on, and hands the buffer to the chart; a tick that fills no slot draws nothing.
 class Trend : public QObject {
     Q_OBJECT
+
+    std::unique_ptr<TrendFeed> m_own;
+    TrendFeed *m_feed;
+    TrendChart *m_chart;
+
 public:
-    using ValueSource = std::function<std::optional<qint16>()>;
-    using TransmitStep = std::function<void(qint16)>;
+    using ValueSource = TrendFeed::ValueSource;
+    using TransmitStep = TrendFeed::TransmitStep;
 
+    // With slots of its own, fed from currentValue.
     Trend(TrendChart *chart, ValueSource currentValue, QObject *parent = nullptr);
+    // Drawing a feed that someone else keeps; it must outlive this trend.
+    Trend(TrendChart *chart, TrendFeed &feed, QObject *parent = nullptr);
+    ~Trend() override;
 
-    void setTransmit(TransmitStep transmit) { m_transmit = std::move(transmit); }
+    void setTransmit(TransmitStep transmit) { m_feed->setTransmit(std::move(transmit)); }
 
     // The chart part of the window's load: axes, fill position, then the chart's timer.
     void setUp();
     // The tick handler's body.
     void tick();
 
-    std::array<double, kTrendSlots> TrendValues{};
-    qint32 TrendCount = 0;
-    qint16 TrendStep = 0;
+    std::array<double, kTrendSlots> &TrendValues;
+    qint32 &TrendCount;
+    qint16 &TrendStep;
     CurveData *TrendCurve = nullptr;
-
-private:
-    TrendChart *m_chart;
-    ValueSource m_value;
-    TransmitStep m_transmit;
 };
 
 } // namespace orvelo

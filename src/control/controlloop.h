@@ -1,0 +1,127 @@
+#pragma once
+
+#include "controlcycle.h"
+#include "cyclerecord.h"
+#include "trendfeed.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+namespace orvelo {
+
+class SensorReader;
+class SensorSource;
+class SerialLink;
+
+// What the control loop works with: the devices and options its program read from the
+// settings.
+struct ControlWiring {
+    QString serialDevice; // the telemetry line, serial port 1
+    // Makes the temperature source; empty: the simulated draw.
+    std::function<std::unique_ptr<SensorSource>()> makeSensor;
+    qint64 staleMs = 5000;  // a reading older than this is no reading
+    double hysteresis = 0;  // °C an output code holds past its edge
+    bool heartbeat = false; // bit 7 of port B toggles at every write
+};
+
+// The scroll positions of the two set points (0..100, degrees 2p - 100); the minimum is
+// always below the maximum.
+struct SetPointPositions {
+    int max = 75; // 50 °C
+    int min = 15; // -70 °C
+
+    friend bool operator==(const SetPointPositions &, const SetPointPositions &) = default;
+};
+
+// A set point moved to a position: taken, or refused with the position it is pushed back to
+// (the move that lands there is taken).
+struct SetPointMove {
+    bool accepted = false;
+    int position = 0;
+};
+
+// The scroll position of a set point in degrees; empty when no position gives it (not a
+// whole even number of degrees from -100 to 100).
+std::optional<int> positionForSetPoint(double celsius);
+
+// Why a band (minimum, maximum in °C) cannot be applied as it is; empty when it can.
+QString bandRefusal(double minCelsius, double maxCelsius);
+
+// The control cycle without a window: set points, the sample, the output code written to the
+// card, the counters, the trend slots and their transmission, one cycle record per cycle.
+// A window shows it and drives it with its own timers (the cycle and the chart's tick); run()
+// drives it without one. Single-threaded, on the event loop.
+class ControlLoop : public QObject {
+    Q_OBJECT
+public:
+    explicit ControlLoop(const ControlWiring &wiring, SetPointPositions start = {},
+                         QObject *parent = nullptr);
+    ~ControlLoop() override;
+
+    // The start, in this order: the telemetry line, the card's control word, a first sample
+    // (shown and written, neither coloured nor counted). A window puts its own steps between.
+    void openSerial();
+    void initCard();
+    void ReadTemperature(); // sample and DriveOutput
+    void DriveOutput();     // port B: the code (0 without a reading) and the heartbeat bit
+    // One timed cycle: sample, output, display rule and counters; raises cycleDone.
+    CycleRecord cycle();
+    // One trend tick: the sample into the next slot and onto the line; false without a reading.
+    bool trendTick();
+    // Starts and then runs by itself: a precise one-second timer, each tick a cycle and then
+    // a trend tick.
+    void run();
+
+    // The set points. moveMax and moveMin are the scroll bars' rules; applyBand takes a whole
+    // band at once or changes nothing and says why (bandRefusal).
+    SetPointPositions positions() const { return m_positions; }
+    int maxSetPoint() const;
+    int minSetPoint() const;
+    SetPointMove moveMax(int position);
+    SetPointMove moveMin(int position);
+    QString applyBand(double minCelsius, double maxCelsius);
+
+    std::optional<double> reading() const { return m_reading; }
+    int output() const { return m_output; }
+    quint8 portB() const { return m_portB; }
+    qint64 hot() const { return m_hot; }
+    qint64 cold() const { return m_cold; }
+    // What the last timed cycle showed: the colour rule and the counters it advanced.
+    CycleDisplay lastDisplay() const { return m_display; }
+    SensorReader *sensor() const { return m_sensor; }
+    SerialLink *serialLink() const { return m_serial; }
+    TrendFeed &trendFeed() { return m_trend; }
+
+    qint16 CurrentTemp = 0;
+    qint16 PlotTemp = 0; // what the trend charts and sends
+
+signals:
+    void cycleDone(const orvelo::CycleRecord &record);
+    void setPointsChanged(int minCelsius, int maxCelsius);
+
+private:
+    void setPositions(SetPointPositions positions);
+
+    ControlWiring m_wiring;
+    SetPointPositions m_positions;
+    SensorReader *m_sensor;
+    SerialLink *m_serial;
+    TrendFeed m_trend;
+    QTimer *m_timer = nullptr;
+
+    int m_output = 0;   // the code DriveOutput wrote last
+    quint8 m_portB = 0; // the byte it wrote (the code and the heartbeat bit)
+    // The reading of the last sample, in °C; empty when the sample had none (the sensor-fault
+    // state): then nothing is charted, sent or counted and port B gets 0.
+    std::optional<double> m_reading;
+    CycleDisplay m_display;
+    qint64 m_hot = 0; // 64-bit: no realistic run overflows them
+    qint64 m_cold = 0;
+};
+
+} // namespace orvelo

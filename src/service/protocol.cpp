@@ -1,0 +1,113 @@
+#include "protocol.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+namespace orvelo {
+
+namespace {
+
+QByteArray line(const QJsonObject &object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+RequestParse refuse(const QString &why) {
+    return {std::nullopt, why};
+}
+
+} // namespace
+
+RequestParse parseRequest(const QByteArray &text) {
+    if (text.size() > kMaxRequestBytes)
+        return refuse(QStringLiteral("petición de más de %1 bytes").arg(kMaxRequestBytes));
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        return refuse(QStringLiteral("no es JSON: %1").arg(error.errorString()));
+    if (!doc.isObject())
+        return refuse(QStringLiteral("no es un objeto JSON"));
+    const QJsonObject object = doc.object();
+    const QJsonValue cmd = object.value(QLatin1String("cmd"));
+    if (!cmd.isString())
+        return refuse(QStringLiteral("falta \"cmd\" (texto)"));
+    QSet<QString> fields;
+    Request request;
+    if (cmd.toString() == QLatin1String("status")) {
+        fields = {QStringLiteral("cmd")};
+    } else if (cmd.toString() == QLatin1String("set-points")) {
+        fields = {QStringLiteral("cmd"), QStringLiteral("min"), QStringLiteral("max")};
+        request.kind = Request::Kind::SetPoints;
+        for (const char *name : {"min", "max"}) {
+            const QJsonValue v = object.value(QLatin1String(name));
+            if (!v.isDouble())
+                return refuse(QStringLiteral("falta \"%1\" (número)").arg(QLatin1String(name)));
+            (name[1] == 'i' ? request.min : request.max) = v.toDouble();
+        }
+    } else {
+        return refuse(QStringLiteral("orden desconocida «%1»").arg(cmd.toString().left(40)));
+    }
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (!fields.contains(it.key()))
+            return refuse(QStringLiteral("campo desconocido «%1»").arg(it.key().left(40)));
+    return {request, {}};
+}
+
+QByteArray statusReply(const ServiceStatus &s) {
+    QJsonObject o{{"ok", true},         {"min", s.min},   {"max", s.max},      {"output", s.output},
+                  {"hot", s.hot},       {"cold", s.cold}, {"card", s.card},    {"sensor", s.sensor},
+                  {"serial", s.serial}, {"log", s.log},   {"broker", s.broker}};
+    o.insert(QStringLiteral("reading"), s.reading ? QJsonValue(*s.reading) : QJsonValue());
+    o.insert(QStringLiteral("sample"), s.sample ? QJsonValue(*s.sample) : QJsonValue());
+    return line(o);
+}
+
+QByteArray bandReply(int min, int max) {
+    return line({{"ok", true}, {"min", min}, {"max", max}});
+}
+
+QByteArray errorReply(const QString &error) {
+    return line({{"ok", false}, {"error", error}});
+}
+
+Reply parseReply(const QByteArray &text) {
+    Reply reply;
+    const QJsonDocument doc = QJsonDocument::fromJson(text);
+    const QJsonObject o = doc.object();
+    if (!doc.isObject() || !o.value(QLatin1String("ok")).isBool()) {
+        reply.error = QStringLiteral("respuesta no válida del servicio");
+        return reply;
+    }
+    reply.ok = o.value(QLatin1String("ok")).toBool();
+    if (!reply.ok) {
+        reply.error = o.value(QLatin1String("error")).toString();
+        return reply;
+    }
+    const int min = o.value(QLatin1String("min")).toInt();
+    const int max = o.value(QLatin1String("max")).toInt();
+    if (!o.contains(QLatin1String("output"))) {
+        reply.band = std::pair{min, max};
+        return reply;
+    }
+    ServiceStatus s;
+    const QJsonValue reading = o.value(QLatin1String("reading"));
+    if (reading.isDouble())
+        s.reading = reading.toDouble();
+    const QJsonValue sample = o.value(QLatin1String("sample"));
+    if (sample.isDouble())
+        s.sample = sample.toInt();
+    s.min = min;
+    s.max = max;
+    s.output = o.value(QLatin1String("output")).toInt();
+    s.hot = o.value(QLatin1String("hot")).toInteger();
+    s.cold = o.value(QLatin1String("cold")).toInteger();
+    s.card = o.value(QLatin1String("card")).toString();
+    s.sensor = o.value(QLatin1String("sensor")).toString();
+    s.serial = o.value(QLatin1String("serial")).toString();
+    s.log = o.value(QLatin1String("log")).toString();
+    s.broker = o.value(QLatin1String("broker")).toString();
+    reply.status = s;
+    return reply;
+}
+
+} // namespace orvelo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace orvelo {
+
+// talvord's socket speaks one JSON object per line each way; every request gets one reply.
+//   {"cmd":"status"}                      -> {"ok":true,"reading":23.4,...} (ServiceStatus)
+//   {"cmd":"set-points","min":20,"max":30} -> {"ok":true,"min":20,"max":30}
+//   anything else                          -> {"ok":false,"error":"..."}
+inline constexpr qsizetype kMaxRequestBytes = 1024; // a longer line is refused
+
+struct Request {
+    enum class Kind { Status, SetPoints };
+    Kind kind = Kind::Status;
+    double min = 0; // SetPoints only
+    double max = 0;
+};
+// A request line (without its line end), or why it is not one.
+struct RequestParse {
+    std::optional<Request> request;
+    QString error;
+};
+RequestParse parseRequest(const QByteArray &line);
+
+// What "status" answers: the loop's last cycle and each device's status text.
+struct ServiceStatus {
+    std::optional<double> reading; // °C; empty: no good reading
+    std::optional<int> sample;     // the whole degrees the cycle used
+    int min = 0;
+    int max = 0;
+    int output = 0;
+    qint64 hot = 0;
+    qint64 cold = 0;
+    QString card, sensor, serial, log, broker;
+};
+
+QByteArray statusReply(const ServiceStatus &status);
+QByteArray bandReply(int min, int max);
+QByteArray errorReply(const QString &error);
+
+// The client's side: a reply line parsed. ok false with error: refused, or not a reply at all.
+struct Reply {
+    bool ok = false;
+    QString error;
+    std::optional<ServiceStatus> status;     // a status reply
+    std::optional<std::pair<int, int>> band; // a set-points reply: min, max
+};
+Reply parseReply(const QByteArray &line);
+
+} // namespace orvelo

@@ -1,0 +1,180 @@
+// talvord: the control loop as a service, with no display and no login. It controls from its
+// start with the set points it stored last, answers talvorctl on its local socket, and tells
+// systemd when it is ready and, after every cycle, that it is alive.
+#include "brokersettings.h"
+#include "controlloop.h"
+#include "controlserver.h"
+#include "datalog.h"
+#include "journal.h"
+#include "portdriver.h"
+#include "privileges.h"
+#include "sdnotify.h"
+#include "sensorreader.h"
+#include "seriallink.h"
+#include "settings.h"
+#include "statefile.h"
+#include "telemetrypublisher.h"
+#include "termsignals.h"
+#include "wiring.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <memory>
+
+using namespace orvelo;
+
+namespace {
+
+// The group whose members may use the socket.
+const QString kServiceGroup = QStringLiteral("orvelo");
+
+// --config FILE, or the default; empty with usage on a bad command line.
+std::optional<QString> configPath(int argc, char *argv[]) {
+    QString path = settings::kServiceConfig;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg == "--config" && i + 1 < argc)
+            path = QString::fromLocal8Bit(argv[++i]);
+        else if (arg.startsWith("--config="))
+            path = QString::fromLocal8Bit(arg.mid(9));
+        else
+            return std::nullopt;
+    }
+    return path;
+}
+
+// A device's failures in the journal, once per run of failures; its state is in the status.
+template <typename Device> void journalFailures(Device *device) {
+    QObject::connect(device, &Device::failed,
+                     [](const QString &message) { journal(Level::Error, message); });
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    const std::optional<QString> config = configPath(argc, argv);
+    if (!config) {
+        std::fputs("uso: talvord [--config FICHERO]   (por omisión /etc/orvelo/talvord.ini)\n",
+                   stderr);
+        return 2;
+    }
+    settings::useFile(*config);
+    // The card's device first, with one thread: then every capability goes (see talvor).
+    CardFromSettings card = openCardFromSettings();
+    if (const QString failure = dropCapabilities(); !failure.isEmpty()) {
+        journal(Level::Critical,
+                QStringLiteral("no se pueden soltar las capacidades del proceso: %1").arg(failure));
+        return 1;
+    }
+
+    QCoreApplication app(argc, argv);
+    if (!QFileInfo(*config).isReadable())
+        journal(Level::Warning,
+                QStringLiteral("no se puede leer %1: valores por omisión").arg(*config));
+    PortDriver &port = PortDriver::instance();
+    port.setBackend(std::move(card.backend));
+    if (!card.notice.isEmpty())
+        journal(Level::Error, card.notice);
+    journalFailures(&port);
+
+    // The set points it stored last, or the factory band.
+    const QString stateFile = settings::service::stateFile();
+    SetPointPositions start;
+    QString problem;
+    if (const std::optional<StoredBand> band = readSetPoints(stateFile, &problem)) {
+        start = {*positionForSetPoint(band->max), *positionForSetPoint(band->min)};
+        journal(Level::Info, QStringLiteral("set points de %1: mínimo %2, máximo %3")
+                                 .arg(stateFile)
+                                 .arg(band->min)
+                                 .arg(band->max));
+    } else {
+        journal(Level::Warning, QStringLiteral("sin set points guardados en %1 (%2): mínimo -70, "
+                                               "máximo 50")
+                                    .arg(stateFile, problem));
+    }
+
+    ControlLoop loop(controlWiring(), start);
+    journalFailures(loop.serialLink());
+    journalFailures(&loop.sensor()->reporter());
+    QObject::connect(&loop, &ControlLoop::setPointsChanged, [stateFile](int min, int max) {
+        journal(Level::Notice,
+                QStringLiteral("set points: mínimo %1, máximo %2").arg(min).arg(max));
+        if (const QString reason = writeSetPoints(stateFile, {min, max}); !reason.isEmpty())
+            journal(Level::Error, QStringLiteral("no se pueden guardar los set points en %1: %2")
+                                      .arg(stateFile, reason));
+    });
+
+    // The data log and the broker, fed from the cycles as in talvor.
+    std::unique_ptr<DataLog> log;
+    if (settings::datalog::enabled()) {
+        const QString folder = settings::datalog::folder();
+        if (folder == settings::datalog::defaultFolder())
+            QDir().mkpath(folder);
+        log = std::make_unique<DataLog>(folder, settings::datalog::keepDays());
+        journalFailures(log.get());
+        QObject::connect(&loop, &ControlLoop::cycleDone, log.get(), &DataLog::append);
+    }
+    std::unique_ptr<TelemetryPublisher> publisher;
+    QString brokerStatus;
+    const BrokerSetup broker = brokerSetupFromSettings();
+    if (!broker.problem.isEmpty()) {
+        brokerStatus = QStringLiteral("Broker MQTT %1: no se usa, un ajuste no es válido")
+                           .arg(broker.options.host);
+        journal(Level::Error, broker.problem);
+    } else if (broker.enabled) {
+        publisher = std::make_unique<TelemetryPublisher>(broker.options, broker.prefix);
+        journalFailures(publisher.get());
+        QObject::connect(&loop, &ControlLoop::cycleDone, publisher.get(),
+                         &TelemetryPublisher::publishCycle);
+        publisher->start();
+    }
+
+    ControlServer server(loop, [&] {
+        ServiceStatus s;
+        s.reading = loop.reading();
+        if (s.reading)
+            s.sample = loop.CurrentTemp;
+        s.min = loop.minSetPoint();
+        s.max = loop.maxSetPoint();
+        s.output = loop.output();
+        s.hot = loop.hot();
+        s.cold = loop.cold();
+        s.card = port.statusText();
+        s.sensor = loop.sensor()->statusText();
+        s.serial = loop.serialLink()->statusText();
+        s.log = log ? log->statusText()
+                    : QStringLiteral("Registro de datos: desactivado (%1)")
+                          .arg(settings::datalog::kEnabled);
+        s.broker = publisher ? publisher->statusText() : brokerStatus;
+        return s;
+    });
+    QObject::connect(&server, &ControlServer::message, [](int level, const QString &text) {
+        journal(static_cast<Level>(level), text);
+    });
+    const QString socketPath = settings::service::socket();
+    if (const QString reason = server.listen(socketPath, kServiceGroup); !reason.isEmpty())
+        journal(Level::Error, QStringLiteral("no se puede escuchar en %1: %2; el control sigue "
+                                             "sin talvorctl")
+                                  .arg(socketPath, reason));
+
+    // Leaving writes 0 to port B first, as the window's exits do.
+    const QString signalProblem = installTerminationSignals([] {
+        Out32(cardAddress(CardRegister::PortB), 0);
+        journal(Level::Info, QStringLiteral("fin: puerto B en 0"));
+        QCoreApplication::quit();
+    });
+    if (!signalProblem.isEmpty())
+        journal(Level::Error, QStringLiteral("no se pueden atender SIGTERM/SIGINT/SIGHUP (%1): "
+                                             "al detenerlo el puerto B no se pone en 0")
+                                  .arg(signalProblem));
+
+    // The watchdog is fed by the cycle itself: a stuck cycle stops the pings.
+    QObject::connect(&loop, &ControlLoop::cycleDone, [] { notifyServiceManager("WATCHDOG=1"); });
+    loop.run();
+    // The first sample has been written to port B.
+    notifyServiceManager("READY=1");
+    journal(Level::Info, QStringLiteral("en marcha: %1, socket %2").arg(*config, socketPath));
+    return QCoreApplication::exec();
+}

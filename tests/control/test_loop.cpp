@@ -1,0 +1,217 @@
+// The control loop by itself, with no window and no widget library: set-point rules, what
+// reaches the card and the records, the counters and the trend slots, cycle by cycle.
+#include "controlloop.h"
+#include "recordingport.h"
+#include "sensorsource.h"
+#include "settings.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace orvelo;
+
+namespace {
+
+using Readings = QList<double>; // NaN: the read fails
+const double kFail = std::numeric_limits<double>::quiet_NaN();
+
+// A wiring whose source answers these readings in turn, at once.
+ControlWiring scripted(Readings readings, double hysteresis = 0, bool heartbeat = false) {
+    ControlWiring wiring;
+    wiring.serialDevice = QStringLiteral("/nonexistent/orvelo-test-tty");
+    wiring.hysteresis = hysteresis;
+    wiring.heartbeat = heartbeat;
+    wiring.makeSensor = [readings]() -> std::unique_ptr<SensorSource> {
+        return std::make_unique<ImmediateSource>(QStringLiteral("guion"), [readings,
+                                                                           i = 0]() mutable {
+            const double r = readings.at(i++);
+            return std::isnan(r) ? ReadResult::fault(QStringLiteral("falla")) : ReadResult::ok(r);
+        });
+    };
+    return wiring;
+}
+
+QList<int> portBWrites(const RecordingPort *port) {
+    QList<int> bytes;
+    for (const auto &[address, value] : port->writes)
+        if (address == kPortB)
+            bytes << value;
+    return bytes;
+}
+
+} // namespace
+
+class TestLoop : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { settings::useProgram(settings::kController); }
+
+    // The scroll bars' rules, move by move: a refused move says where the bar goes back to.
+    void scrollMoves_data() {
+        QTest::addColumn<QStringList>("moves");   // "max 80": the maximum's bar to 80
+        QTest::addColumn<QStringList>("answers"); // "80": taken; "back 17": refused, goes to 17
+        QTest::addColumn<int>("max");
+        QTest::addColumn<int>("min");
+        using L = QStringList;
+        QTest::newRow("taken") << L{"max 80", "min 20"} << L{"80", "20"} << 80 << 20;
+        QTest::newRow("max onto min") << L{"max 15"} << L{"back 17"} << 75 << 15;
+        QTest::newRow("min onto max") << L{"min 75"} << L{"back 73"} << 75 << 15;
+        QTest::newRow("max below min") << L{"min 40", "max 10"} << L{"40", "back 42"} << 75 << 40;
+        QTest::newRow("max held at 100")
+            << L{"max 100", "min 99", "max 99"} << L{"100", "99", "back 100"} << 100 << 99;
+        QTest::newRow("min held at 0")
+            << L{"min 0", "max 1", "min 1"} << L{"0", "1", "back 0"} << 1 << 0;
+    }
+    void scrollMoves() {
+        QFETCH(QStringList, moves);
+        installRecordingPort();
+        ControlLoop loop(scripted({}));
+        QStringList got;
+        for (const QString &m : moves) {
+            const int position = m.section(' ', 1).toInt();
+            const SetPointMove move =
+                m.startsWith("max") ? loop.moveMax(position) : loop.moveMin(position);
+            got << (move.accepted ? QString::number(move.position)
+                                  : QStringLiteral("back %1").arg(move.position));
+        }
+        QTEST(got, "answers");
+        QTEST(loop.positions().max, "max");
+        QTEST(loop.positions().min, "min");
+    }
+
+    // A whole band at once, as a client or the broker asks: on the scale and ordered, or
+    // nothing changes and the reason says which value and why.
+    void bands_data() {
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<QString>("refusal"); // empty: applied
+        QTest::newRow("factory") << -70.0 << 50.0 << QString();
+        QTest::newRow("scale ends") << -100.0 << 100.0 << QString();
+        QTest::newRow("two degrees apart") << 20.0 << 22.0 << QString();
+        QTest::newRow("equal") << 20.0 << 20.0 << QStringLiteral("debe quedar por debajo");
+        QTest::newRow("reversed") << 30.0 << 20.0 << QStringLiteral("debe quedar por debajo");
+        QTest::newRow("odd minimum") << 21.0 << 30.0 << QStringLiteral("el mínimo (21)");
+        QTest::newRow("half degree") << 20.0 << 30.5 << QStringLiteral("el máximo (30.5)");
+        QTest::newRow("beyond the scale") << -102.0 << 30.0 << QStringLiteral("el mínimo (-102)");
+        QTest::newRow("not a number") << 20.0 << kFail << QStringLiteral("el máximo (nan)");
+        QTest::newRow("infinite") << -qInf() << 30.0 << QStringLiteral("el mínimo (-inf)");
+    }
+    void bands() {
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(QString, refusal);
+        installRecordingPort();
+        ControlLoop loop(scripted({}), {60, 40});
+        QSignalSpy changed(&loop, &ControlLoop::setPointsChanged);
+        const QString got = loop.applyBand(min, max);
+        if (refusal.isEmpty()) {
+            QCOMPARE(got, QString());
+            QCOMPARE(loop.minSetPoint(), int(min));
+            QCOMPARE(loop.maxSetPoint(), int(max));
+            QCOMPARE(changed.size(), 1);
+            QCOMPARE(changed.first(), (QVariantList{int(min), int(max)}));
+        } else {
+            QVERIFY2(got.contains(refusal), qPrintable(got));
+            QCOMPARE(loop.positions(), (SetPointPositions{60, 40})); // nothing changed
+            QCOMPARE(changed.size(), 0);
+        }
+    }
+
+    // The start and the cycles, by what leaves the loop: port B's bytes, the counters, the
+    // records. The set points are 20 and 30 (output edges 22 and 32).
+    void cycles_data() {
+        QTest::addColumn<Readings>("readings"); // the first is the start's sample
+        QTest::addColumn<double>("hysteresis");
+        QTest::addColumn<bool>("heartbeat");
+        QTest::addColumn<QList<int>>("portB");
+        QTest::addColumn<qint64>("hot");
+        QTest::addColumn<qint64>("cold");
+        QTest::addColumn<int>("goodRecords");
+        using L = QList<int>;
+        QTest::newRow("band and counters")
+            << Readings{50, 33, 32, 31, 30, 21, 20, 19} << 0.0 << false << L{1, 1, 0, 0, 0, 2, 2, 2}
+            << qint64(3) << qint64(1) << 7;
+        QTest::newRow("rounding ties to even") << Readings{25, 32.5, 33.5, 20.5} << 0.0 << false
+                                               << L{0, 0, 1, 2} << qint64(2) << qint64(0) << 3;
+        QTest::newRow("start's sample neither counted nor recorded")
+            << Readings{99, 25} << 0.0 << false << L{1, 0} << qint64(0) << qint64(0) << 1;
+        QTest::newRow("fault writes 0, counts nothing, ends a hold")
+            << Readings{40, kFail, 31, 40, 31} << 3.0 << false << L{1, 0, 0, 1, 1} << qint64(3)
+            << qint64(0) << 3;
+        QTest::newRow("heartbeat toggles, faults too")
+            << Readings{40, kFail, 25, 10} << 0.0 << true << L{0x81, 0x00, 0x80, 0x02} << qint64(0)
+            << qint64(1) << 2;
+    }
+    void cycles() {
+        QFETCH(Readings, readings);
+        QFETCH(double, hysteresis);
+        QFETCH(bool, heartbeat);
+        RecordingPort *port = installRecordingPort();
+        ControlLoop loop(scripted(readings, hysteresis, heartbeat), {65, 60});
+        QSignalSpy records(&loop, &ControlLoop::cycleDone);
+        loop.initCard();
+        loop.ReadTemperature();
+        QCOMPARE(port->writes.first(), (QPair<int, int>{kPortControl, kControlWord}));
+        for (qsizetype i = 1; i < readings.size(); ++i) {
+            const CycleRecord r = loop.cycle();
+            QCOMPARE(r.good(), !std::isnan(readings.at(i)));
+            QCOMPARE(r.output, loop.output());
+            QCOMPARE(r.minSetPoint, 20);
+            QCOMPARE(r.maxSetPoint, 30);
+            QCOMPARE(r.hot, loop.hot());
+            if (r.good()) {
+                QCOMPARE(*r.reading, readings.at(i));
+                QCOMPARE(*r.sample, loop.CurrentTemp);
+                QCOMPARE(loop.PlotTemp, loop.CurrentTemp);
+            }
+        }
+        QTEST(portBWrites(port), "portB");
+        QTEST(loop.hot(), "hot");
+        QTEST(loop.cold(), "cold");
+        QCOMPARE(records.size(), readings.size() - 1);
+        int good = 0;
+        for (const QList<QVariant> &r : records)
+            good += r.first().value<CycleRecord>().good();
+        QTEST(good, "goodRecords");
+    }
+
+    // A new band takes effect at the next cycle.
+    void bandChangeTakesEffectNextCycle() {
+        RecordingPort *port = installRecordingPort();
+        ControlLoop loop(scripted({25, 25, 25}));
+        loop.ReadTemperature();
+        loop.cycle();
+        QCOMPARE(loop.lastDisplay().colour, TempColour::Black);
+        QCOMPARE(loop.applyBand(0, 20), QString());
+        QCOMPARE(loop.output(), 0); // not until the cycle
+        loop.cycle();
+        QCOMPARE(loop.output(), 1);
+        QCOMPARE(loop.lastDisplay().colour, TempColour::Red);
+        QCOMPARE(portBWrites(port), (QList<int>{0, 0, 1}));
+    }
+
+    // The 21 slots fill with good samples only and wrap to the first.
+    void trendSlots() {
+        installRecordingPort();
+        Readings readings{1};
+        for (int i = 1; i <= 25; ++i)
+            readings << (i == 3 ? kFail : i * 2);
+        ControlLoop loop(scripted(readings));
+        loop.ReadTemperature();
+        QVERIFY(loop.trendTick()); // the start's sample
+        int filled = 1;
+        for (int i = 1; i <= 25; ++i) {
+            loop.cycle();
+            filled += loop.trendTick();
+        }
+        QCOMPARE(filled, 25);
+        QCOMPARE(loop.trendFeed().TrendCount, 25 - kTrendSlots);
+        QCOMPARE(loop.trendFeed().TrendValues.at(0), 44.0); // after the wrap
+        QCOMPARE(loop.trendFeed().TrendValues.at(3), 50.0);
+        QCOMPARE(loop.trendFeed().TrendValues.at(4), 10.0); // before it
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLoop)
+#include "test_loop.moc"

@@ -1,0 +1,80 @@
+// talvord's stored set points: the text, and the file replaced whole without following links.
+#include "filebytes.h"
+#include "statefile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orvelo;
+
+class TestServiceFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parse_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("min"); // with max: the band; problem empty
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("written") << setPointsText({-70, 50}) << -70 << 50 << QString();
+        QTest::newRow("any order, blanks")
+            << QByteArray(" max = 30\n\nmin=20") << 20 << 30 << QString();
+        QTest::newRow("empty") << QByteArray() << 0 << 0 << QStringLiteral("falta min");
+        QTest::newRow("one missing")
+            << QByteArray("min=20\n") << 0 << 0 << QStringLiteral("falta max");
+        QTest::newRow("twice") << QByteArray("min=20\nmin=22\nmax=30\n") << 0 << 0
+                               << QStringLiteral("línea no válida «min=22»");
+        QTest::newRow("unknown key") << QByteArray("min=20\nmax=30\nx=1\n") << 0 << 0
+                                     << QStringLiteral("línea no válida «x=1»");
+        QTest::newRow("not a number")
+            << QByteArray("min=veinte\nmax=30\n") << 0 << 0 << QStringLiteral("línea no válida");
+        QTest::newRow("off the scale") << QByteArray("min=21\nmax=30\n") << 0 << 0
+                                       << QStringLiteral("no es un valor de la escala");
+        QTest::newRow("reversed") << QByteArray("min=30\nmax=20\n") << 0 << 0
+                                  << QStringLiteral("por debajo del máximo");
+    }
+    void parse() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, problem);
+        QString got;
+        const std::optional<StoredBand> band = parseSetPoints(text, &got);
+        if (problem.isEmpty()) {
+            QVERIFY2(band, qPrintable(got));
+            QTEST(band->min, "min");
+            QTEST(band->max, "max");
+        } else {
+            QVERIFY(!band);
+            QVERIFY2(got.contains(problem), qPrintable(got));
+        }
+    }
+
+    // A link at the path is replaced, never written through; a link is not read either.
+    void fileReplacedWholeNotThroughLinks() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("setpoints"));
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        writeAll(elsewhere, "keep");
+        QVERIFY(QFile::link(elsewhere, path));
+        QString problem;
+        QVERIFY(!readSetPoints(path, &problem));
+        QVERIFY2(problem.contains(QStringLiteral("links")), qPrintable(problem));
+        QCOMPARE(writeSetPoints(path, {20, 30}), QString());
+        QCOMPARE(readAll(elsewhere), QByteArray("keep"));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        const std::optional<StoredBand> band = readSetPoints(path, &problem);
+        QVERIFY(band && band->min == 20 && band->max == 30);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary left
+
+        writeAll(path, QByteArray(300, '\n'));
+        QVERIFY(!readSetPoints(path, &problem));
+        QVERIFY2(problem.contains(QStringLiteral("más de 256 bytes")), qPrintable(problem));
+        QCOMPARE(writeSetPoints(dir.filePath(QStringLiteral("no/such/dir")), {20, 30}),
+                 QStringLiteral("No such file or directory"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServiceFiles)
+#include "test_service_files.moc"

@@ -1,0 +1,289 @@
+// talvord end to end: the real program under a notify socket that the test binds, with a
+// file for its card and a file for its sensor; talvorctl and raw requests on its socket.
+#include "filebytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kPortB = 0x105;
+constexpr qint64 kControl = 0x107;
+
+// The datagram socket systemd would give the service (NOTIFY_SOCKET).
+class NotifySocket {
+public:
+    explicit NotifySocket(const QString &path) : m_path(path) {
+        m_fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray p = QFile::encodeName(path);
+        std::memcpy(addr.sun_path, p.constData(), static_cast<size_t>(p.size()));
+        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
+            qFatal("bind %s", p.constData());
+    }
+    ~NotifySocket() { ::close(m_fd); }
+    // Every message received so far, in order.
+    QStringList messages() {
+        char buffer[512];
+        ssize_t n;
+        while ((n = ::recv(m_fd, buffer, sizeof buffer, 0)) > 0)
+            m_got << QString::fromUtf8(buffer, n).trimmed();
+        return m_got;
+    }
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    QStringList m_got;
+};
+
+} // namespace
+
+class TestTalvord : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString card, sensor, config, state, socket;
+
+    void setSensor(const QByteArray &celsius) { writeAll(sensor, celsius + "\n"); }
+    int portB() { return static_cast<quint8>(readAll(card).at(kPortB)); }
+
+    // Starts talvord with the test's config and notify socket; its messages go to stderr.
+    std::unique_ptr<QProcess> start(NotifySocket &notify) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("NOTIFY_SOCKET"), notify.path());
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(TALVORD), {QStringLiteral("--config"), config});
+        if (!p->waitForStarted())
+            qFatal("talvord does not start");
+        return p;
+    }
+    static void waitReady(NotifySocket &notify) {
+        QTRY_VERIFY_WITH_TIMEOUT(notify.messages().contains(QStringLiteral("READY=1")), 10000);
+    }
+    // talvorctl's exit code, output and errors.
+    struct Ctl {
+        int code;
+        QString out, err;
+    };
+    Ctl ctl(QStringList args, QStringList prefix = {}) {
+        QProcess p;
+        QString program = QStringLiteral(TALVORCTL);
+        args = QStringList{QStringLiteral("--socket"), socket} + args;
+        if (!prefix.isEmpty()) {
+            args.prepend(program);
+            program = prefix.takeFirst();
+            args = prefix + args;
+        }
+        p.start(program, args);
+        p.waitForFinished(10000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+    static void stop(QProcess &p) {
+        p.terminate();
+        QVERIFY(p.waitForFinished(10000));
+    }
+    // One request line on a fresh connection, and the reply line.
+    QByteArray ask(const QByteArray &line) {
+        QLocalSocket s;
+        s.connectToServer(socket);
+        if (!s.waitForConnected(3000))
+            return "<no connection>";
+        s.write(line);
+        while (!s.canReadLine())
+            if (!s.waitForReadyRead(3000))
+                return "<no reply>";
+        return s.readLine().trimmed();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        card = dir.filePath(QStringLiteral("port"));
+        sensor = dir.filePath(QStringLiteral("temp"));
+        config = dir.filePath(QStringLiteral("etc/talvord.ini"));
+        state = dir.filePath(QStringLiteral("setpoints"));
+        socket = dir.filePath(QStringLiteral("talvord.sock"));
+        QDir(dir.path()).mkpath(QStringLiteral("etc"));
+        QSettings ini(config, QSettings::IniFormat);
+        ini.setValue("io/device", card);
+        ini.setValue("sensor/source", QStringLiteral("file:") + sensor);
+        ini.setValue("serial/device", QStringLiteral("/nonexistent/orvelo-test-tty"));
+        ini.setValue("log/enabled", false);
+        ini.setValue("service/socket", socket);
+        ini.setValue("service/state_file", state);
+        ini.sync();
+    }
+    void init() {
+        writeAll(card, QByteArray(0x108, '\xff'));
+        QFile::remove(state);
+        setSensor("60");
+    }
+
+    // Ready once port B has been written; the watchdog from every cycle; the card follows
+    // the source; a missing state file is said at warning level.
+    void readyThenWatchdogEachCycle() {
+        NotifySocket notify(dir.filePath(QStringLiteral("notify1")));
+        auto p = start(notify);
+        waitReady(notify);
+        // Written before it says so (0: the first read has not ended yet), then the reading's code.
+        QCOMPARE(static_cast<quint8>(readAll(card).at(kControl)), quint8(0x90));
+        QVERIFY(portB() == 0 || portB() == 1);
+        QTRY_COMPARE_WITH_TIMEOUT(portB(), 1, 5000); // 60 °C over the factory band's 52
+        QCOMPARE(notify.messages().first(), QStringLiteral("READY=1"));
+        QTRY_VERIFY_WITH_TIMEOUT(notify.messages().count(QStringLiteral("WATCHDOG=1")) >= 3, 8000);
+        setSensor("10");
+        QTRY_COMPARE_WITH_TIMEOUT(portB(), 0, 5000);
+        stop(*p);
+        const QString err = QString::fromUtf8(p->readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("<4>sin set points guardados en ") + state),
+                 qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("<6>en marcha")), qPrintable(err));
+    }
+
+    // A band set with talvorctl is stored at once and is the band after a kill -9.
+    void setPointsSurviveKill() {
+        NotifySocket notify(dir.filePath(QStringLiteral("notify2")));
+        auto p = start(notify);
+        waitReady(notify);
+        Ctl c = ctl({QStringLiteral("set-points"), QStringLiteral("20"), QStringLiteral("30")});
+        QCOMPARE(c.code, 0);
+        QVERIFY2(c.out.contains(QStringLiteral("mínimo 20 °C, máximo 30 °C")), qPrintable(c.out));
+        QCOMPARE(readAll(state), QByteArray("min=20\nmax=30\n"));
+        // Refused: nothing changes, the reason comes back.
+        c = ctl({QStringLiteral("set-points"), QStringLiteral("30"), QStringLiteral("30")});
+        QCOMPARE(c.code, 1);
+        QVERIFY2(c.err.contains(QStringLiteral("por debajo del máximo")), qPrintable(c.err));
+        c = ctl({QStringLiteral("set-points"), QStringLiteral("21"), QStringLiteral("30")});
+        QCOMPARE(c.code, 1);
+        QCOMPARE(readAll(state), QByteArray("min=20\nmax=30\n"));
+
+        ::kill(static_cast<pid_t>(p->processId()), SIGKILL);
+        p->waitForFinished();
+        writeAll(card, QByteArray(0x108, '\xff'));
+        setSensor("33"); // over 30 + 2: code 1 only with the stored band
+        NotifySocket again(dir.filePath(QStringLiteral("notify3")));
+        p = start(again);
+        waitReady(again);
+        QCOMPARE(static_cast<quint8>(readAll(card).at(kControl)), quint8(0x90));
+        QTRY_COMPARE_WITH_TIMEOUT(portB(), 1, 5000);
+        c = ctl({QStringLiteral("status")});
+        QCOMPARE(c.code, 0);
+        QVERIFY2(c.out.contains(QStringLiteral("Set points: mínimo 20 °C, máximo 30 °C")) &&
+                     c.out.contains(QStringLiteral("Temperatura: 33 °C")) &&
+                     c.out.contains(QStringLiteral("Salida (puerto B): 1")) &&
+                     c.out.contains(sensor),
+                 qPrintable(c.out));
+        stop(*p);
+    }
+
+    void sigtermWritesZero() {
+        NotifySocket notify(dir.filePath(QStringLiteral("notify4")));
+        auto p = start(notify);
+        waitReady(notify);
+        QTRY_COMPARE_WITH_TIMEOUT(portB(), 1, 5000);
+        ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
+        QVERIFY(p->waitForFinished(10000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+        QCOMPARE(portB(), 0);
+    }
+
+    // Every request is checked; a bad one gets an error reply and the service goes on.
+    void badRequests() {
+        NotifySocket notify(dir.filePath(QStringLiteral("notify5")));
+        auto p = start(notify);
+        waitReady(notify);
+        const QList<QPair<QByteArray, QByteArray>> cases{
+            {"not json\n", "no es JSON"},
+            {"[1,2]\n", "no es un objeto"},
+            {"{}\n", "falta \\\"cmd\\\""},
+            {"{\"cmd\":7}\n", "falta \\\"cmd\\\""},
+            {"{\"cmd\":\"reboot\"}\n", "orden desconocida"},
+            {"{\"cmd\":\"status\",\"x\":1}\n", "campo desconocido"},
+            {"{\"cmd\":\"set-points\",\"min\":\"20\",\"max\":30}\n", "falta \\\"min\\\""},
+            {"{\"cmd\":\"set-points\",\"max\":30}\n", "falta \\\"min\\\""},
+            {"{\"cmd\":\"set-points\",\"min\":20,\"max\":1e308}\n", "no es un valor de la escala"},
+            {QByteArray(5000, 'x') + "\n", "de más de 1024 bytes"},
+            {QByteArray(5000, 'x'), "de más de 1024 bytes"}, // no line end at all
+        };
+        for (const auto &[request, error] : cases) {
+            const QByteArray reply = ask(request);
+            QVERIFY2(reply.startsWith("{\"error\":") && reply.contains(error) &&
+                         reply.contains("\"ok\":false"),
+                     reply.constData());
+        }
+        // Two requests in one write get two replies; the service is still there.
+        QLocalSocket s;
+        s.connectToServer(socket);
+        QVERIFY(s.waitForConnected(3000));
+        s.write("{\"cmd\":\"status\"}\n{\"cmd\":\"set-points\",\"min\":-10,\"max\":10}\n");
+        QByteArray got;
+        QTRY_VERIFY((got += s.readAll()).count('\n') == 2);
+        QVERIFY2(got.split('\n').at(1) == "{\"max\":10,\"min\":-10,\"ok\":true}", got.constData());
+        QCOMPARE(p->state(), QProcess::Running);
+        stop(*p);
+    }
+
+    // The socket's file admits the group only, and the service checks the peer itself: with
+    // the file opened to all, an ordinary user is still refused.
+    void refusedPeer() {
+        if (::geteuid() != 0)
+            QSKIP("needs root to run talvorctl as another user");
+        NotifySocket notify(dir.filePath(QStringLiteral("notify6")));
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        auto p = start(notify);
+        waitReady(notify);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(socket).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0660));
+        QCOMPARE(ctl({QStringLiteral("status")}).code, 0); // root
+        ::chmod(QFile::encodeName(socket).constData(), 0666);
+        const Ctl c = ctl({QStringLiteral("set-points"), QStringLiteral("0"), QStringLiteral("10")},
+                          {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
+                           QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups")});
+        QCOMPARE(c.code, 1);
+        QVERIFY2(c.err.contains(QStringLiteral("acceso denegado")), qPrintable(c.err));
+        QVERIFY(!QFile::exists(state)); // nothing applied
+        stop(*p);
+        const QString err = QString::fromUtf8(p->readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("<4>conexión rechazada")), qPrintable(err));
+    }
+
+    // The unit file as systemd reads it (with ExecStart pointing at this build).
+    void unitVerifies() {
+        const QString analyze = QStandardPaths::findExecutable(QStringLiteral("systemd-analyze"));
+        if (analyze.isEmpty())
+            QSKIP("systemd-analyze is not installed (scripts/setup installs it)");
+        QByteArray unit = readAll(QStringLiteral(UNIT_FILE));
+        QVERIFY(unit.contains("ExecStart=/usr/bin/talvord"));
+        unit.replace("ExecStart=/usr/bin/talvord", "ExecStart=" TALVORD);
+        const QString copy = dir.filePath(QStringLiteral("talvord.service"));
+        writeAll(copy, unit);
+        QProcess v;
+        v.setProcessChannelMode(QProcess::MergedChannels);
+        v.start(analyze, {QStringLiteral("verify"), copy});
+        QVERIFY(v.waitForFinished(60000));
+        const QByteArray out = v.readAll();
+        QVERIFY2(v.exitCode() == 0, out.constData());
+        QVERIFY2(!out.contains("talvord.service:"), out.constData()); // no warning on our unit
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTalvord)
+#include "test_talvord.moc"
