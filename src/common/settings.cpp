@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,9 @@ void useProgram(QLatin1StringView application) {
     QCoreApplication::setOrganizationName(kOrganisation);
     QCoreApplication::setApplicationName(application);
     QSettings::setDefaultFormat(QSettings::IniFormat);
+    // Qt would take the system folder from XDG_CONFIG_DIRS, which whoever starts the program sets.
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
+                       QStringLiteral(ORVELO_SYSTEM_SETTINGS_DIR));
 }
 
 void useFile(const QString &path) {
@@ -44,6 +48,24 @@ QString fileName() {
 
 void reload() {
     QSettings().sync();
+}
+
+namespace {
+QString systemReason() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+} // namespace
+
+QString unreadable() {
+    const QString file = fileName();
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    if (errno == ENOENT)
+        return {};
+    return QStringLiteral("no se puede leer %1: %2").arg(file, systemReason());
 }
 
 void write(QAnyStringView key, const QVariant &value) {
@@ -71,12 +93,72 @@ QString io::simulatedDevice() {
            QStringLiteral("/ioport");
 }
 
+namespace {
+
+bool &ioFromSystemOnly() {
+    static bool only = false;
+    return only;
+}
+
+QSettings systemSettings() {
+    return QSettings(QSettings::IniFormat, QSettings::SystemScope, kOrganisation,
+                     QCoreApplication::applicationName());
+}
+
+// Empty when the system file is absent or can be trusted; else why it cannot be used.
+QString systemFileProblem() {
+    const QString file = systemSettings().fileName();
+    const QByteArray native = QFile::encodeName(file);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return errno == ENOENT
+                   ? QString()
+                   : QStringLiteral("no se puede consultar %1: %2").arg(file, systemReason());
+    const QString folder = QFileInfo(file).absolutePath();
+    struct stat dir {};
+    const QString mode = QStringLiteral("%1 es de uid %2 con modo %3: ha de ser de root y solo "
+                                        "root puede modificarlo");
+    if (::stat(QFile::encodeName(folder).constData(), &dir) != 0)
+        return QStringLiteral("no se puede consultar %1: %2").arg(folder, systemReason());
+    if (dir.st_uid != 0 || (dir.st_mode & 022))
+        return mode.arg(folder).arg(dir.st_uid).arg(dir.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("%1 no es un archivo").arg(file);
+    if (st.st_uid != 0 || (st.st_mode & 022))
+        return mode.arg(file).arg(st.st_uid).arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    return {};
+}
+
+QVariant ioValue(QAnyStringView key, const QVariant &fallback) {
+    if (!ioFromSystemOnly())
+        return QSettings().value(key, fallback);
+    if (!systemFileProblem().isEmpty())
+        return fallback;
+    QSettings settings = systemSettings();
+    settings.setFallbacksEnabled(false);
+    return settings.value(key, fallback);
+}
+
+} // namespace
+
 QString io::device() {
-    return QSettings().value(kDevice, simulatedDevice()).toString();
+    return ioValue(kDevice, simulatedDevice()).toString();
 }
 
 QString io::base() {
-    return QSettings().value(kBase, QStringLiteral("0x104")).toString();
+    return ioValue(kBase, QStringLiteral("0x104")).toString();
+}
+
+void io::useSystemFileOnly(bool only) {
+    ioFromSystemOnly() = only;
+}
+
+QString io::sourceFile() {
+    if (!ioFromSystemOnly())
+        return fileName();
+    const QString problem = systemFileProblem();
+    return problem.isEmpty() ? systemSettings().fileName()
+                             : QStringLiteral("valores de fábrica, pues %1").arg(problem);
 }
 
 bool io::heartbeat() {
@@ -95,11 +177,6 @@ QString report::path() {
 
 namespace {
 
-QSettings systemSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::SystemScope, kOrganisation,
-                     QCoreApplication::applicationName());
-}
-
 QHash<QString, QString> readAccounts(QSettings &settings) {
     settings.sync();                     // as the file is now, whoever wrote it
     settings.setFallbacksEnabled(false); // never the organisation-wide or system file
@@ -116,25 +193,60 @@ QHash<QString, QString> readAccounts(QSettings &settings) {
     return out;
 }
 
-QString systemReason() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+// Makes the missing folders of `folder` with `mode`.
+QString makeFolders(const QString &folder, mode_t mode) {
+    QString path;
+    for (const QString &part : QDir::cleanPath(folder).split(QLatin1Char('/'))) {
+        path += part + QLatin1Char('/');
+        if (part.isEmpty())
+            continue;
+        if (::mkdir(QFile::encodeName(path).constData(), mode) != 0 && errno != EEXIST)
+            return QStringLiteral("no se puede crear la carpeta %1: %2").arg(path, systemReason());
+    }
+    return {};
+}
+
+// Gives the file, opened without following a link, its mode (and group); a file that does
+// not exist yet is fine. A link would hand the mode, the owner and the hashes to its target.
+QString protect(const QString &file, mode_t mode, gid_t group) {
+    const int fd =
+        ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return {};
+        if (errno == ELOOP)
+            return QStringLiteral("%1 es un enlace simbólico y no se sigue: sustitúyalo por el "
+                                  "archivo mismo")
+                .arg(file);
+        return QStringLiteral("no se puede abrir %1: %2").arg(file, systemReason());
+    }
+    QString problem;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        problem = systemReason();
+    else if (!S_ISREG(st.st_mode))
+        problem = QStringLiteral("no es un archivo normal");
+    else if (::fchmod(fd, mode) != 0)
+        problem = systemReason();
+    else if (group != gid_t(-1) && ::fchown(fd, 0, group) != 0)
+        problem = systemReason();
+    ::close(fd);
+    return problem.isEmpty() ? problem
+                             : QStringLiteral("no se puede proteger %1: %2").arg(file, problem);
 }
 
 // Gives the file its mode (and group) before and after the write, and makes the files
 // created meanwhile (QSettings writes a new file and renames it over the old one) with no
-// more than that mode, so the hashes are never readable beyond it.
+// more than that mode, so the hashes are never readable beyond it. The folders are made
+// first, with `folderMode`: the narrow mask is for the file alone.
 QString writeAccounts(QSettings &settings, const QHash<QString, QString> &hashes, mode_t mode,
-                      gid_t group) {
-    const QByteArray path = QFile::encodeName(settings.fileName());
-    const auto protect = [&]() -> QString {
-        if (::chmod(path.constData(), mode) != 0 && errno != ENOENT)
-            return systemReason();
-        if (group != gid_t(-1) && ::chown(path.constData(), 0, group) != 0 && errno != ENOENT)
-            return systemReason();
-        return {};
-    };
-    if (const QString reason = protect(); !reason.isEmpty())
-        return QStringLiteral("no se puede proteger %1: %2").arg(settings.fileName(), reason);
+                      gid_t group, mode_t folderMode) {
+    const QString file = settings.fileName();
+    if (const QString problem = makeFolders(QFileInfo(file).absolutePath(), folderMode);
+        !problem.isEmpty())
+        return problem;
+    if (const QString problem = protect(file, mode, group); !problem.isEmpty())
+        return problem;
     const mode_t savedMask = ::umask(0777 & ~mode);
     settings.setFallbacksEnabled(false);
     settings.beginGroup(accounts::kGroup);
@@ -145,10 +257,8 @@ QString writeAccounts(QSettings &settings, const QHash<QString, QString> &hashes
     settings.sync();
     ::umask(savedMask);
     if (settings.status() != QSettings::NoError)
-        return QStringLiteral("no se pudo escribir %1").arg(settings.fileName());
-    if (const QString reason = protect(); !reason.isEmpty())
-        return QStringLiteral("no se puede proteger %1: %2").arg(settings.fileName(), reason);
-    return {};
+        return QStringLiteral("no se pudo escribir %1").arg(file);
+    return protect(file, mode, group);
 }
 
 } // namespace
@@ -160,8 +270,14 @@ QString accounts::systemFileName() {
 accounts::Stored accounts::load() {
     Stored stored;
     const QString system = systemFileName();
+    // A system file that cannot be checked or trusted might hold accounts, or be meant to:
+    // the user's file must not stand in for it.
+    if (const QString problem = systemFileProblem(); !problem.isEmpty()) {
+        stored.file = system;
+        stored.error = problem;
+        return stored;
+    }
     if (QFileInfo::exists(system)) {
-        // Unreadable, it might hold accounts: the user's file must not stand in for them.
         QFile probe(system);
         if (!probe.open(QIODevice::ReadOnly)) {
             stored.file = system;
@@ -177,8 +293,11 @@ accounts::Stored accounts::load() {
             return stored;
         }
     }
-    stored.hashes = hashes();
     stored.file = fileName();
+    // Unreadable, the user's file might hold changed passwords: not the factory ones then.
+    stored.error = unreadable();
+    if (stored.error.isEmpty())
+        stored.hashes = hashes();
     return stored;
 }
 
@@ -189,7 +308,7 @@ QHash<QString, QString> accounts::hashes() {
 
 QString accounts::store(const QHash<QString, QString> &hashes) {
     QSettings settings;
-    return writeAccounts(settings, hashes, 0600, gid_t(-1));
+    return writeAccounts(settings, hashes, 0600, gid_t(-1), 0700);
 }
 
 QString accounts::storeSystem(const QHash<QString, QString> &hashes) {
@@ -198,11 +317,9 @@ QString accounts::storeSystem(const QHash<QString, QString> &hashes) {
     if (!entry)
         return QStringLiteral("no existe el grupo %1; créelo con: groupadd --system %1")
             .arg(kSystemGroup);
+    // The folder is searched by the group's members: 0755, as the rest of /etc.
     QSettings settings = systemSettings();
-    const QString folder = QFileInfo(settings.fileName()).absolutePath();
-    if (!QDir().mkpath(folder))
-        return QStringLiteral("no se puede crear la carpeta %1").arg(folder);
-    return writeAccounts(settings, hashes, 0640, entry->gr_gid);
+    return writeAccounts(settings, hashes, 0640, entry->gr_gid, 0755);
 }
 
 void accounts::useSystemFolder(const QString &folder) {

@@ -39,6 +39,10 @@ QString fileName();
 // Picks up what another process (talvor-passwd) wrote to the file.
 void reload();
 
+// Empty when the user's file can be read or does not exist; else why it cannot be read (its
+// settings, accounts included, are then unknown: the program must say so, not use defaults).
+QString unreadable();
+
 // Sets or removes one key in the user's file and writes it out (tests, set-up tools).
 void write(QAnyStringView key, const QVariant &value);
 void remove(QAnyStringView key);
@@ -66,6 +70,11 @@ QString base();
 inline constexpr QLatin1StringView kHeartbeat{"io/heartbeat"};
 // Toggle bit 7 of port B at every cycle for a watchdog relay; default off.
 bool heartbeat();
+// From now on device() and base() come from the system-wide file alone (a program that holds
+// a capability must not be pointed at other ports by its user's file); false: as before.
+void useSystemFileOnly(bool only = true);
+// The file device() and base() come from, as the status line names it.
+QString sourceFile();
 } // namespace io
 
 // --- report: the shift report ---------------------------------------------------------------
@@ -78,10 +87,12 @@ QString path();
 
 // --- accounts: user name -> Argon2id hash ------------------------------------------------------
 
-// The user's file holds them with mode 0600. A system-wide file (Qt's system folder,
-// /etc/xdg/Orvelo/talvor.ini), written by root with mode 0640 and group kSystemGroup, is the
-// only source of accounts once it has an accounts group: the user's file then cannot add or
-// override one.
+// The user's file holds them with mode 0600. A system-wide file (/etc/xdg/Orvelo/talvor.ini, its
+// folder fixed when the program is built, never taken from the environment), written by root
+// with mode 0640 and group kSystemGroup, is the only source of accounts once it has an accounts
+// group: the user's file then cannot add or override one. A system file that cannot be checked
+// (its folder not searchable), is not root's, or that others than root can change, locks every
+// account, as does a user's file that cannot be read.
 namespace accounts {
 inline constexpr QLatin1StringView kGroup{"accounts"};
 inline constexpr QLatin1StringView kSystemGroup{"orvelo"};
@@ -90,7 +101,7 @@ struct Stored {
     QHash<QString, QString> hashes; // empty: no account stored anywhere
     QString file;                   // where they come from
     bool system = false;            // from the system-wide file
-    QString error;                  // the system file exists but cannot be read: no account
+    QString error;                  // a file that might hold accounts cannot be used: no account
 };
 // The accounts in force.
 Stored load();
@@ -98,12 +109,14 @@ Stored load();
 QHash<QString, QString> hashes();
 QString systemFileName();
 
-// Replace the accounts of the user's file (mode 0600), or of the system file (root only;
-// mode 0640, owner root, group kSystemGroup). Return an error text, empty on success.
+// Replace the accounts of the user's file (mode 0600, folders made 0700), or of the system
+// file (root only; mode 0640, owner root, group kSystemGroup). A file that is a symbolic link
+// or not a regular file is refused. Return an error text, empty on success.
 QString store(const QHash<QString, QString> &hashes);
 QString storeSystem(const QHash<QString, QString> &hashes);
 
-// Tests: the folder that stands for the system folder in this process.
+// Tests: the folder that stands for the system folder in this process (nothing outside the
+// program's own code can change it).
 void useSystemFolder(const QString &folder);
 } // namespace accounts
 

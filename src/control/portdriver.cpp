@@ -8,6 +8,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+// The port instructions exist only on x86; elsewhere the real card goes through /dev/port.
+#if (defined(__x86_64__) || defined(__i386__)) && __has_include(<sys/io.h>)
+#define ORVELO_HAVE_IOPERM 1
+#include <sys/io.h>
+#else
+#define ORVELO_HAVE_IOPERM 0
+#endif
+
 namespace orvelo {
 
 namespace {
@@ -96,6 +104,85 @@ QString PortSpaceFile::readByte(int address, quint8 &value) {
              n < 0 ? systemReason(errno) : QStringLiteral("fin del archivo, nada que leer"));
 }
 
+IoPortCard::IoPortCard(quint16 base) : PortBackend(base) {}
+
+IoPortCard::~IoPortCard() {
+#if ORVELO_HAVE_IOPERM
+    if (m_granted)
+        ::ioperm(base(), kCardRegisterCount, 0);
+#endif
+}
+
+bool IoPortCard::available() {
+#if ORVELO_HAVE_IOPERM
+    // An empty range is refused with EINVAL by a kernel that has ioperm, and changes nothing;
+    // a kernel built without it answers ENOSYS.
+    return ::ioperm(0, 0, 0) == 0 || errno != ENOSYS;
+#else
+    return false;
+#endif
+}
+
+QString IoPortCard::device() const {
+    return QStringLiteral("puertos %1 a %2")
+        .arg(hexAddress(base()), hexAddress(base() + kCardRegisterCount - 1));
+}
+
+QString IoPortCard::openAtStart() {
+#if ORVELO_HAVE_IOPERM
+    if (::ioperm(base(), kCardRegisterCount, 1) == 0) {
+        m_granted = true;
+        m_failure.clear();
+        return {};
+    }
+    m_failure = QStringLiteral("ioperm: %1 (se piden sólo al iniciar el programa)")
+                    .arg(systemReason(errno));
+#else
+    m_failure = QStringLiteral("este sistema no tiene ioperm");
+#endif
+    return m_failure;
+}
+
+QString IoPortCard::writeByte(int address, quint8 value) {
+    if (!m_granted)
+        return m_failure.isEmpty() ? QStringLiteral("los puertos no se pidieron al iniciar")
+                                   : m_failure;
+#if ORVELO_HAVE_IOPERM
+    ::outb(value, static_cast<unsigned short>(address));
+#else
+    Q_UNUSED(address);
+    Q_UNUSED(value);
+#endif
+    return {};
+}
+
+QString IoPortCard::readByte(int address, quint8 &value) {
+    if (!m_granted)
+        return m_failure.isEmpty() ? QStringLiteral("los puertos no se pidieron al iniciar")
+                                   : m_failure;
+#if ORVELO_HAVE_IOPERM
+    value = ::inb(static_cast<unsigned short>(address));
+#else
+    Q_UNUSED(address);
+    Q_UNUSED(value);
+#endif
+    return {};
+}
+
+std::unique_ptr<PortBackend> openCard(const QString &device, quint16 base, bool simulatedDevice) {
+    if (device == kRealCardDevice && IoPortCard::available()) {
+        auto card = std::make_unique<IoPortCard>(base);
+        card->openAtStart();
+        card->setNote(QStringLiteral("ioperm"));
+        return card;
+    }
+    auto card = std::make_unique<PortSpaceFile>(device, simulatedDevice, base);
+    card->openAtStart();
+    if (device == kRealCardDevice)
+        card->setNote(QStringLiteral("sin ioperm en este sistema: por /dev/port"));
+    return card;
+}
+
 PortDriver &PortDriver::instance() {
     static PortDriver driver;
     return driver;
@@ -117,9 +204,12 @@ void PortDriver::setBackend(std::unique_ptr<PortBackend> backend) {
 }
 
 QString PortDriver::healthyStatus() const {
-    return m_backend->simulated()
-               ? QStringLiteral("Tarjeta de E/S simulada: %1").arg(m_backend->device())
-               : QStringLiteral("Tarjeta de E/S real: %1").arg(m_backend->device());
+    const QString text =
+        m_backend->simulated()
+            ? QStringLiteral("Tarjeta de E/S simulada: %1").arg(m_backend->device())
+            : QStringLiteral("Tarjeta de E/S real: %1").arg(m_backend->device());
+    const QString note = m_backend->note();
+    return note.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, note);
 }
 
 void PortDriver::showStatus() {

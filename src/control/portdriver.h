@@ -24,6 +24,9 @@ public:
     int address(CardRegister reg) const { return registerAddress(m_base, reg); }
     virtual QString device() const = 0;
     virtual bool simulated() const = 0;
+    // Said after the device while the card works (how it is reached, where it was set).
+    QString note() const { return m_note; }
+    void setNote(const QString &note) { m_note = note; }
 
 protected:
     // Only for addresses on the card.
@@ -34,6 +37,7 @@ private:
     QString refusal(int address) const;
 
     quint16 m_base;
+    QString m_note;
 };
 
 // One byte at file offset = I/O address: /dev/port drives the real card, a plain file
@@ -67,6 +71,43 @@ private:
     int m_fd = -1;
     QString m_startFailure; // set: a device file that could not be opened at start
 };
+
+// The real card through the processor's port instructions: ioperm grants this process the
+// card's four ports alone, and the grant outlives the capabilities, so after they are given up
+// no other port can be reached. ioperm needs CAP_SYS_RAWIO, so it is asked for once, at start.
+// Processors without port instructions, and kernels built without it, have no ioperm
+// (available() is false).
+class IoPortCard final : public PortBackend {
+public:
+    explicit IoPortCard(quint16 base);
+    ~IoPortCard() override;
+    IoPortCard(const IoPortCard &) = delete;
+    IoPortCard &operator=(const IoPortCard &) = delete;
+
+    static bool available();
+    // Asks for the four ports; empty on success, else the reason, which every access repeats.
+    QString openAtStart();
+
+    QString device() const override;
+    bool simulated() const override { return false; }
+
+protected:
+    QString writeByte(int address, quint8 value) override;
+    QString readByte(int address, quint8 &value) override;
+
+private:
+    bool m_granted = false;
+    QString m_failure;
+};
+
+// The device name in io/device that means the real card.
+inline constexpr QLatin1StringView kRealCardDevice{"/dev/port"};
+
+// The card at `device` and `base`, opened now: call it while the process may still hold
+// CAP_SYS_RAWIO (before any thread). The real card goes through ioperm where the system has
+// it, else through /dev/port, and its note says which; `simulatedDevice` is a plain file made when
+// missing. A failure stays with the card: its first access reports it.
+std::unique_ptr<PortBackend> openCard(const QString &device, quint16 base, bool simulatedDevice);
 
 // A card that cannot be used at all (say, its base address is invalid): every access fails
 // with the reason.

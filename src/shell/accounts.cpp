@@ -1,9 +1,7 @@
 #include "accounts.h"
 
 #include "settings.h"
-#include "sharedlibrary.h"
 
-// Prototypes and constants only: the functions come from Sodium below.
 #include <sodium.h>
 
 #include <cerrno>
@@ -27,30 +25,12 @@ const std::pair<const char *, const char *> kBuiltIn[] = {
 const char *const kDecoy = "$argon2id$v=19$m=65536,t=2,p=1$GkpTHWP442DTw5d4dR62Qg$"
                            "8joF8jmmjW9KNvDdWPWK3heM2G1hPsDseWDfCwUiN4k";
 
-std::function<bool()> &initialiser() {
-    static std::function<bool()> init;
-    return init;
+// Empty once libsodium is initialised, else why not.
+QString sodiumProblem() {
+    static const bool ready = ::sodium_init() >= 0;
+    return ready ? QString()
+                 : QStringLiteral("la biblioteca de contraseñas (libsodium) no se pudo iniciar");
 }
-
-// libsodium is needed only while a password is checked or hashed: it is loaded for that and
-// closed again, so that its pages are not in the controller between logins.
-struct Sodium {
-    SharedLibrary library{QStringLiteral("libsodium.so.23")};
-    decltype(&::sodium_init) init = nullptr;
-    decltype(&::crypto_pwhash_str_verify) verify = nullptr;
-    decltype(&::crypto_pwhash_str) hash = nullptr;
-    QString problem; // empty once it is loaded and initialised
-
-    Sodium() {
-        library.resolve(init, "sodium_init");
-        library.resolve(verify, "crypto_pwhash_str_verify");
-        library.resolve(hash, "crypto_pwhash_str");
-        if (!library.ok())
-            problem = library.error();
-        else if (!(initialiser() ? initialiser()() : init() >= 0))
-            problem = QStringLiteral("la biblioteca de contraseñas (libsodium) no se pudo iniciar");
-    }
-};
 
 QString &lastProblem() {
     static QString problem;
@@ -67,9 +47,9 @@ settings::accounts::Stored accountsInForce() {
     return stored;
 }
 
-bool verify(const Sodium &sodium, const QByteArray &hash, const QByteArray &password) {
-    return sodium.verify(hash.constData(), password.constData(),
-                         static_cast<unsigned long long>(password.size())) == 0;
+bool verify(const QByteArray &hash, const QByteArray &password) {
+    return ::crypto_pwhash_str_verify(hash.constData(), password.constData(),
+                                      static_cast<unsigned long long>(password.size())) == 0;
 }
 
 } // namespace
@@ -78,14 +58,9 @@ QString Accounts::problem() {
     return lastProblem();
 }
 
-void Accounts::setInitialiser(std::function<bool()> init) {
-    initialiser() = std::move(init);
-}
-
 Accounts::Result Accounts::check(const QString &user, const QString &password) {
-    const Sodium sodium;
-    if (!sodium.problem.isEmpty()) {
-        lastProblem() = sodium.problem;
+    if (const QString problem = sodiumProblem(); !problem.isEmpty()) {
+        lastProblem() = problem;
         return Result::Unavailable;
     }
     const settings::accounts::Stored stored = accountsInForce();
@@ -96,22 +71,22 @@ Accounts::Result Accounts::check(const QString &user, const QString &password) {
     const QByteArray pw = password.toUtf8();
     const QByteArray hash = stored.hashes.value(user).toLatin1();
     if (hash.isEmpty()) {
-        verify(sodium, QByteArray(kDecoy), pw);
+        verify(QByteArray(kDecoy), pw);
         return Result::UnknownUser;
     }
-    return verify(sodium, hash, pw) ? Result::Accepted : Result::WrongPassword;
+    return verify(hash, pw) ? Result::Accepted : Result::WrongPassword;
 }
 
 QString Accounts::hash(const QString &password) {
-    const Sodium sodium;
-    if (!sodium.problem.isEmpty()) {
-        lastProblem() = sodium.problem;
+    if (const QString problem = sodiumProblem(); !problem.isEmpty()) {
+        lastProblem() = problem;
         return {};
     }
     const QByteArray pw = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (sodium.hash(out, pw.constData(), static_cast<unsigned long long>(pw.size()),
-                    crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+    if (::crypto_pwhash_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()),
+                            crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                            crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
         lastProblem() =
             QStringLiteral("libsodium no pudo calcular el hash (%1)").arg(qt_error_string(errno));
         return {};

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace orvelo {
 
 // The controller's accounts: Argon2id hash strings in the settings group "accounts",
@@ -11,8 +9,8 @@ namespace orvelo {
 // user's file; without either the three built-in accounts apply.
 class Accounts {
 public:
-    // Unavailable: no password can be checked (libsodium could not be loaded or initialised,
-    // or the system's accounts file cannot be read); problem() says why.
+    // Unavailable: no password can be checked (libsodium could not be initialised, or a file
+    // that may hold the accounts cannot be used); problem() says why.
     enum class Result { Accepted, WrongPassword, UnknownUser, Unavailable };
     enum class Scope { User, System };
 
@@ -21,9 +19,6 @@ public:
     static Result check(const QString &user, const QString &password);
     // Why the last check was Unavailable, or the last hash failed.
     static QString problem();
-
-    // Replaces sodium_init once the library is loaded (tests); empty: the real one.
-    static void setInitialiser(std::function<bool()> init);
 
     // A new Argon2id hash string for a password (empty on failure, then problem() says why).
     static QString hash(const QString &password);

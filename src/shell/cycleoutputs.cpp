@@ -81,6 +81,9 @@ void CycleOutputs::attach(frmPrimero *window) {
         connect(m_log.get(), &DataLog::statusChanged, logLine, &StatusLine::setStatus);
         connect(window, &frmPrimero::cycleDone, m_log.get(), &DataLog::append);
     }
+    if (const QString problem = settings::unreadable(); !problem.isEmpty())
+        window->addStatusLine(QStringLiteral("lblSettings"))
+            ->setStatus(QStringLiteral("Ajustes: %1; se usan los valores de fábrica").arg(problem));
     if (brokerStatus().isEmpty())
         return;
     StatusLine *brokerLine = window->addStatusLine(QStringLiteral("lblBroker"));

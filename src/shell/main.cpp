@@ -5,6 +5,7 @@
 #include "icon.h"
 #include "notice.h"
 #include "privileges.h"
+#include "secureexec.h"
 #include "settings.h"
 #include "windows.h"
 #include "wiring.h"
@@ -15,10 +16,15 @@
 int main(int argc, char *argv[]) {
     using namespace orvelo;
     settings::useProgram(settings::kController);
-    // First of all, with one thread and no window: the card's device is opened while the
-    // process may still hold CAP_SYS_RAWIO, which /dev/port asks for only at open, and then
-    // every capability goes for the rest of the run. A process that cannot give them up does
-    // not go on with them (nothing has been touched yet).
+    // Started with a capability, its invoker chose the environment and the user's file: the
+    // card's ports come from the system-wide file alone, and Qt loads only what is installed.
+    const bool secure = secureExecution();
+    if (secure)
+        settings::io::useSystemFileOnly();
+    // First of all, with one thread and no window: the card's ports are asked for while the
+    // process may still hold CAP_SYS_RAWIO, which ioperm (or the open of /dev/port) needs only
+    // then, and then every capability goes for the rest of the run. A process that cannot give
+    // them up does not go on with them (nothing has been touched yet).
     CardFromSettings card = openCardFromSettings();
     if (const QString failure = dropCapabilities(); !failure.isEmpty()) {
         const QByteArray text =
@@ -30,6 +36,8 @@ int main(int argc, char *argv[]) {
         return 1;
     }
 
+    if (secure)
+        confineQt(argc);
     startFontConfigWarmUp();
     QApplication app(argc, argv);
     useDesignApplicationFont();
@@ -39,6 +47,15 @@ int main(int argc, char *argv[]) {
     PortDriver::instance().setBackend(std::move(card.backend));
     if (!card.notice.isEmpty())
         showNotice(nullptr, QMessageBox::Critical, QStringLiteral("cardBaseBox"), card.notice);
+    if (const QString problem = settings::unreadable(); !problem.isEmpty()) {
+        std::fprintf(stderr, "talvor: %s\n", qPrintable(problem));
+        showNotice(nullptr, QMessageBox::Critical, QStringLiteral("settingsBox"),
+                   QStringLiteral("Los ajustes no se pueden leer: %1.\n\nNo se usan en su lugar "
+                                  "las cuentas de fábrica: nadie inicia sesión con las cuentas "
+                                  "de ese archivo, y los demás ajustes toman su valor de fábrica "
+                                  "hasta que se corrija el permiso y se reinicie el programa.")
+                       .arg(problem));
+    }
     installControllerSignalHandling();
     Windows::instance().showLogin();
     return QApplication::exec();

@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace orvelo;
 
@@ -44,8 +47,17 @@ Reader readerOf(const QString &key) {
 
 class TestSettings : public QObject {
     Q_OBJECT
+
+    QTemporaryDir m_system;
+
 private slots:
-    void initTestCase() { settings::useProgram(settings::kController); }
+    void initTestCase() {
+        // Whoever starts a program sets its environment: it does not move the system file.
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_system.path()));
+        settings::useProgram(settings::kController);
+        QCOMPARE(settings::accounts::systemFileName(),
+                 QStringLiteral(ORVELO_SYSTEM_SETTINGS_DIR "/Orvelo/talvor.ini"));
+    }
 
     void readers_data() {
         QTest::addColumn<QString>("key");
@@ -135,6 +147,58 @@ private slots:
         QFile file(settings::fileName());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("[serial]\ndevice=/dev/ttyS1\n"));
+    }
+
+    // A program started with a capability takes the card's device and base from the
+    // system-wide file alone, and only from one that root alone can change.
+    void cardFromTheSystemFileOnly_data() {
+        QTest::addColumn<QByteArray>("systemFile"); // empty: none
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("source"); // what the status line names
+        const QString simulated = settings::io::simulatedDevice();
+        QTest::newRow("no system file: the defaults") << QByteArray() << 0 << simulated << "0x104"
+                                                      << "talvor.ini";
+        QTest::newRow("the system file's")
+            << QByteArray("[io]\ndevice=/dev/port\nbase=0xe000\n") << 0644 << "/dev/port"
+            << "0xe000"
+            << "talvor.ini";
+        QTest::newRow("others can write it: the defaults")
+            << QByteArray("[io]\ndevice=/dev/port\nbase=0xe000\n") << 0664 << simulated << "0x104"
+            << "valores de fábrica";
+    }
+    void cardFromTheSystemFileOnly() {
+        QFETCH(QByteArray, systemFile);
+        QFETCH(int, mode);
+        QFETCH(QString, device);
+        QFETCH(QString, base);
+        QFETCH(QString, source);
+        if (mode && ::geteuid() != 0)
+            QSKIP("the system file must be root's");
+        QTemporaryDir system;
+        settings::accounts::useSystemFolder(system.path());
+        const QString file = settings::accounts::systemFileName();
+        if (!systemFile.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(systemFile);
+            f.close();
+            QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
+        }
+        settings::write(settings::io::kDevice, QStringLiteral("/dev/other"));
+        settings::write(settings::io::kBase, QStringLiteral("0x300"));
+        settings::io::useSystemFileOnly();
+        const QString gotDevice = settings::io::device();
+        const QString gotBase = settings::io::base();
+        const QString gotSource = settings::io::sourceFile();
+        settings::io::useSystemFileOnly(false);
+        settings::remove(settings::io::kDevice);
+        settings::remove(settings::io::kBase);
+        QCOMPARE(gotDevice, device);
+        QCOMPARE(gotBase, base);
+        QVERIFY2(gotSource.contains(source) && gotSource.contains(file), qPrintable(gotSource));
     }
 
     void accountsReplaceTheGroup() {

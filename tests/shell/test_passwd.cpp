@@ -9,8 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QFileInfo>
+
+#include <cstring>
 #include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvelo;
 
@@ -25,9 +29,66 @@ class TestPasswd : public QObject {
 
     static Run run(const QStringList &args, const QByteArray &input,
                    const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) {
+        return runCommand(QStringLiteral(TALVOR_PASSWD), args, input, env);
+    }
+
+    static QString settingsFile() { return orvelo::settings::fileName(); }
+
+    // talvor-passwd as an ordinary user (nobody when the test is root) whose HOME is `home`
+    // and who has no XDG folders set: a fresh account.
+    static Run runAsUser(const QString &home, const QStringList &args, const QByteArray &input) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("HOME"), home);
+        if (::geteuid() != 0)
+            return run(args, input, env);
+        return runCommand(QStringLiteral("setpriv"),
+                          QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--",
+                                      TALVOR_PASSWD} +
+                              args,
+                          input, env);
+    }
+
+    // A folder that nobody (the ordinary user of these tests) owns.
+    static bool giveToNobody(const QString &path) {
+        return ::geteuid() != 0 || QProcess::execute(QStringLiteral("chown"),
+                                                     {QStringLiteral("nobody:nogroup"), path}) == 0;
+    }
+
+    // A copy of the machine's group file without its own orvelo line, with one of ours when
+    // `withGroup`: the world the --system cases need, whatever this machine has.
+    static QString groupFile(const QTemporaryDir &dir, bool withGroup) {
+        QFile real(QStringLiteral("/etc/group"));
+        QFile groups(dir.filePath(QStringLiteral("group")));
+        if (!real.open(QIODevice::ReadOnly) || !groups.open(QIODevice::WriteOnly))
+            return {};
+        for (const QByteArray &line : real.readAll().split('\n'))
+            if (!line.isEmpty() && !line.startsWith("orvelo:"))
+                groups.write(line + '\n');
+        if (withGroup)
+            groups.write("orvelo:x:4711:\n");
+        return groups.fileName();
+    }
+
+    // As root, in a mount namespace of its own where m_system stands for the programs' system
+    // folder and `groups` for /etc/group: the machine's are not touched.
+    Run inNamespace(const QString &groups, const QString &command, const QByteArray &input,
+                    const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) {
+        return runCommand(QStringLiteral("unshare"),
+                          {"-m", "sh", "-c",
+                           "mount --bind \"$1\" \"$2\" && mount --bind \"$3\" /etc/group && "
+                           "shift 3 && exec \"$@\"",
+                           "sh", m_system.path(), QStringLiteral(ORVELO_SYSTEM_SETTINGS_DIR),
+                           groups, "sh", "-c", command, QStringLiteral(TALVOR_PASSWD)},
+                          input, env);
+    }
+
+    static Run runCommand(const QString &program, const QStringList &args, const QByteArray &input,
+                          const QProcessEnvironment &env) {
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TALVOR_PASSWD), args);
+        p.start(program, args);
         p.write(input);
         p.closeWriteChannel();
         if (!p.waitForFinished(30000))
@@ -36,7 +97,10 @@ class TestPasswd : public QObject {
                 QString::fromUtf8(p.readAllStandardError())};
     }
 
-    static QString settingsFile() { return orvelo::settings::fileName(); }
+    static bool namespacesWork() {
+        return ::geteuid() == 0 && QFileInfo(QStringLiteral(ORVELO_SYSTEM_SETTINGS_DIR)).isDir() &&
+               QProcess::execute(QStringLiteral("unshare"), {"-m", "true"}) == 0;
+    }
 
     static int modeOf(const QString &path) {
         struct stat st {};
@@ -110,21 +174,50 @@ private slots:
         QVERIFY(!QFile::exists(settingsFile()));
     }
 
-    // libsodium is loaded only to hash: one that cannot be loaded is named with the loader's
-    // reason, and nothing is written.
-    void unloadableLibsodiumIsNamed() {
-        QTemporaryDir dir;
-        QFile library(dir.filePath(QStringLiteral("libsodium.so.23")));
-        QVERIFY(library.open(QIODevice::WriteOnly)); // empty: not a library
-        library.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LD_LIBRARY_PATH"), dir.path());
-        const Run r = run({QStringLiteral("Operador")}, "nueva clave\nnueva clave\n", env);
+    // A fresh account, as an ordinary user: the folders made are the user's alone and
+    // searchable, so the next run and every other program can use them.
+    void aFreshAccountGetsUsableFolders() {
+        QTemporaryDir home(QDir::tempPath() + QStringLiteral("/passwd-home-XXXXXX"));
+        QVERIFY(giveToNobody(home.path()));
+        const QString config = home.filePath(QStringLiteral(".config"));
+        const QString file = config + QStringLiteral("/Orvelo/talvor.ini");
+        for (const char *password : {"primera\nprimera\n", "segunda\nsegunda\n"}) {
+            const Run r = runAsUser(home.path(), {QStringLiteral("Operador")}, password);
+            QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        }
+        QCOMPARE(modeOf(config), 0700);
+        QCOMPARE(modeOf(config + QStringLiteral("/Orvelo")), 0700);
+        QCOMPARE(modeOf(file), 0600);
+
+        // A folder left unsearchable (as an earlier version did) is an error that says so,
+        // not the factory accounts: those would log in with the password printed in the README.
+        QCOMPARE(::chmod(QFile::encodeName(config).constData(), 0600), 0);
+        const Run r = runAsUser(home.path(), {QStringLiteral("Operador")}, "x\nx\n");
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QStringLiteral("libsodium.so.23")) &&
-                     r.err.contains(QStringLiteral("file too short")),
+        QVERIFY2(r.err.contains(file) && r.err.contains(QString::fromLocal8Bit(strerror(EACCES))),
                  qPrintable(r.err));
-        QVERIFY(!QFile::exists(settingsFile()));
+        ::chmod(QFile::encodeName(config).constData(), 0700);
+    }
+
+    // A link in the file's place is refused: its target keeps its mode and its bytes.
+    void aLinkIsRefused() {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("other"));
+        QFile other(target);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("someone else's\n");
+        other.close();
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+        QVERIFY(QDir().mkpath(QFileInfo(settingsFile()).absolutePath()));
+        QVERIFY(QFile::link(target, settingsFile()));
+
+        const Run r = run({QStringLiteral("Operador")}, "nueva\nnueva\n");
+        QFile::remove(settingsFile());
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("enlace simbólico")), qPrintable(r.err));
+        QCOMPARE(modeOf(target), 0644);
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.readAll(), QByteArray("someone else's\n"));
     }
 
     // A settings file made before (readable by all) is no longer readable by others once it
@@ -140,6 +233,8 @@ private slots:
 
     // With accounts in the system file, the user's file neither adds nor overrides one.
     void systemAccountsAreTheOnlySource() {
+        if (::geteuid() != 0)
+            QSKIP("needs root: the system file must be root's");
         QVERIFY(Accounts::setPassword(QStringLiteral("Operador"), QStringLiteral("del usuario"))
                     .isEmpty());
         writeSystemFile("[accounts]\nIngenieria=" + Accounts::hash("del sistema").toLatin1() +
@@ -158,6 +253,8 @@ private slots:
     }
 
     void systemFileWithoutAccountsLeavesTheUsers() {
+        if (::geteuid() != 0)
+            QSKIP("needs root: the system file must be root's");
         writeSystemFile("[serial]\ndevice=/dev/ttyS1\n");
         QCOMPARE(Accounts::check(QStringLiteral("Operador"), QStringLiteral("Brunelto")),
                  Accounts::Result::Accepted);
@@ -169,12 +266,85 @@ private slots:
         QVERIFY(QDir().mkpath(settings::accounts::systemFileName())); // a folder: never read
         QCOMPARE(Accounts::check(QStringLiteral("Operador"), QStringLiteral("Brunelto")),
                  Accounts::Result::Unavailable);
-        QVERIFY2(Accounts::problem().contains(settings::accounts::systemFileName()),
+        // The file as root; its folder (not root's) otherwise.
+        QVERIFY2(Accounts::problem().contains(
+                     QFileInfo(settings::accounts::systemFileName()).absolutePath()),
                  qPrintable(Accounts::problem()));
     }
 
-    // As root, in a mount namespace of its own: the machine's /etc/xdg and /etc/group are
-    // not touched.
+    // A system file that others than root could have written is no source of accounts, nor
+    // is the user's file in its place.
+    void untrustedSystemFileAdmitsNobody_data() {
+        QTest::addColumn<QString>("what"); // "file" or "folder"
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("nobodys");
+        QTest::newRow("file writable by the group") << "file" << 0660 << false;
+        QTest::newRow("file writable by others") << "file" << 0646 << false;
+        QTest::newRow("file not root's") << "file" << 0644 << true;
+        QTest::newRow("folder writable by others") << "folder" << 0777 << false;
+    }
+    void untrustedSystemFileAdmitsNobody() {
+        QFETCH(QString, what);
+        QFETCH(int, mode);
+        QFETCH(bool, nobodys);
+        if (::geteuid() != 0)
+            QSKIP("needs root: the system file must be root's");
+        writeSystemFile("[accounts]\nIngenieria=" + Accounts::hash("del sistema").toLatin1() +
+                        "\n");
+        const QString file = settings::accounts::systemFileName();
+        const QString path = what == QLatin1String("file") ? file : QFileInfo(file).absolutePath();
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        if (nobodys)
+            QVERIFY(giveToNobody(path));
+        QCOMPARE(Accounts::check(QStringLiteral("Ingenieria"), QStringLiteral("del sistema")),
+                 Accounts::Result::Unavailable);
+        QCOMPARE(Accounts::check(QStringLiteral("Operador"), QStringLiteral("Brunelto")),
+                 Accounts::Result::Unavailable);
+        QVERIFY2(Accounts::problem().contains(path), qPrintable(Accounts::problem()));
+    }
+
+    // The installed program's system folder, whatever its environment says, and one it
+    // cannot search counts as locked. Root in a mount namespace where a folder of the test
+    // stands for the system folder.
+    void theSystemFolderIsFixedAndLockedWhenUnsearchable() {
+        if (!namespacesWork())
+            QSKIP("needs root and mount namespaces");
+        QTemporaryDir etc;
+        const QString groups = groupFile(etc, true);
+        QVERIFY(!groups.isEmpty());
+        writeSystemFile("[accounts]\nIngenieria=" + Accounts::hash("del sistema").toLatin1() +
+                        "\n");
+
+        // XDG_CONFIG_DIRS elsewhere: the system file still holds the accounts, and the
+        // user's file is not written.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QStringLiteral("/nowhere"));
+        Run r = inNamespace(groups, QStringLiteral("exec \"$0\" Operador"), "x\nx\n", env);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("--system Operador")), qPrintable(r.err));
+        QVERIFY(!QFile::exists(settingsFile()));
+
+        // An ordinary user who cannot search the folder: locked, and the message says why.
+        QTemporaryDir home(QDir::tempPath() + QStringLiteral("/passwd-home-XXXXXX"));
+        QVERIFY(giveToNobody(home.path()));
+        QCOMPARE(::chmod(QFile::encodeName(m_system.filePath(QStringLiteral("Orvelo"))).constData(),
+                         0700),
+                 0);
+        QCOMPARE(::chmod(QFile::encodeName(m_system.path()).constData(), 0755), 0);
+        r = runCommand(QStringLiteral("unshare"),
+                       {"-m", "sh", "-c",
+                        "mount --bind \"$1\" \"$2\" && HOME=\"$4\" exec setpriv "
+                        "--reuid=nobody --regid=nogroup --clear-groups \"$3\" Operador",
+                        "sh", m_system.path(), QStringLiteral(ORVELO_SYSTEM_SETTINGS_DIR),
+                        QStringLiteral(TALVOR_PASSWD), home.path()},
+                       "x\nx\n", QProcessEnvironment::systemEnvironment());
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral(ORVELO_SYSTEM_SETTINGS_DIR "/Orvelo")) &&
+                     r.err.contains(QString::fromLocal8Bit(strerror(EACCES))),
+                 qPrintable(r.err));
+        QVERIFY(!QFile::exists(home.filePath(QStringLiteral(".config"))));
+    }
+
     void systemOptionWritesTheSystemFile_data() {
         QTest::addColumn<bool>("groupExists");
         QTest::newRow("group orvelo") << true;
@@ -182,39 +352,23 @@ private slots:
     }
     void systemOptionWritesTheSystemFile() {
         QFETCH(bool, groupExists);
-        if (::geteuid() != 0)
-            QSKIP("needs root");
+        if (!namespacesWork())
+            QSKIP("needs root and mount namespaces");
         QTemporaryDir etc;
-        QFile groups(etc.filePath(QStringLiteral("group")));
-        QVERIFY(groups.open(QIODevice::WriteOnly));
-        QFile real(QStringLiteral("/etc/group"));
-        QVERIFY(real.open(QIODevice::ReadOnly));
-        groups.write(real.readAll());
+        const QString groups = groupFile(etc, groupExists);
+        QVERIFY(!groups.isEmpty());
         const gid_t gid = 4711;
-        if (groupExists)
-            groups.write("orvelo:x:4711:\n");
-        groups.close();
-        if (QProcess::execute(QStringLiteral("unshare"), {"-m", "true"}) != 0)
-            QSKIP("no mount namespace here");
-
-        QProcess p;
-        p.start(QStringLiteral("unshare"),
-                {"-m", "sh", "-c",
-                 "mount --bind \"$1\" /etc/xdg && mount --bind \"$2\" /etc/group && "
-                 "exec \"$3\" --system Mantenimiento",
-                 "sh", m_system.path(), groups.fileName(), QStringLiteral(TALVOR_PASSWD)});
-        p.write("del sistema\ndel sistema\n");
-        p.closeWriteChannel();
-        QVERIFY(p.waitForFinished(30000));
-        const QString err = QString::fromUtf8(p.readAllStandardError());
+        const Run r = inNamespace(groups, QStringLiteral("exec \"$0\" --system Mantenimiento"),
+                                  "del sistema\ndel sistema\n");
+        const QString err = r.err;
         const QString file = settings::accounts::systemFileName();
         if (!groupExists) {
-            QCOMPARE(p.exitCode(), 1);
+            QCOMPARE(r.exitCode, 1);
             QVERIFY2(err.contains(QStringLiteral("groupadd --system orvelo")), qPrintable(err));
             QVERIFY(!QFile::exists(file));
             return;
         }
-        QVERIFY2(p.exitCode() == 0, qPrintable(err));
+        QVERIFY2(r.exitCode == 0, qPrintable(err));
         QCOMPARE(modeOf(file), 0640);
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);

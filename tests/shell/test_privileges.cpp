@@ -11,6 +11,7 @@
 #include <future>
 #include <sys/stat.h>
 #include <sys/wait.h>
+
 #include <thread>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@ using namespace orvelo;
 namespace {
 
 constexpr quint64 kDacOverride = 1u << 1; // CAP_DAC_OVERRIDE's bit
+constexpr quint64 kSysRawio = 1u << 17;   // CAP_SYS_RAWIO's bit
 
 // The capability sets of /proc/self/status, by name (CapEff, CapPrm, ...).
 QHash<QString, quint64> capabilitySets() {
@@ -112,6 +114,48 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
         QVERIFY(card.open(QIODevice::ReadOnly));
         QCOMPARE(card.readAll(), QByteArray(0x303, '\0') + char(kControlWord));
+    }
+
+    // The real card's ports are granted at start and stay granted after the drop, and no
+    // other port can be had then. No port is ever read or written here: only the grants.
+    void theCardsPortsAloneOutliveTheDrop() {
+        if (!IoPortCard::available())
+            QSKIP("no ioperm on this processor or kernel");
+        if (!(capabilitySets().value(QStringLiteral("CapEff")) & kSysRawio))
+            QSKIP("needs CAP_SYS_RAWIO (root in CI)");
+        const QString report = inChild([] {
+            IoPortCard card(0xfff0);
+            if (const QString r = card.openAtStart(); !r.isEmpty())
+                return QStringLiteral("grant before: ") + r;
+            if (const QString r = dropCapabilities(); !r.isEmpty())
+                return QStringLiteral("drop: ") + r;
+            // The grant is in force: asking again for the same ports needs no capability,
+            // while any other port, even the next one, is refused.
+            IoPortCard same(0xfff0), other(0xffe0), next(0xfff1);
+            return same.openAtStart() + u'|' + other.openAtStart() + u'|' + next.openAtStart();
+        });
+        const QString refused = QStringLiteral("ioperm: %1 (se piden sólo al iniciar el programa)")
+                                    .arg(QString::fromLocal8Bit(std::strerror(EPERM)));
+        QCOMPARE(report, u'|' + refused + u'|' + refused);
+    }
+
+    // Without the capability the grant is refused with the system's reason; the real card
+    // says how it is reached. Nothing is written: not even a refused card is given an access.
+    void theRealCardWithoutTheCapability() {
+        const QString report = inChild([] {
+            if (const QString r = dropCapabilities(); !r.isEmpty())
+                return QStringLiteral("drop: ") + r;
+            IoPortCard card(0x300);
+            return card.openAtStart() + u'|' +
+                   openCard(QString(kRealCardDevice), 0x300, false)->note();
+        });
+        if (IoPortCard::available())
+            QCOMPARE(report,
+                     QStringLiteral("ioperm: %1 (se piden sólo al iniciar el programa)|ioperm")
+                         .arg(QString::fromLocal8Bit(std::strerror(EPERM))));
+        else
+            QVERIFY2(report.endsWith(QStringLiteral("|sin ioperm en este sistema: por /dev/port")),
+                     qPrintable(report));
     }
 };
 

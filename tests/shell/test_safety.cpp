@@ -1,10 +1,13 @@
 // The safety paths say so when they cannot work: no signal plumbing means a signal would end
-// the controller without turning the outputs off; no libsodium means no login can be checked.
-#include "accounts.h"
+// the controller without turning the outputs off; accounts that cannot be read let nobody in.
 #include "lifecycle.h"
 #include "modalbox.h"
+#include "settings.h"
 #include "shellfixture.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -46,15 +49,19 @@ private slots:
         box->accept();
     }
 
-    void noPasswordLibraryIsSaidAtLogin() {
+    void unusableAccountsAreSaidAtLogin() {
+        // A system file that cannot be read might hold the accounts: the factory ones do not
+        // stand in for them.
+        QTemporaryDir system;
+        settings::accounts::useSystemFolder(system.path());
+        QVERIFY(QDir().mkpath(settings::accounts::systemFileName())); // a folder: never read
         shell.start();
-        Accounts::setInitialiser([] { return false; });
         ModalBoxCloser box;
         box.arm();
         shell.logInAsOperator();
         QTRY_VERIFY(box.shown);
-        Accounts::setInitialiser({});
-        QVERIFY2(box.text.contains(QStringLiteral("libsodium")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QFileInfo(settings::accounts::systemFileName()).absolutePath()),
+                 qPrintable(box.text));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QVERIFY(shell.login->isVisible());
         QVERIFY(shell.port->writes.isEmpty());

@@ -110,12 +110,11 @@ private slots:
         QCOMPARE(heldCapabilities(talvor.processId()), QStringList());
         // What a controller with no broker, no Modbus source and the main window up never
         // needs stays out of its memory: image format plugins, the Modbus module and what it
-        // pulls in, and libsodium once the password has been checked.
+        // pulls in.
         QVERIFY(!x.waitForWindow(QStringLiteral("^Orvelo, Control de Temperatura$")).isEmpty());
         QCOMPARE(mapped(talvor.processId(),
                         {QStringLiteral("/imageformats/"), QStringLiteral("orvelo-modbus"),
-                         QStringLiteral("libQt6SerialBus"), QStringLiteral("libQt6Network"),
-                         QStringLiteral("libsodium")}),
+                         QStringLiteral("libQt6SerialBus"), QStringLiteral("libQt6Network")}),
                  QStringList());
 
         ::kill(pid_t(talvor.processId()), SIGTERM);
@@ -184,6 +183,47 @@ private slots:
         ::close(monitor);
         socat.terminate();
         socat.waitForFinished();
+    }
+
+    // Started by an ordinary user with the capability (secure-execution mode), talvor loads no
+    // plugin its environment names; the same binary without the capability does, which shows
+    // that the plugin would load.
+    void withTheCapabilityOnlyInstalledPluginsLoad_data() {
+        QTest::addColumn<bool>("capability");
+        QTest::newRow("without the capability: loaded") << false;
+        QTest::newRow("with the capability: not loaded") << true;
+    }
+    void withTheCapabilityOnlyInstalledPluginsLoad() {
+        QFETCH(bool, capability);
+        // A folder nobody can reach: the binary's copy (file capabilities are per file), the
+        // plugins, a home and the marker's place.
+        QTemporaryDir root(QDir::tempPath() + QStringLiteral("/talvor-secure-XXXXXX"));
+        QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0755) == 0);
+        const QString binary = root.filePath(QStringLiteral("talvor"));
+        QVERIFY(QFile::copy(QStringLiteral(TALVOR), binary));
+        if (capability &&
+            QProcess::execute(QStringLiteral("setcap"), {"cap_sys_rawio+ep", binary}) != 0)
+            QSKIP("setcap did not work here");
+        const QString home = root.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home));
+        QCOMPARE(QProcess::execute(QStringLiteral("chown"), {"nobody:nogroup", home}), 0);
+        const QString marker = home + QStringLiteral("/loaded");
+
+        QProcessEnvironment env = x.environment();
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(MARKER_PLUGIN_PATH));
+        env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("orvelomarker"));
+        env.insert(QStringLiteral("ORVELO_TEST_MARKER"), marker);
+        QProcess talvor;
+        talvor.setProcessEnvironment(env);
+        talvor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        talvor.start(QStringLiteral("setpriv"), asNobody(binary));
+        QVERIFY(!x.waitForWindow(QStringLiteral("^Orvelo  Login")).isEmpty());
+        QCOMPARE(QFile::exists(marker), !capability);
+        talvor.terminate();
+        QVERIFY(talvor.waitForFinished(20000));
     }
 
     void anInvalidBaseIsNamedInABoxAtStart() {
