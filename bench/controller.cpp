@@ -33,7 +33,6 @@ using namespace orvelo;
 
 int main(int argc, char *argv[]) {
     // As talvor's main() starts.
-    startFontConfigWarmUp();
     QApplication app(argc, argv);
     useDesignApplicationFont();
     useControllerStyle();

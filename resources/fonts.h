@@ -15,8 +15,4 @@ QFont designFont(const QString &family, qreal pointSize, bool bold = false);
 // is no installed family, and resolving it costs a fontconfig fallback search at start-up.
 void useDesignApplicationFont();
 
-// Starts reading the system's font configuration on a worker thread; call first thing in
-// main(), before QApplication, which then finds it read instead of reading it itself.
-void startFontConfigWarmUp();
-
 } // namespace orvelo

@@ -4,7 +4,7 @@
 
 #include <array>
 
-// The programs' icon as pixels, drawn from icon.svg at build time by orvelo_pixelbake, at the
+// The programs' icon as pixels, drawn from icon.svg by scripts/icon-pixels (committed), at the
 // sizes window managers and task bars show. Each window hands all of them to the display when
 // it is created, so a larger one would cost start-up time for a rare use.
 namespace orvelo::icon {

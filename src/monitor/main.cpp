@@ -13,7 +13,6 @@
 #include <cstdio>
 
 int main(int argc, char *argv[]) {
-    orvelo::startFontConfigWarmUp();
     QApplication app(argc, argv);
     orvelo::useDesignApplicationFont();
     orvelo::settings::useProgram(orvelo::settings::kMonitor);

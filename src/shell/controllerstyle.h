@@ -4,10 +4,9 @@ class QStyle;
 
 namespace orvelo {
 
-// The platform's widget style, except where its stock drawing reads a bitmap file by name:
-// reading one makes Qt load and query every image format plugin installed, a quarter of a
-// megabyte of the controller's memory. The menu bar's overflow button gets an icon of our own
-// artwork; Fusion's group box frame is drawn from the same bitmap, decoded at build time.
+// The platform's widget style with two changes. The menu bar's overflow button gets an icon of
+// our own artwork: the stock one is read from a bitmap file by name, which makes Qt load and
+// query every image format plugin installed in a window that shows no other bitmap.
 // Passwords show as asterisks: so set in the style, no widget needs a style sheet, whose
 // engine would cost memory.
 QStyle *makeControllerStyle();

@@ -38,7 +38,6 @@ int main(int argc, char *argv[]) {
 
     if (secure)
         confineQt(argc);
-    startFontConfigWarmUp();
     QApplication app(argc, argv);
     useDesignApplicationFont();
     useControllerStyle();

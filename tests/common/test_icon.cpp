@@ -1,6 +1,6 @@
-// The icon the windows hand to the display comes from pixels drawn at build time: they must
-// be what drawing icon.svg now gives, pixel for pixel, at every size (a stale or misread bake
-// would show a wrong or shifted icon in the task bar).
+// The icon the windows hand to the display comes from committed pixels (scripts/icon-pixels):
+// they must be what drawing icon.svg now gives, pixel for pixel, at every size (stale or
+// misread pixels would show a wrong or shifted icon in the task bar).
 #include "icon.h"
 #include "iconpixels.h"
 
@@ -21,7 +21,7 @@ private slots:
 
     void bakedPixelsAreTheSvg() {
         QFETCH(int, side);
-        // Drawn as the programs drew it at start-up before the bake.
+        // Drawn as the programs would draw it at start-up.
         QSvgRenderer renderer(QStringLiteral(":/orvelo/icon.svg"));
         QVERIFY(renderer.isValid());
         QPixmap expected(side, side);
@@ -34,7 +34,8 @@ private slots:
         QCOMPARE(baked.size(), QSize(side, side));
         const QImage want = expected.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const QImage got = baked.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QVERIFY2(got == want, qPrintable(QStringLiteral("%1 px differs").arg(side)));
+        QVERIFY2(got == want,
+                 qPrintable(QStringLiteral("%1 px differs: run scripts/icon-pixels").arg(side)));
     }
 
     void everySizeIsOffered() {

@@ -1,17 +1,13 @@
-// The controller's style draws what the platform's Fusion style draws, without making Qt load
-// an image format plugin.
+// The controller's style: the menu bar's overflow icon comes from our artwork, without making Qt
+// load an image format plugin, and passwords show as asterisks.
 #include "controllerstyle.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QTest>
-
-#include <memory>
 
 using namespace orvelo;
 
@@ -22,17 +18,10 @@ bool imagePluginLoaded() {
     return !maps.open(QIODevice::ReadOnly) || maps.readAll().contains("/imageformats/");
 }
 
-QImage drawn(QWidget &w, QStyle *style) {
-    w.setStyle(style);
-    w.resize(220, 120);
-    return w.grab().toImage();
-}
-
 } // namespace
 
 class TestControllerStyle : public QObject {
     Q_OBJECT
-    std::unique_ptr<QStyle> fusion{QStyleFactory::create(QStringLiteral("Fusion"))};
     QStyle *ours = nullptr;
 
 private slots:
@@ -40,31 +29,14 @@ private slots:
         useControllerStyle(); // as talvor does: the menu bar takes its icon as it is made
         ours = QApplication::style();
     }
-    // First: Fusion's own drawing, in the next case, loads the plugins.
-    void menuBarAndGroupBoxLoadNoImagePlugin() {
+    void menuBarIconLoadsNoImagePlugin() {
         QVERIFY(!imagePluginLoaded());
         QMenuBar bar;
-        QVERIFY(!ours->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, &bar)
-                     .pixmap(16)
-                     .isNull());
-        QGroupBox box(QStringLiteral("Turno de Trabajo"));
-        drawn(box, ours);
+        bar.addMenu(QStringLiteral("&Archivo"));
+        const QIcon icon =
+            ours->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, &bar);
+        QVERIFY(!icon.pixmap(16).isNull());
         QVERIFY(!imagePluginLoaded());
-    }
-
-    void groupBoxLooksAsFusionDrawsIt_data() {
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<bool>("checkable");
-        QTest::newRow("titled") << "Tipo de Problema" << false;
-        QTest::newRow("untitled") << "" << false;
-        QTest::newRow("checkable") << "Turno" << true;
-    }
-    void groupBoxLooksAsFusionDrawsIt() {
-        QFETCH(QString, title);
-        QFETCH(bool, checkable);
-        QGroupBox box(title);
-        box.setCheckable(checkable);
-        QCOMPARE(drawn(box, ours), drawn(box, fusion.get()));
     }
 
     void passwordShowsAsterisks() {
