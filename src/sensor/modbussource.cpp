@@ -1,16 +1,66 @@
 #include "modbussource.h"
 
-#include "ownmodule.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonObject>
+#include <QPluginLoader>
 
 namespace orvelo {
 
-ModbusSource::ModbusSource(const SourceSpec &spec, const ModbusOptions &options, QObject *parent)
-    : ModbusSource(spec, options, ownModulePaths(QStringLiteral(ORVELO_MODBUS_MODULE)), parent) {}
+namespace {
 
-ModbusSource::ModbusSource(const SourceSpec &spec, const ModbusOptions &options,
-                           QStringList modulePaths, QObject *parent)
+struct LoadedPlugin {
+    ModbusClientFactory *factory = nullptr;
+    QString error; // why there is no factory
+};
+
+// A plugin found once gives the same answer for the rest of the run: loaded, it stays; one that
+// cannot serve is not opened again at every read. Only a missing file is looked for again (the
+// package may be installed meanwhile). Sources live on the GUI thread.
+LoadedPlugin loadPlugin(const QString &path) {
+    static QHash<QString, LoadedPlugin> found;
+    if (const auto known = found.constFind(path); known != found.cend())
+        return *known;
+    if (!QFileInfo::exists(path))
+        return {nullptr, QStringLiteral("no existe")};
+    LoadedPlugin plugin;
+    QPluginLoader loader(path);
+    // The metadata is read from the file without loading it.
+    const QJsonObject meta = loader.metaData();
+    if (meta.isEmpty()) {
+        plugin.error = QStringLiteral("no es un complemento de Qt válido");
+    } else if (meta.value(QStringLiteral("IID")).toString() !=
+               QLatin1String(OrveloModbusClientFactory_iid)) {
+        plugin.error = QStringLiteral("es de otra versión del programa");
+    } else if (QObject *root = loader.instance()) {
+        plugin.factory = qobject_cast<ModbusClientFactory *>(root);
+        if (!plugin.factory)
+            plugin.error = QStringLiteral("es de otra versión del programa");
+    } else {
+        plugin.error = loader.errorString();
+    }
+    found.insert(path, plugin);
+    return plugin;
+}
+
+} // namespace
+
+QString modbusPluginPath() {
+    // The executable's folder comes from /proc/self/exe: a name on the command line chooses no
+    // code.
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/" ORVELO_MODBUS_PLUGIN_FROM_BIN));
+}
+
+ModbusSource::ModbusSource(const SourceSpec &spec, const ModbusOptions &options, QObject *parent)
+    : ModbusSource(spec, options, modbusPluginPath(), parent) {}
+
+ModbusSource::ModbusSource(const SourceSpec &spec, const ModbusOptions &options, QString pluginPath,
+                           QObject *parent)
     : SensorSource(parent), m_name(spec.text), m_tcp(spec.kind == SourceKind::ModbusTcp),
-      m_options(options), m_modulePaths(std::move(modulePaths)) {
+      m_options(options), m_pluginPath(std::move(pluginPath)) {
     m_line.tcp = m_tcp;
     m_line.host = spec.host;
     m_line.port = spec.port;
@@ -27,19 +77,13 @@ ModbusSource::~ModbusSource() = default;
 void ModbusSource::request() {
     m_pending = true;
     if (!m_transport) {
-        const ModuleSymbol module = loadModuleSymbol(m_modulePaths, kModbusTransportFactory);
-        const QString cannot = QStringLiteral("no se puede cargar el módulo Modbus %1: %2");
-        if (!module.address) {
-            finish(ReadResult::fault(cannot.arg(module.path, module.error)));
+        const LoadedPlugin plugin = loadPlugin(m_pluginPath);
+        if (!plugin.factory) {
+            finish(ReadResult::fault(QStringLiteral("no se puede cargar el módulo Modbus %1: %2")
+                                         .arg(m_pluginPath, plugin.error)));
             return;
         }
-        const auto factory = reinterpret_cast<ModbusTransportFactory>(module.address);
-        m_transport.reset(factory(kModbusTransportVersion, &m_line));
-        if (!m_transport) {
-            finish(ReadResult::fault(
-                cannot.arg(module.path, QStringLiteral("es de otra versión del programa"))));
-            return;
-        }
+        m_transport.reset(plugin.factory->createTransport(m_line));
     }
     ModbusRead read;
     read.unit = m_options.unit;

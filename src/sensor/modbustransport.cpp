@@ -1,5 +1,5 @@
-// orvelo-modbus.so: the Modbus client on the event loop, with no retries (the next cycle's
-// read is the retry). What the answers mean is decided by the programs.
+// orvelo-modbus.so, a Qt plugin: the Modbus client on the event loop, with no retries (the next
+// cycle's read is the retry). What the answers mean is decided by the programs.
 #include "modbustransport.h"
 
 #include <QModbusReply>
@@ -158,11 +158,17 @@ private:
 };
 
 } // namespace
+
+class ModbusPlugin final : public QObject, public ModbusClientFactory {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID OrveloModbusClientFactory_iid)
+    Q_INTERFACES(orvelo::ModbusClientFactory)
+public:
+    ModbusTransport *createTransport(const ModbusLine &line) override {
+        return new QtModbusTransport(line);
+    }
+};
+
 } // namespace orvelo
 
-extern "C" __attribute__((visibility("default"))) orvelo::ModbusTransport *
-orvelo_modbus_transport(int version, const orvelo::ModbusLine *line) {
-    if (version != orvelo::kModbusTransportVersion || !line)
-        return nullptr;
-    return new orvelo::QtModbusTransport(*line);
-}
+#include "modbustransport.moc"

@@ -3,18 +3,14 @@
 #include <QList>
 #include <QSerialPort>
 #include <QString>
+#include <QtPlugin>
 #include <functional>
 
-// The boundary between the programs and orvelo-modbus.so, the module that holds the Modbus
-// client on Qt Serial Bus. It is loaded only for a Modbus source, so that a controller without
-// one maps neither Qt Serial Bus nor what that pulls in (Qt Network, Kerberos, libproxy).
-// Plain C++ on purpose: no QObject crosses it (a class in both would have two meta-objects).
-// Change kModbusTransportVersion with any change here.
+// The Modbus client is a Qt plugin (orvelo-modbus.so), loaded only for a Modbus source, so that
+// a controller without one maps neither Qt Serial Bus nor what that pulls in (Qt Network,
+// Kerberos, libproxy). This is its interface; change the version in its id with any change here.
 
 namespace orvelo {
-
-inline constexpr int kModbusTransportVersion = 1;
-inline constexpr char kModbusTransportFactory[] = "orvelo_modbus_transport";
 
 // Where the transmitter is and how long an answer may take.
 struct ModbusLine {
@@ -64,7 +60,14 @@ public:
     virtual void read(const ModbusRead &request, Done done) = 0;
 };
 
-// The module's one exported function: null when version is not the module's own.
-using ModbusTransportFactory = ModbusTransport *(*)(int version, const ModbusLine *line);
+// What the plugin's root object implements.
+class ModbusClientFactory {
+public:
+    virtual ~ModbusClientFactory() = default;
+    virtual ModbusTransport *createTransport(const ModbusLine &line) = 0;
+};
 
 } // namespace orvelo
+
+#define OrveloModbusClientFactory_iid "org.orvelo.ModbusClientFactory/2"
+Q_DECLARE_INTERFACE(orvelo::ModbusClientFactory, OrveloModbusClientFactory_iid)

@@ -12,7 +12,9 @@
 #include "trend.h"
 #include "wiring.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -158,48 +160,62 @@ private slots:
                                            {kPortB, 0x01}}));
     }
 
-    // A Modbus module that cannot be loaded is a sensor fault like any other: the line and one
-    // notice name the module and the loader's reason, port B stays 0, the cycles go on.
-    void modbusModuleThatCannotLoad_data() {
-        QTest::addColumn<QString>("module");
+    // A Modbus plugin that cannot be loaded is a sensor fault like any other: the line and one
+    // notice name the plugin and the reason, port B stays 0, the cycles go on. One that was
+    // found but cannot serve is not opened again: its answer holds even once the file is gone.
+    void modbusPluginThatCannotLoad_data() {
+        QTest::addColumn<QString>("plugin");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("remembered");
         const QString notElf = dir.filePath(QStringLiteral("orvelo-modbus.so"));
         QFile text(notElf);
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write(QByteArray(200, 'x'));
         text.close();
+        const QString other = dir.filePath(QStringLiteral("other/orvelo-modbus.so"));
+        QVERIFY(QDir().mkpath(QFileInfo(other).path()));
+        QFile::remove(other);
+        QVERIFY(QFile::copy(OTHER_VERSION_MODULE, other));
         QTest::newRow("missing") << "/nonexistent/orvelo-modbus.so"
-                                 << "cannot open shared object file: No such file or directory";
-        QTest::newRow("not a library") << notElf << "invalid ELF header";
-        QTest::newRow("another version")
-            << OTHER_VERSION_MODULE << "es de otra versión del programa";
+                                 << "no existe" << false;
+        QTest::newRow("not a plugin") << notElf << "no es un complemento de Qt válido" << true;
+        QTest::newRow("another version") << other << "es de otra versión del programa" << true;
     }
-    void modbusModuleThatCannotLoad() {
-        QFETCH(QString, module);
+    void modbusPluginThatCannotLoad() {
+        QFETCH(QString, plugin);
         QFETCH(QString, reason);
+        QFETCH(bool, remembered);
         const QString value = QStringLiteral("modbus-tcp://127.0.0.1:1502");
         ControlWiring wiring = testWiring();
         wiring.makeSensor = [&] {
             return std::make_unique<ModbusSource>(*parseSourceSpec(value).spec, ModbusOptions{},
-                                                  QStringList{module});
+                                                  plugin);
         };
         frmPrimero window(wiring);
         window.show();
         QSignalSpy cycles(&window, &frmPrimero::cycleDone);
         const QString said =
-            QStringLiteral("no se puede cargar el módulo Modbus %1: %2").arg(module, reason);
+            QStringLiteral("no se puede cargar el módulo Modbus %1: %2").arg(plugin, reason);
+        const QString status =
+            QStringLiteral("Falla del sensor %1: %2. Salida en 0.").arg(value, said);
         QTRY_COMPARE(countBoxesWithText(said), 1);
-        QCOMPARE(window.lblSensor->status(),
-                 QStringLiteral("Falla del sensor %1: %2. Salida en 0.").arg(value, said));
-        QTRY_VERIFY_WITH_TIMEOUT(cycles.size() >= 2, 5000);
+        QCOMPARE(window.lblSensor->status(), status);
+        if (remembered)
+            QVERIFY(QFile::remove(plugin));
+        QTRY_VERIFY_WITH_TIMEOUT(cycles.size() >= 3, 6000);
         for (const QList<QVariant> &c : cycles) {
             const CycleRecord r = c.first().value<CycleRecord>();
             QVERIFY(!r.reading && !r.sample);
             QCOMPARE(r.output, 0);
         }
+        QCOMPARE(window.lblSensor->status(), status);
         QCOMPARE(lastPortB(port), 0);
         QCOMPARE(window.lblTemp->text(), QStringLiteral("        ----"));
         QCOMPARE(countBoxesWithText(said), 1);
+        // Its metadata was read from the file; it was never mapped.
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains(plugin.toUtf8()));
     }
 
     // What the shell hands the window from the settings.
