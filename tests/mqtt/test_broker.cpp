@@ -511,11 +511,16 @@ void tst_Broker::tls() {
 }
 
 void tst_Broker::missingLibraryFailsAndTheProgramGoesOn_data() {
-    QTest::addColumn<QString>("standIn"); // a library copied in its place; empty: an empty file
+    // A library copied in its place (a path, or the name of one this process has loaded);
+    // empty: an empty file.
+    QTest::addColumn<QString>("standIn");
     QTest::addColumn<QString>("reason");
     QTest::newRow("not a library") << QString() << QStringLiteral("file too short");
     QTest::newRow("not libmosquitto")
-        << QStringLiteral("libgcc_s.so.1") << QStringLiteral("le falta mosquitto_lib_init (");
+        << QStringLiteral("libgcc_s.so.1") << QStringLiteral("le falta mosquitto_lib_version (");
+    QTest::newRow("older than 2.0")
+        << QStringLiteral(OLD_MOSQUITTO)
+        << QStringLiteral("es la versión 1.6.15; se necesita la 2.0 o posterior");
 }
 
 // A library that is missing or is not libmosquitto fails the broker as any other broker
@@ -524,14 +529,14 @@ void tst_Broker::missingLibraryFailsAndTheProgramGoesOn() {
     QFETCH(QString, standIn);
     QFETCH(QString, reason);
     QTemporaryDir dir;
-    QFile library(dir.filePath(QStringLiteral("libmosquitto.so.1")));
+    QFile library(dir.filePath(QStringLiteral(MOSQUITTO_SONAME)));
     QVERIFY(library.open(QIODevice::WriteOnly));
     if (!standIn.isEmpty()) {
         QFile maps(QStringLiteral("/proc/self/maps"));
         QVERIFY(maps.open(QIODevice::ReadOnly));
-        QString path;
+        QString path = standIn.startsWith(u'/') ? standIn : QString();
         for (const QByteArray &line : maps.readAll().split('\n'))
-            if (line.endsWith('/' + standIn.toLatin1()))
+            if (path.isEmpty() && line.endsWith('/' + standIn.toLatin1()))
                 path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
         QFile from(path);
         QVERIFY2(from.open(QIODevice::ReadOnly), qPrintable(standIn));
@@ -551,7 +556,7 @@ void tst_Broker::missingLibraryFailsAndTheProgramGoesOn() {
     const QStringList texts = {out.section(u'\n', 0, 0), out.section(u'\n', 1)};
     for (const QString &text : texts) {
         QVERIFY2(text.contains(QStringLiteral("127.0.0.1:1")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("libmosquitto.so.1")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(MOSQUITTO_SONAME)), qPrintable(text));
         QVERIFY2(text.contains(reason), qPrintable(text));
     }
 }

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using orvelo::frmBitacora;
 
@@ -232,13 +233,16 @@ void tst_frmBitacora::agregarLinea() {
 
 void tst_frmBitacora::contentsSurviveHiding_data() {
     QTest::addColumn<QString>("how");
-    QTest::newRow("Aceptar") << "Aceptar";
-    QTest::newRow("Cancelar") << "Cancelar";
-    QTest::newRow("close box") << "close";
+    QTest::addColumn<bool>("notice"); // the log's own notice open over it as it hides
+    QTest::newRow("Aceptar") << "Aceptar" << false;
+    QTest::newRow("Cancelar") << "Cancelar" << false;
+    QTest::newRow("close box") << "close" << false;
+    QTest::newRow("closed under its notice") << "close" << true;
 }
 
 void tst_frmBitacora::contentsSurviveHiding() {
     QFETCH(QString, how);
+    QFETCH(bool, notice);
 
     tick(w->opbTercer);
     tick(w->chkSegundo);
@@ -246,6 +250,12 @@ void tst_frmBitacora::contentsSurviveHiding() {
     w->MultiPage1->setCurrentWidget(w->Page2);
     type(w->txtReporte, QStringLiteral("Nota\nSegunda"));
     w->move(40, 50); // where the operator left it
+    QPointer<QMessageBox> box;
+    if (notice) {
+        QTest::mouseClick(w->cmdEntrar, Qt::LeftButton);
+        box = openBox(QStringLiteral("entrarBox"));
+        QVERIFY(box && box->isVisible());
+    }
 
     if (how == QLatin1String("Aceptar"))
         QTest::mouseClick(w->XAceptar, Qt::LeftButton);
@@ -257,6 +267,13 @@ void tst_frmBitacora::contentsSurviveHiding() {
     QVERIFY(!w->isVisible());
     // Hidden, it gives its native window and pixels back; the widgets stay.
     QTRY_VERIFY(!w->testAttribute(Qt::WA_WState_Created));
+    if (notice) {
+        // The notice stays up, still answers, and goes when answered.
+        QVERIFY(box && box->isVisible());
+        QVERIFY(box->windowHandle() && box->windowHandle()->isExposed());
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(!box);
+    }
 
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
