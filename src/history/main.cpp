@@ -40,7 +40,6 @@ int main(int argc, char *argv[]) {
     if (options.exporting() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    startFontConfigWarmUp();
     QApplication app(argc, argv);
     useDesignApplicationFont();
     settings::useProgram(QLatin1StringView("orvelo-historia"));
