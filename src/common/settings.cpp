@@ -436,6 +436,10 @@ QString mqtt::topic() {
     return QSettings().value(kTopic, fallback).toString();
 }
 
+QString mqtt::plantRoot() {
+    return QSettings().value(kTopic, QStringLiteral("orvelo")).toString();
+}
+
 QString mqtt::clientId() {
     return QSettings().value(kClientId).toString();
 }

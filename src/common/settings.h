@@ -204,6 +204,9 @@ QString host();
 QString port();
 // The topic prefix; default "orvelo/<host name>".
 QString topic();
+// miravel's plant view: the root above every controller's prefix, the same key; default
+// "orvelo".
+QString plantRoot();
 QString clientId();
 QString username();
 // A file whose first line is the password: no secret in the settings file.
@@ -218,7 +221,8 @@ namespace source {
 inline constexpr QLatin1StringView kKind{"source/kind"};
 inline constexpr QLatin1StringView kSerial{"serial"};
 inline constexpr QLatin1StringView kMqtt{"mqtt"};
-// "serial" (the default) or "mqtt", as written.
+inline constexpr QLatin1StringView kPlant{"plant"};
+// "serial" (the default), "mqtt" or "plant", as written.
 QString kind();
 } // namespace source
 

@@ -29,21 +29,6 @@ quint8 portBByte(int code, bool heartbeat, quint8 previousByte) {
     return static_cast<quint8>(code) | bit;
 }
 
-CycleDisplay cycleDisplay(int temperature, int minSetPoint, int maxSetPoint) {
-    CycleDisplay d;
-    if (temperature > minSetPoint && temperature < maxSetPoint)
-        d.colour = TempColour::Black;
-    if (temperature > maxSetPoint) {
-        d.colour = TempColour::Red;
-        d.hot = true;
-    }
-    if (temperature < minSetPoint) {
-        d.colour = TempColour::Blue;
-        d.cold = true;
-    }
-    return d;
-}
-
 qint16 sampleFromDraw(double r) {
     return static_cast<qint16>(roundHalfEven(r * 100.0));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cycledisplay.h"
+
 #include <QtGlobal>
 #include <functional>
 #include <random>
@@ -23,18 +25,6 @@ int outputCodeWithHysteresis(int temperature, int maxSetPoint, int minSetPoint, 
 // when it stops. Off, the byte is the code alone.
 inline constexpr quint8 kHeartbeatBit = 0x80;
 quint8 portBByte(int code, bool heartbeat, quint8 previousByte);
-
-enum class TempColour { Unchanged, Black, Red, Blue };
-
-// What one cycle shows: the colour of the reading and which counter advances. The
-// display band is the set points themselves; a reading equal to either limit keeps the
-// previous colour and counts nowhere.
-struct CycleDisplay {
-    TempColour colour = TempColour::Unchanged;
-    bool hot = false;
-    bool cold = false;
-};
-CycleDisplay cycleDisplay(int temperature, int minSetPoint, int maxSetPoint);
 
 // A sample in whole degrees from a uniform draw on [0, 1).
 qint16 sampleFromDraw(double r);

@@ -1,6 +1,7 @@
 #include "brokersettings.h"
 #include "frmtemperatura.h"
 #include "notice.h"
+#include "plantwindow.h"
 #include "telemetryfollower.h"
 
 #include "fonts.h"
@@ -9,8 +10,52 @@
 #include "termsignals.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QPointer>
 
 #include <cstdio>
+
+namespace {
+
+// The plant view; double-clicking a controller opens (or raises) its own monitor window on
+// a session of its own.
+int showPlant(const orvelo::BrokerSetup &broker, const QString &problem) {
+    using namespace orvelo;
+    const QByteArray root = settings::mqtt::plantRoot().toUtf8();
+    QString why = problem;
+    if (why.isEmpty() && !validTopicPrefix(QString::fromUtf8(root)))
+        why = QStringLiteral("El ajuste %1 = «%2» de %3 no es una raíz de temas válida.")
+                  .arg(settings::mqtt::kTopic, QString::fromUtf8(root), settings::fileName());
+    PlantWindow plant(why.isEmpty() ? PlantWindow::makeConnection(broker.options, root) : nullptr,
+                      root, QStringLiteral("Broker MQTT: no se usa, un ajuste no es válido"));
+    if (!why.isEmpty())
+        showNotice(&plant, QMessageBox::Warning, QStringLiteral("brokerSettingsBox"),
+                   why + QStringLiteral("\n\nNo se sigue la planta hasta que se corrija el "
+                                        "ajuste y se reinicie el programa."));
+    BrokerOptions single = broker.options;
+    // A second session under the same client id would throw the first one off the broker.
+    single.clientId.clear();
+    QHash<QString, QPointer<frmTemperatura>> monitors;
+    QObject::connect(&plant, &PlantWindow::controllerRequested, &plant,
+                     [&monitors, single](const QString &prefix) {
+                         QPointer<frmTemperatura> &monitor = monitors[prefix];
+                         if (!monitor) {
+                             monitor = new frmTemperatura(new TelemetryFollower(single, prefix),
+                                                          QString());
+                             monitor->setAttribute(Qt::WA_DeleteOnClose);
+                             monitor->setWindowTitle(QStringLiteral("Orvelo — ") + prefix);
+                         }
+                         monitor->show();
+                         monitor->raise();
+                         monitor->activateWindow();
+                     });
+    plant.show();
+    const int rc = QApplication::exec();
+    qDeleteAll(monitors);
+    return rc;
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
@@ -29,15 +74,18 @@ int main(int argc, char *argv[]) {
     using namespace orvelo;
     std::unique_ptr<frmTemperatura> window;
     const QString kind = settings::source::kind();
-    if (kind == settings::source::kMqtt) {
-        // Following one controller through the broker; the serial port is left alone.
+    if (kind == settings::source::kMqtt || kind == settings::source::kPlant) {
+        // Following one controller, or the whole plant, through the broker; the serial port
+        // is left alone.
         BrokerSetup broker = brokerSetupFromSettings();
         QString problem = broker.problem;
         if (problem.isEmpty() && !broker.enabled)
-            problem =
-                QStringLiteral("El ajuste %1 = mqtt de %2 pide el broker, pero %3 está "
-                               "vacío.")
-                    .arg(settings::source::kKind, settings::fileName(), settings::mqtt::kHost);
+            problem = QStringLiteral("El ajuste %1 = %2 de %3 pide el broker, pero %4 está "
+                                     "vacío.")
+                          .arg(settings::source::kKind, kind, settings::fileName(),
+                               settings::mqtt::kHost);
+        if (kind == settings::source::kPlant)
+            return showPlant(broker, problem);
         if (problem.isEmpty()) {
             window = std::make_unique<frmTemperatura>(
                 new TelemetryFollower(broker.options, broker.prefix), QString());
@@ -51,8 +99,8 @@ int main(int argc, char *argv[]) {
     } else {
         if (kind != settings::source::kSerial)
             showNotice(nullptr, QMessageBox::Warning, QStringLiteral("sourceSettingsBox"),
-                       QStringLiteral("El ajuste %1 = «%2» de %3 no es serial ni mqtt: se usa "
-                                      "la línea serie.")
+                       QStringLiteral("El ajuste %1 = «%2» de %3 no es serial, mqtt ni plant: se "
+                                      "usa la línea serie.")
                            .arg(settings::source::kKind, kind, settings::fileName()));
         window = std::make_unique<frmTemperatura>(settings::serial::device());
     }

@@ -72,6 +72,32 @@ std::optional<TemperatureMessage> parseTemperatureJson(QByteArrayView payload) {
     return message;
 }
 
+std::optional<StateMessage> parseStateJson(QByteArrayView payload) {
+    if (payload.size() > kMaxPayload)
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(payload.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    const QJsonObject o = doc.object();
+    // Whole numbers in int's range only: anything else is not a set point.
+    const auto whole = [&o](const char *key) -> std::optional<int> {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (!v.isDouble())
+            return std::nullopt;
+        const double d = v.toDouble();
+        if (!std::isfinite(d) || d != std::trunc(d) || std::abs(d) > 1e6)
+            return std::nullopt;
+        return int(d);
+    };
+    const auto minC = whole("min_c");
+    const auto maxC = whole("max_c");
+    const auto output = whole("output");
+    if (!minC || !maxC || !output || *output < 0 || *output > 2)
+        return std::nullopt;
+    return StateMessage{*minC, *maxC, *output};
+}
+
 std::optional<bool> parseOnline(QByteArrayView payload) {
     if (payload == "online")
         return true;

@@ -35,6 +35,17 @@ struct TemperatureMessage {
 // one without a finite value, another unit, too long).
 std::optional<TemperatureMessage> parseTemperatureJson(QByteArrayView payload);
 
+// The state topic as the plant view reads it: the band and the output code.
+struct StateMessage {
+    int minC = 0;
+    int maxC = 0;
+    int output = 0; // 0 within the band, 1 too hot, 2 too cold
+
+    friend bool operator==(const StateMessage &, const StateMessage &) = default;
+};
+// Nothing unless the set points are whole numbers and the output is 0, 1 or 2 (at most 1 kB).
+std::optional<StateMessage> parseStateJson(QByteArrayView payload);
+
 // The status topic: "online" or "offline", nothing else.
 std::optional<bool> parseOnline(QByteArrayView payload);
 

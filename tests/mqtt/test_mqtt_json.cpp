@@ -44,6 +44,8 @@ private slots:
     void read();
     void status_data();
     void status();
+    void state_data();
+    void state();
 };
 
 void tst_MqttJson::initTestCase() {
@@ -154,6 +156,30 @@ void tst_MqttJson::status() {
     QFETCH(QByteArray, payload);
     QFETCH(std::optional<bool>, online);
     QCOMPARE(parseOnline(payload), online);
+}
+
+void tst_MqttJson::state_data() {
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<std::optional<StateMessage>>("expected");
+    const auto none = std::optional<StateMessage>();
+    QTest::newRow("written") << stateJson(record(27)) << std::optional(StateMessage{-20, 30, 2});
+    QTest::newRow("keys in any order") << QByteArray(R"({"output":1,"max_c":5,"min_c":-3})")
+                                       << std::optional(StateMessage{-3, 5, 1});
+    QTest::newRow("output 3") << QByteArray(R"({"min_c":1,"max_c":5,"output":3})") << none;
+    QTest::newRow("fraction") << QByteArray(R"({"min_c":1.5,"max_c":5,"output":0})") << none;
+    QTest::newRow("text") << QByteArray(R"({"min_c":"1","max_c":5,"output":0})") << none;
+    QTest::newRow("huge") << QByteArray(R"({"min_c":1e300,"max_c":5,"output":0})") << none;
+    QTest::newRow("missing") << QByteArray(R"({"min_c":1,"output":0})") << none;
+    QTest::newRow("array") << QByteArray("[1,2,0]") << none;
+    QTest::newRow("too long") << QByteArray(R"({"min_c":1,"max_c":5,"output":0,"x":")") +
+                                     QByteArray(kMaxPayload, 'x') + QByteArray(R"("})")
+                              << none;
+}
+
+void tst_MqttJson::state() {
+    QFETCH(QByteArray, payload);
+    QFETCH(std::optional<StateMessage>, expected);
+    QCOMPARE(parseStateJson(payload), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_MqttJson)

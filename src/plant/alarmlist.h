@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace orvelo {
+
+enum class AlarmKind { Offline, SensorFault };
+QString alarmKindText(AlarmKind kind);
+
+struct Alarm {
+    quint64 id = 0;
+    QDateTime raisedUtc;
+    QString controller;
+    AlarmKind kind = AlarmKind::Offline;
+    bool active = true;
+    bool acknowledged = false;
+};
+// "activa", "activa, reconocida", "normal, sin reconocer".
+QString alarmStateText(const Alarm &alarm);
+
+// The plant's alarms. An alarm is listed from the moment its condition begins until the
+// condition has ended and someone has acknowledged it, in either order, so none vanishes
+// unseen. A condition that comes back while its earlier alarm is still listed unacknowledged
+// makes that alarm active again rather than adding another: a flapping controller keeps one
+// line.
+class AlarmList {
+public:
+    // Whether `controller`'s condition `kind` holds now. True when this raised an alarm
+    // (a new one, or one made active again): the moment for the sound.
+    bool set(const QString &controller, AlarmKind kind, bool active, const QDateTime &nowUtc);
+    // Acknowledges the alarm; one whose condition has ended leaves the list. False for an
+    // id not listed.
+    bool acknowledge(quint64 id);
+
+    // Oldest first.
+    const QList<Alarm> &alarms() const { return m_alarms; }
+    int unacknowledged() const;
+
+private:
+    qsizetype find(const QString &controller, AlarmKind kind) const;
+
+    QList<Alarm> m_alarms;
+    quint64 m_nextId = 1;
+};
+
+} // namespace orvelo

@@ -1,0 +1,238 @@
+#include "plantmodel.h"
+
+#include <QColor>
+
+namespace orvelo {
+
+namespace {
+
+// The control window's colours for a reading, and its colour for no good reading.
+QColor readingColour(TempColour colour) {
+    switch (colour) {
+    case TempColour::Red:
+        return QColor(255, 0, 0);
+    case TempColour::Blue:
+        return QColor(0, 0, 255);
+    case TempColour::Black:
+    case TempColour::Unchanged:
+        break;
+    }
+    return QColor(0, 0, 0);
+}
+const QColor kFaultColour(204, 102, 0);
+const QColor kAwayColour(128, 128, 128);
+
+QString numberOrEmpty(std::optional<int> value) {
+    return value ? QString::number(*value) : QString();
+}
+
+} // namespace
+
+PlantModel::PlantModel(QByteArray root, QObject *parent)
+    : QAbstractTableModel(parent), m_root(std::move(root)) {
+    m_clock.start();
+    m_flushTimer.setInterval(kFlushMs);
+    connect(&m_flushTimer, &QTimer::timeout, this, &PlantModel::flush);
+    m_flushTimer.start();
+}
+
+ControllerRow *PlantModel::rowFor(const QString &name, int *index) {
+    auto it = m_index.constFind(name);
+    if (it == m_index.cend()) {
+        it = m_index.insert(name, int(m_rows.size() + m_incoming.size()));
+        ControllerRow row;
+        row.name = name;
+        m_incoming.append(row);
+    }
+    *index = *it;
+    return *it < m_rows.size() ? &m_rows[*it] : &m_incoming[*it - m_rows.size()];
+}
+
+const ControllerRow *PlantModel::apply(const QByteArray &topic, const QByteArray &payload) {
+    const auto where = parsePlantTopic(topic, m_root);
+    if (!where)
+        return nullptr;
+    // Parsed before a row is made, so that rubbish under the root adds no controller.
+    std::optional<TemperatureMessage> temperature;
+    std::optional<bool> online;
+    std::optional<StateMessage> state;
+    switch (where->kind) {
+    case PlantTopicKind::Temperature:
+        temperature = parseTemperatureJson(payload);
+        if (!temperature)
+            return nullptr;
+        break;
+    case PlantTopicKind::Status:
+        online = parseOnline(payload);
+        if (!online)
+            return nullptr;
+        break;
+    case PlantTopicKind::State:
+        state = parseStateJson(payload);
+        if (!state)
+            return nullptr;
+        break;
+    }
+    int index = 0;
+    const bool isNew = !m_index.contains(where->controller);
+    ControllerRow *row = rowFor(where->controller, &index);
+    const bool changed = temperature ? row->applyTemperature(*temperature, nowMs())
+                         : online    ? row->applyStatus(*online)
+                                     : row->applyState(*state);
+    if (!changed && !isNew)
+        return nullptr;
+    if (index < m_rows.size()) {
+        m_dirtyFirst = m_dirtyFirst < 0 ? index : std::min(m_dirtyFirst, index);
+        m_dirtyLast = std::max(m_dirtyLast, index);
+    }
+    return row;
+}
+
+void PlantModel::setBrokerUp(bool up) {
+    if (up == m_brokerUp)
+        return;
+    m_brokerUp = up;
+    if (!m_rows.isEmpty()) {
+        m_dirtyFirst = 0;
+        m_dirtyLast = int(m_rows.size()) - 1;
+    }
+}
+
+void PlantModel::flush() {
+    bool told = false;
+    if (!m_incoming.isEmpty()) {
+        beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + m_incoming.size()) - 1);
+        m_rows.append(m_incoming);
+        m_incoming.clear();
+        endInsertRows();
+        told = true;
+    }
+    if (m_dirtyFirst >= 0) {
+        emit dataChanged(index(m_dirtyFirst, 0), index(m_dirtyLast, int(PlantColumn::Count) - 1));
+        m_dirtyFirst = m_dirtyLast = -1;
+        told = true;
+    }
+    // Ages grow without any message.
+    if (const qint64 second = nowMs() / 1000; second != m_lastAgeSecond && !m_rows.isEmpty()) {
+        m_lastAgeSecond = second;
+        const int age = int(PlantColumn::Age);
+        emit dataChanged(index(0, age), index(int(m_rows.size()) - 1, age), {Qt::DisplayRole});
+        told = true;
+    }
+    if (told)
+        emit flushed();
+}
+
+int PlantModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int PlantModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(PlantColumn::Count);
+}
+
+QVariant PlantModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const ControllerRow &r = m_rows[index.row()];
+    const auto column = PlantColumn(index.column());
+    const RowState state = rowState(r, m_brokerUp);
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (column) {
+        case PlantColumn::Name:
+            return r.name;
+        case PlantColumn::Reading:
+            if (r.fault)
+                return QStringLiteral("----");
+            return numberOrEmpty(r.reading);
+        case PlantColumn::Minimum:
+            return r.band ? QString::number(r.band->minC) : QString();
+        case PlantColumn::Maximum:
+            return r.band ? QString::number(r.band->maxC) : QString();
+        case PlantColumn::Output:
+            return r.band ? outputText(r.band->output) : QString();
+        case PlantColumn::State:
+            return stateText(state);
+        case PlantColumn::Age:
+            if (const auto age = ageSeconds(r, nowMs(), nowUtc()))
+                return ageText(*age);
+            return QString();
+        case PlantColumn::Count:
+            break;
+        }
+        break;
+    case Qt::ForegroundRole:
+        // Values not known to be live are grey, whatever they were.
+        if (state == RowState::Offline || state == RowState::BrokerAway)
+            return kAwayColour;
+        if (column == PlantColumn::Reading || column == PlantColumn::State) {
+            if (r.fault)
+                return kFaultColour;
+            if (column == PlantColumn::Reading)
+                return readingColour(r.colour);
+        }
+        break;
+    case Qt::ToolTipRole:
+        if (column == PlantColumn::Name)
+            return r.name;
+        break;
+    case Qt::TextAlignmentRole:
+        if (column == PlantColumn::Reading || column == PlantColumn::Minimum ||
+            column == PlantColumn::Maximum || column == PlantColumn::Age)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+QVariant PlantModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (PlantColumn(section)) {
+    case PlantColumn::Name:
+        return QStringLiteral("Controlador");
+    case PlantColumn::Reading:
+        return QStringLiteral("Temperatura (°C)");
+    case PlantColumn::Minimum:
+        return QStringLiteral("Mínimo");
+    case PlantColumn::Maximum:
+        return QStringLiteral("Máximo");
+    case PlantColumn::Output:
+        return QStringLiteral("Salida");
+    case PlantColumn::State:
+        return QStringLiteral("Estado");
+    case PlantColumn::Age:
+        return QStringLiteral("Antigüedad");
+    case PlantColumn::Count:
+        break;
+    }
+    return {};
+}
+
+PlantSortProxy::PlantSortProxy(PlantModel *model, QObject *parent)
+    : QSortFilterProxyModel(parent), m_model(model) {
+    setSourceModel(model);
+}
+
+void PlantSortProxy::setNameFilter(const QString &text) {
+    if (text == m_filter)
+        return;
+    m_filter = text;
+    invalidateFilter();
+}
+
+bool PlantSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const {
+    const auto column = PlantColumn(left.column());
+    // The wall clock only where it counts: a sort makes thousands of comparisons.
+    return rowLess(m_model->row(left.row()), m_model->row(right.row()), column, m_model->nowMs(),
+                   column == PlantColumn::Age ? m_model->nowUtc() : QDateTime());
+}
+
+bool PlantSortProxy::filterAcceptsRow(int sourceRow, const QModelIndex &) const {
+    return nameMatches(m_model->row(sourceRow).name, m_filter);
+}
+
+} // namespace orvelo

@@ -1,0 +1,231 @@
+#include "plantwindow.h"
+
+#include "brokerconnection.h"
+#include "icon.h"
+#include "notice.h"
+#include "plantmodel.h"
+#include "statusline.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace orvelo {
+
+namespace {
+
+enum AlarmColumn { AlarmTime, AlarmController, AlarmWhat, AlarmState, AlarmColumns };
+constexpr int kAlarmIdRole = Qt::UserRole;
+
+} // namespace
+
+BrokerConnection *PlantWindow::makeConnection(const BrokerOptions &options,
+                                              const QByteArray &root) {
+    auto *connection = new BrokerConnection(options);
+    for (const QByteArray &topic : plantSubscriptions(root))
+        connection->addSubscription(topic);
+    return connection;
+}
+
+PlantWindow::PlantWindow(BrokerConnection *connection, const QByteArray &root,
+                         const QString &problem, QWidget *parent)
+    : QWidget(parent), m_connection(connection), m_problem(problem),
+      m_model(new PlantModel(root, this)), m_proxy(new PlantSortProxy(m_model, this)) {
+    build();
+    connect(m_model, &PlantModel::flushed, this, &PlantWindow::onFlushed);
+    if (m_connection) {
+        m_connection->setParent(this);
+        connect(m_connection, &BrokerConnection::messageReceived, this, &PlantWindow::onMessage);
+        connect(m_connection, &BrokerConnection::connected, this, [this] {
+            m_model->setBrokerUp(true);
+            showStatus();
+        });
+        connect(m_connection, &BrokerConnection::disconnected, this, [this] {
+            m_model->setBrokerUp(false);
+            showStatus();
+        });
+        connect(m_connection, &BrokerConnection::statusChanged, this, &PlantWindow::showStatus);
+        connect(m_connection, &BrokerConnection::failed, this, [this](const QString &message) {
+            showNotice(this, QMessageBox::Warning, QStringLiteral("brokerFailureBox"), message);
+        });
+        m_connection->start();
+    }
+    showStatus();
+}
+
+void PlantWindow::build() {
+    setWindowTitle(QStringLiteral("Orvelo — Planta"));
+    setWindowIcon(orveloIcon());
+
+    txtFiltro = new QLineEdit(this);
+    txtFiltro->setObjectName(QStringLiteral("txtFiltro"));
+    txtFiltro->setPlaceholderText(QStringLiteral("parte del nombre"));
+    txtFiltro->setClearButtonEnabled(true);
+    auto *filterLabel = new QLabel(QStringLiteral("&Filtrar por nombre:"), this);
+    filterLabel->setBuddy(txtFiltro);
+
+    grdPlanta = new QTableView(this);
+    grdPlanta->setObjectName(QStringLiteral("grdPlanta"));
+    grdPlanta->setModel(m_proxy);
+    grdPlanta->setSortingEnabled(true);
+    grdPlanta->sortByColumn(int(PlantColumn::Name), Qt::AscendingOrder);
+    grdPlanta->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdPlanta->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdPlanta->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdPlanta->verticalHeader()->hide();
+    // Fixed row heights and column widths: a few thousand rows are never measured one by one.
+    grdPlanta->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdPlanta->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    QHeaderView *header = grdPlanta->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    const QFontMetrics fm = fontMetrics();
+    const auto fit = [&](PlantColumn c, const QString &widest) {
+        const QString title =
+            m_model->headerData(int(c), Qt::Horizontal, Qt::DisplayRole).toString();
+        // Room for the sort arrow beside the title.
+        grdPlanta->setColumnWidth(
+            int(c), std::max(fm.horizontalAdvance(widest), fm.horizontalAdvance(title) + 24) + 16);
+    };
+    fit(PlantColumn::Name, QStringLiteral("recinto-nombre-largo"));
+    fit(PlantColumn::Reading, QStringLiteral("-32768"));
+    fit(PlantColumn::Minimum, QStringLiteral("-100"));
+    fit(PlantColumn::Maximum, QStringLiteral("-100"));
+    fit(PlantColumn::Output, stateText(RowState::Offline));
+    fit(PlantColumn::State, stateText(RowState::BrokerAway));
+    fit(PlantColumn::Age, QStringLiteral("23 h 59 min"));
+
+    lstAlarmas = new QTreeWidget(this);
+    lstAlarmas->setObjectName(QStringLiteral("lstAlarmas"));
+    lstAlarmas->setRootIsDecorated(false);
+    lstAlarmas->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstAlarmas->setHeaderLabels({QStringLiteral("Hora"), QStringLiteral("Controlador"),
+                                 QStringLiteral("Alarma"), QStringLiteral("Estado")});
+    lstAlarmas->setColumnWidth(AlarmTime,
+                               fm.horizontalAdvance(QStringLiteral("2026-12-31 23:59:59")) + 16);
+    lstAlarmas->setColumnWidth(AlarmController, grdPlanta->columnWidth(int(PlantColumn::Name)));
+    lstAlarmas->setColumnWidth(AlarmWhat,
+                               fm.horizontalAdvance(alarmKindText(AlarmKind::SensorFault)) + 24);
+    cmdReconocer = new QPushButton(QStringLiteral("&Reconocer"), this);
+    cmdReconocer->setObjectName(QStringLiteral("cmdReconocer"));
+    cmdReconocer->setEnabled(false);
+    connect(cmdReconocer, &QPushButton::clicked, this, &PlantWindow::cmdReconocer_Click);
+    connect(lstAlarmas, &QTreeWidget::itemSelectionChanged, this,
+            [this] { cmdReconocer->setEnabled(!lstAlarmas->selectedItems().isEmpty()); });
+
+    lblStatus = new StatusLine(this);
+
+    auto *filterRow = new QHBoxLayout;
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(txtFiltro, 1);
+    auto *alarmBox = new QGroupBox(QStringLiteral("Alarmas"), this);
+    auto *alarmLayout = new QVBoxLayout(alarmBox);
+    alarmLayout->addWidget(lstAlarmas);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdReconocer);
+    alarmLayout->addLayout(buttons);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(filterRow);
+    outer->addWidget(grdPlanta, 3);
+    outer->addWidget(alarmBox, 2);
+    outer->addWidget(lblStatus);
+
+    int width = 0;
+    for (int c = 0; c < int(PlantColumn::Count); ++c)
+        width += grdPlanta->columnWidth(c);
+    resize(width + 60, 620);
+
+    // A longer name widens its column when its row comes, up to a limit; past it the name
+    // is elided and whole in the tooltip.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) {
+                const QFontMetrics fm = grdPlanta->fontMetrics();
+                int widest = grdPlanta->columnWidth(int(PlantColumn::Name));
+                for (int r = first; r <= last; ++r)
+                    widest = std::max(widest, fm.horizontalAdvance(m_model->row(r).name) + 16);
+                grdPlanta->setColumnWidth(int(PlantColumn::Name),
+                                          std::min(widest, fm.averageCharWidth() * 48));
+            });
+    connect(txtFiltro, &QLineEdit::textChanged, m_proxy, &PlantSortProxy::setNameFilter);
+    connect(grdPlanta, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        const QModelIndex source = m_proxy->mapToSource(index);
+        if (!source.isValid())
+            return;
+        emit controllerRequested(QString::fromUtf8(m_model->root()) + u'/' +
+                                 m_model->row(source.row()).name);
+    });
+}
+
+void PlantWindow::onMessage(const QByteArray &topic, const QByteArray &payload) {
+    if (const ControllerRow *row = m_model->apply(topic, payload))
+        checkAlarms(*row);
+}
+
+void PlantWindow::checkAlarms(const ControllerRow &row) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    bool raised = m_alarms.set(row.name, AlarmKind::Offline, row.online == false, now);
+    raised = m_alarms.set(row.name, AlarmKind::SensorFault, row.fault, now) || raised;
+    if (raised) {
+        // Once per new alarm, not per repaint.
+        QApplication::beep();
+        ++m_beeps;
+    }
+    m_alarmsChanged = true;
+}
+
+void PlantWindow::onFlushed() {
+    if (m_alarmsChanged)
+        showAlarms();
+    showStatus();
+}
+
+void PlantWindow::showAlarms() {
+    m_alarmsChanged = false;
+    QList<quint64> selected;
+    for (const QTreeWidgetItem *item : lstAlarmas->selectedItems())
+        selected += item->data(AlarmTime, kAlarmIdRole).toULongLong();
+    const QList<Alarm> &alarms = m_alarms.alarms();
+    // Newest first; the list is rebuilt only when an alarm changed.
+    QList<QTreeWidgetItem *> items;
+    items.reserve(alarms.size());
+    for (auto it = alarms.crbegin(); it != alarms.crend(); ++it) {
+        auto *item = new QTreeWidgetItem(
+            {it->raisedUtc.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+             it->controller, alarmKindText(it->kind), alarmStateText(*it)});
+        item->setData(AlarmTime, kAlarmIdRole, it->id);
+        if (it->active && !it->acknowledged)
+            for (int c = 0; c < AlarmColumns; ++c)
+                item->setForeground(c, QColor(192, 0, 0));
+        items += item;
+    }
+    lstAlarmas->clear();
+    lstAlarmas->addTopLevelItems(items);
+    for (QTreeWidgetItem *item : items)
+        if (selected.contains(item->data(AlarmTime, kAlarmIdRole).toULongLong()))
+            item->setSelected(true);
+}
+
+void PlantWindow::cmdReconocer_Click() {
+    for (const QTreeWidgetItem *item : lstAlarmas->selectedItems())
+        m_alarms.acknowledge(item->data(AlarmTime, kAlarmIdRole).toULongLong());
+    showAlarms();
+    showStatus();
+}
+
+void PlantWindow::showStatus() {
+    QString text = m_connection ? m_connection->statusText() : m_problem;
+    text += QStringLiteral(" — %1 controladores").arg(m_model->controllerCount());
+    if (const int open = m_alarms.unacknowledged(); open > 0)
+        text += QStringLiteral(", %1 alarmas sin reconocer").arg(open);
+    lblStatus->setStatus(text);
+}
+
+} // namespace orvelo

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "alarmlist.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTreeWidget;
+
+namespace orvelo {
+
+class BrokerConnection;
+class PlantModel;
+class PlantSortProxy;
+class StatusLine;
+struct BrokerOptions;
+struct ControllerRow;
+
+// miravel's plant view: every controller under a broker root, one row each, and the alarm
+// list. Double-clicking a row asks for that controller's own monitor window
+// (`controllerRequested`), which whoever made this window opens.
+class PlantWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Follows `root` on the broker; the window owns the session and starts it. Without a
+    // connection (unusable broker settings) the status line says `problem` and nothing comes.
+    PlantWindow(BrokerConnection *connection, const QByteArray &root, const QString &problem,
+                QWidget *parent = nullptr);
+    static BrokerConnection *makeConnection(const BrokerOptions &options, const QByteArray &root);
+
+    QLineEdit *txtFiltro;
+    QTableView *grdPlanta;
+    QTreeWidget *lstAlarmas;
+    QPushButton *cmdReconocer;
+    StatusLine *lblStatus;
+
+    PlantModel *model() const { return m_model; }
+    PlantSortProxy *proxy() const { return m_proxy; }
+    const AlarmList &alarms() const { return m_alarms; }
+    int beeps() const { return m_beeps; }
+    BrokerConnection *connection() const { return m_connection; }
+
+signals:
+    // The controller's topic prefix.
+    void controllerRequested(const QString &prefix);
+
+public slots:
+    void cmdReconocer_Click();
+
+private:
+    void build();
+    void onMessage(const QByteArray &topic, const QByteArray &payload);
+    void checkAlarms(const ControllerRow &row);
+    void onFlushed();
+    void showAlarms();
+    void showStatus();
+
+    BrokerConnection *m_connection;
+    QString m_problem;
+    PlantModel *m_model;
+    PlantSortProxy *m_proxy;
+    AlarmList m_alarms;
+    bool m_alarmsChanged = false;
+    int m_beeps = 0;
+};
+
+} // namespace orvelo

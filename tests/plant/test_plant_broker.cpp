@@ -1,0 +1,245 @@
+// The plant view against a real mosquitto: controllers publishing as talvor does, one gone by
+// its last will, one in sensor fault; alarms, acknowledging, the broker going away; the pace
+// of repaints under a flood.
+#include "brokerconnection.h"
+#include "cyclerecords.h"
+#include "mosquittobroker.h"
+#include "plantmodel.h"
+#include "plantwindow.h"
+#include "statusline.h"
+#include "telemetryjson.h"
+#include "telemetrypublisher.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace orvelo;
+
+namespace {
+
+const int kWait = 20000;
+
+BrokerOptions local(const MosquittoBroker &broker) {
+    BrokerOptions o;
+    o.host = QStringLiteral("127.0.0.1");
+    o.port = broker.port();
+    return o;
+}
+
+std::unique_ptr<PlantWindow> plantOf(const MosquittoBroker &broker) {
+    return std::make_unique<PlantWindow>(PlantWindow::makeConnection(local(broker), "planta"),
+                                         "planta", QString());
+}
+
+// What the table shows for one controller, by column, as the operator reads it.
+QStringList shownRow(const PlantWindow &w, const QString &name) {
+    const QAbstractItemModel *m = w.grdPlanta->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->index(r, 0).data().toString() != name)
+            continue;
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells += m->index(r, c).data().toString();
+        return cells;
+    }
+    return {};
+}
+
+QColor shownColour(const PlantWindow &w, const QString &name, PlantColumn column) {
+    const QAbstractItemModel *m = w.grdPlanta->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r, 0).data().toString() == name)
+            return m->index(r, int(column)).data(Qt::ForegroundRole).value<QColor>();
+    return {};
+}
+
+QStringList shownAlarms(const PlantWindow &w) {
+    QStringList lines;
+    for (int i = 0; i < w.lstAlarmas->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = w.lstAlarmas->topLevelItem(i);
+        lines += item->text(1) + u' ' + item->text(2) + u' ' + item->text(3);
+    }
+    lines.sort();
+    return lines;
+}
+
+void selectAlarm(PlantWindow &w, const QString &controller) {
+    w.lstAlarmas->clearSelection();
+    for (int i = 0; i < w.lstAlarmas->topLevelItemCount(); ++i)
+        if (w.lstAlarmas->topLevelItem(i)->text(1) == controller)
+            w.lstAlarmas->topLevelItem(i)->setSelected(true);
+}
+
+// A client that says "online" with a last will of "offline", as a controller does, and can be
+// killed without a goodbye.
+class WillClient {
+public:
+    WillClient(const MosquittoBroker &broker, const QString &prefix) {
+        m_process.start(QStringLiteral("mosquitto_sub"),
+                        {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                         QString::number(broker.port()), QStringLiteral("-t"),
+                         prefix + QStringLiteral("/nothing"), QStringLiteral("--will-topic"),
+                         prefix + QStringLiteral("/status"), QStringLiteral("--will-payload"),
+                         QStringLiteral("offline"), QStringLiteral("--will-retain"),
+                         QStringLiteral("--will-qos"), QStringLiteral("1")});
+    }
+    ~WillClient() { kill(); }
+    bool started() { return m_process.waitForStarted(); }
+    void kill() {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+class TestPlantBroker : public QObject {
+    Q_OBJECT
+private slots:
+    void plantShownAndAlarmsKeptUntilSeen();
+    void repaintsCoalescedUnderAFlood();
+};
+
+void TestPlantBroker::plantShownAndAlarmsKeptUntilSeen() {
+    MosquittoBroker broker;
+    QVERIFY(broker.start());
+    TelemetryPublisher r1(local(broker), QStringLiteral("planta/r1"));
+    TelemetryPublisher r2(local(broker), QStringLiteral("planta/r2"));
+    r1.start();
+    r2.start();
+    QTRY_VERIFY_WITH_TIMEOUT(r1.connection()->isConnected() && r2.connection()->isConnected(),
+                             kWait);
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    r1.publishCycle(cycleAt(now, 31.5, 0)); // above the band 20..30: red
+    r2.publishCycle(cycleAt(now, std::nullopt));
+    // r3: a retained value two hours old, then gone by its last will.
+    WillClient r3client(broker, QStringLiteral("planta/r3"));
+    QVERIFY(r3client.started());
+    QVERIFY(broker.publish(QStringLiteral("planta/r3/status"), "online", true));
+    const QString old = QDateTime::currentDateTimeUtc().addSecs(-7200).toString(Qt::ISODate);
+    QVERIFY(broker.publish(QStringLiteral("planta/r3/temperature"),
+                           temperatureJson(cycleAt(old, 18.0)), true));
+    // Not a controller's topic or payload: no row.
+    QVERIFY(broker.publish(QStringLiteral("planta/r9/temperature"), "caliente", true));
+    QVERIFY(broker.publish(QStringLiteral("planta/x/y/status"), "online", true));
+
+    auto w = plantOf(broker);
+    QSignalSpy requested(w.get(), &PlantWindow::controllerRequested);
+    QTRY_COMPARE_WITH_TIMEOUT(shownRow(*w, QStringLiteral("r1")).mid(0, 6),
+                              QStringList({"r1", "32", "20", "30", "en la banda", "en línea"}),
+                              kWait);
+    // The message carries whole seconds.
+    QVERIFY(QStringList({"0 s", "1 s", "2 s"}).contains(shownRow(*w, QStringLiteral("r1"))[6]));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        shownRow(*w, QStringLiteral("r2")).mid(0, 6),
+        QStringList({"r2", "----", "20", "30", "en la banda", "falla del sensor"}), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(shownRow(*w, QStringLiteral("r3")).mid(1),
+                              QStringList({"18", "", "", "", "en línea", "2 h 00 min"}), kWait);
+    QCOMPARE(w->grdPlanta->model()->rowCount(), 3);
+    QCOMPARE(shownColour(*w, QStringLiteral("r1"), PlantColumn::Reading), QColor(255, 0, 0));
+    QCOMPARE(shownColour(*w, QStringLiteral("r2"), PlantColumn::Reading), QColor(204, 102, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(shownAlarms(*w), QStringList({"r2 falla del sensor activa"}), kWait);
+    QCOMPARE(w->beeps(), 1);
+
+    r3client.kill();
+    QTRY_COMPARE_WITH_TIMEOUT(shownRow(*w, QStringLiteral("r3")).value(5),
+                              QStringLiteral("fuera de línea"), kWait);
+    QCOMPARE(shownColour(*w, QStringLiteral("r3"), PlantColumn::Reading), QColor(128, 128, 128));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        shownAlarms(*w), QStringList({"r2 falla del sensor activa", "r3 fuera de línea activa"}),
+        kWait);
+    QCOMPARE(w->beeps(), 2);
+
+    // Acknowledged while active: kept; back online: gone.
+    QVERIFY(!w->cmdReconocer->isEnabled());
+    selectAlarm(*w, QStringLiteral("r3"));
+    QVERIFY(w->cmdReconocer->isEnabled());
+    QTest::mouseClick(w->cmdReconocer, Qt::LeftButton);
+    QCOMPARE(shownAlarms(*w),
+             QStringList({"r2 falla del sensor activa", "r3 fuera de línea activa, reconocida"}));
+    QVERIFY(w->lblStatus->status().contains(QStringLiteral("1 alarmas sin reconocer")));
+    QVERIFY(broker.publish(QStringLiteral("planta/r3/status"), "online", true));
+    QTRY_COMPARE_WITH_TIMEOUT(shownAlarms(*w), QStringList({"r2 falla del sensor activa"}), kWait);
+
+    // Ended unseen: kept until acknowledged.
+    r2.publishCycle(cycleAt(now, 25.0));
+    QTRY_COMPARE_WITH_TIMEOUT(shownAlarms(*w),
+                              QStringList({"r2 falla del sensor normal, sin reconocer"}), kWait);
+    QCOMPARE(shownColour(*w, QStringLiteral("r2"), PlantColumn::Reading), QColor(0, 0, 0));
+    selectAlarm(*w, QStringLiteral("r2"));
+    QTest::mouseClick(w->cmdReconocer, Qt::LeftButton);
+    QCOMPARE(shownAlarms(*w), QStringList());
+    QCOMPARE(w->beeps(), 2);
+
+    // Filter, sort, open.
+    w->txtFiltro->setText(QStringLiteral("R2"));
+    QCOMPARE(w->grdPlanta->model()->rowCount(), 1);
+    w->txtFiltro->clear();
+    w->grdPlanta->sortByColumn(int(PlantColumn::Reading), Qt::DescendingOrder);
+    QCOMPARE(w->grdPlanta->model()->index(0, 0).data().toString(), QStringLiteral("r1"));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QRect cell = w->grdPlanta->visualRect(w->grdPlanta->model()->index(0, 3));
+    QTest::mouseClick(w->grdPlanta->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(w->grdPlanta->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(requested.size(), 1);
+    QCOMPARE(requested[0][0].toString(), QStringLiteral("planta/r1"));
+
+    // The ages grow with no message; with the broker gone no row passes for live.
+    w->model()->advanceClockForTest(65000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        shownRow(*w, QStringLiteral("r1")).value(6).startsWith(QStringLiteral("1 min 0")), kWait);
+    broker.stop();
+    for (const QString name : {"r1", "r2", "r3"}) {
+        QTRY_COMPARE_WITH_TIMEOUT(shownRow(*w, name).value(5),
+                                  QStringLiteral("sin conexión con el broker"), kWait);
+        QCOMPARE(shownColour(*w, name, PlantColumn::Reading), QColor(128, 128, 128));
+    }
+    QVERIFY(w->lblStatus->status().contains(QStringLiteral("sin conexión")));
+    // Nobody's alarm is made up from the broker's absence.
+    QCOMPARE(shownAlarms(*w), QStringList());
+}
+
+// Thousands of messages a second reach the views as a few flushes a second.
+void TestPlantBroker::repaintsCoalescedUnderAFlood() {
+    MosquittoBroker broker;
+    QVERIFY(broker.start());
+    auto w = plantOf(broker);
+    BrokerConnection source(local(broker));
+    source.start();
+    QTRY_VERIFY_WITH_TIMEOUT(source.isConnected() && w->connection()->isConnected(), kWait);
+
+    QSignalSpy flushes(w->model(), &PlantModel::flushed);
+    QElapsedTimer clock;
+    clock.start();
+    int sent = 0;
+    const QByteArray time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toLatin1();
+    while (clock.elapsed() < 2000) {
+        for (int c = 0; c < 200; ++c, ++sent)
+            source.publish("planta/c" + QByteArray::number(c) + "/temperature",
+                           "{\"time\":\"" + time + "\",\"value\":" + QByteArray::number(sent % 50) +
+                               ",\"unit\":\"\xc2\xb0"
+                               "C\",\"quality\":\"good\"}",
+                           0, false);
+        QTest::qWait(20);
+    }
+    const qint64 elapsed = clock.elapsed();
+    const qsizetype flushed = flushes.size();
+    QTRY_COMPARE_WITH_TIMEOUT(w->grdPlanta->model()->rowCount(), 200, kWait);
+    QVERIFY2(sent > 10000, qPrintable(QString::number(sent)));
+    // One flush per timer period at most, plus the one that may have been due at the start.
+    QVERIFY2(flushed <= elapsed / PlantModel::kFlushMs + 2,
+             qPrintable(QStringLiteral("%1 flushes in %2 ms").arg(flushed).arg(elapsed)));
+}
+
+QTEST_MAIN(TestPlantBroker)
+#include "test_plant_broker.moc"

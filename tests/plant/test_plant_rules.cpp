@@ -1,0 +1,216 @@
+// The plant view's rules without widgets: topics, a row from its messages, ages, sorting and
+// the alarm lifecycle.
+#include "alarmlist.h"
+#include "plantrows.h"
+
+#include <QTest>
+
+using namespace orvelo;
+
+namespace {
+
+const QDateTime kNow = QDateTime::fromString(QStringLiteral("2026-12-13T10:00:00Z"), Qt::ISODate);
+
+TemperatureMessage good(double value, const QDateTime &time = kNow) {
+    return TemperatureMessage{time, value, true};
+}
+TemperatureMessage fault() {
+    return TemperatureMessage{kNow, std::nullopt, false};
+}
+
+ControllerRow named(const QString &name) {
+    ControllerRow r;
+    r.name = name;
+    return r;
+}
+
+} // namespace
+
+class TestPlantRules : public QObject {
+    Q_OBJECT
+private slots:
+    void topics_data();
+    void topics();
+    void rowFromMessages();
+    void colourKeptAtTheLimits();
+    void states_data();
+    void states();
+    void ages_data();
+    void ages();
+    void sorting();
+    void alarmLifecycle();
+};
+
+void TestPlantRules::topics_data() {
+    QTest::addColumn<QByteArray>("topic");
+    QTest::addColumn<std::optional<PlantTopic>>("expected");
+    const auto none = std::optional<PlantTopic>();
+    const auto of = [](const char *name, PlantTopicKind kind) {
+        return std::optional(PlantTopic{QString::fromUtf8(name), kind});
+    };
+    QTest::newRow("temperature") << QByteArray("orvelo/r1/temperature")
+                                 << of("r1", PlantTopicKind::Temperature);
+    QTest::newRow("status") << QByteArray("orvelo/r1/status") << of("r1", PlantTopicKind::Status);
+    QTest::newRow("state") << QByteArray("orvelo/r1/state") << of("r1", PlantTopicKind::State);
+    QTest::newRow("utf-8 name") << QByteArray("orvelo/cámara 2/status")
+                                << of("cámara 2", PlantTopicKind::Status);
+    QTest::newRow("alarm is not shown") << QByteArray("orvelo/r1/alarm") << none;
+    QTest::newRow("deeper") << QByteArray("orvelo/a/b/status") << none;
+    QTest::newRow("empty name") << QByteArray("orvelo//status") << none;
+    QTest::newRow("other root") << QByteArray("orvelox/r1/status") << none;
+    QTest::newRow("the root alone") << QByteArray("orvelo/status") << none;
+}
+
+void TestPlantRules::topics() {
+    QFETCH(QByteArray, topic);
+    QFETCH(std::optional<PlantTopic>, expected);
+    QCOMPARE(parsePlantTopic(topic, "orvelo"), expected);
+}
+
+void TestPlantRules::rowFromMessages() {
+    ControllerRow r = named(QStringLiteral("r1"));
+    QCOMPARE(rowState(r, true), RowState::NoNews);
+    QVERIFY(r.applyTemperature(good(22.5), 1000));
+    QCOMPARE(r.reading, std::optional(22)); // ties to even, as the cycle rounds
+    QCOMPARE(rowState(r, true), RowState::Online);
+    QVERIFY(!r.applyTemperature(good(22.4), 2000)); // the same whole degrees: nothing to paint
+    QCOMPARE(r.receivedMs, 2000);
+
+    QVERIFY(r.applyTemperature(fault(), 3000));
+    QCOMPARE(rowState(r, true), RowState::SensorFault);
+    QVERIFY(r.applyTemperature(good(1e9), 4000)); // beyond what a reading can be: a fault
+    QVERIFY(r.fault);
+
+    QVERIFY(r.applyStatus(false));
+    QVERIFY(!r.applyStatus(false));
+    QCOMPARE(rowState(r, true), RowState::Offline);
+    // A broker away outranks what the controller last said.
+    QCOMPARE(rowState(r, false), RowState::BrokerAway);
+}
+
+void TestPlantRules::colourKeptAtTheLimits() {
+    // Band 20..30: the cycle's colours, and the previous one at either limit.
+    const QList<std::pair<double, TempColour>> steps{
+        {25, TempColour::Black}, {31, TempColour::Red},   {30, TempColour::Red},
+        {25, TempColour::Black}, {20, TempColour::Black}, {19, TempColour::Blue},
+        {20, TempColour::Blue}};
+    ControllerRow r = named(QStringLiteral("r1"));
+    r.applyState(StateMessage{20, 30, 0});
+    for (const auto &[value, colour] : steps) {
+        r.applyTemperature(good(value), 0);
+        QCOMPARE(r.colour, colour);
+    }
+    // The band moves under a standing reading.
+    r.applyState(StateMessage{10, 15, 1});
+    QCOMPARE(r.colour, TempColour::Red);
+}
+
+void TestPlantRules::states_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("online") << int(RowState::Online) << QStringLiteral("en línea");
+    QTest::newRow("offline") << int(RowState::Offline) << QStringLiteral("fuera de línea");
+    QTest::newRow("fault") << int(RowState::SensorFault) << QStringLiteral("falla del sensor");
+    QTest::newRow("broker") << int(RowState::BrokerAway)
+                            << QStringLiteral("sin conexión con el broker");
+}
+
+void TestPlantRules::states() {
+    QFETCH(int, state);
+    QFETCH(QString, text);
+    QCOMPARE(stateText(RowState(state)), text);
+}
+
+void TestPlantRules::ages_data() {
+    QTest::addColumn<qint64>("receivedAgoMs");
+    QTest::addColumn<int>("takenAgoS"); // by the controller's clock; -1: no time in the message
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("just now") << qint64(0) << 0 << QStringLiteral("0 s");
+    QTest::newRow("arrived long ago") << qint64(65000) << 1 << QStringLiteral("1 min 05 s");
+    QTest::newRow("retained, taken long ago") << qint64(0) << 7320 << QStringLiteral("2 h 02 min");
+    QTest::newRow("controller clock ahead") << qint64(8000) << -30 << QStringLiteral("8 s");
+    QTest::newRow("no time in it") << qint64(3000) << -1 << QStringLiteral("3 s");
+}
+
+void TestPlantRules::ages() {
+    QFETCH(qint64, receivedAgoMs);
+    QFETCH(int, takenAgoS);
+    QFETCH(QString, shown);
+    ControllerRow r = named(QStringLiteral("r1"));
+    QCOMPARE(ageSeconds(r, 100000, kNow), std::nullopt);
+    r.applyTemperature(good(20, takenAgoS == -1 ? QDateTime() : kNow.addSecs(-takenAgoS)),
+                       100000 - receivedAgoMs);
+    const auto age = ageSeconds(r, 100000, kNow);
+    QVERIFY(age);
+    QCOMPARE(ageText(*age), shown);
+}
+
+void TestPlantRules::sorting() {
+    ControllerRow c10 = named(QStringLiteral("c10"));
+    c10.applyTemperature(good(5), 0);
+    c10.applyState(StateMessage{0, 9, 0});
+    ControllerRow c2 = named(QStringLiteral("C2"));
+    c2.applyTemperature(good(40), 0);
+    c2.applyStatus(false);
+    ControllerRow c3 = named(QStringLiteral("c3"));
+    c3.applyTemperature(fault(), 0);
+    ControllerRow c1 = named(QStringLiteral("c01")); // nothing heard but its name
+    const QList<ControllerRow> rows{c10, c2, c3, c1};
+
+    const auto order = [&](PlantColumn column) {
+        QList<ControllerRow> sorted = rows;
+        std::stable_sort(sorted.begin(), sorted.end(), [&](const auto &a, const auto &b) {
+            return rowLess(a, b, column, 10000, kNow);
+        });
+        QStringList names;
+        for (const ControllerRow &r : sorted)
+            names += r.name;
+        return names.join(u' ');
+    };
+    QCOMPARE(order(PlantColumn::Name), QStringLiteral("c01 C2 c3 c10"));
+    // No value (a fault, nothing heard) after every value; ties by name.
+    QCOMPARE(order(PlantColumn::Reading), QStringLiteral("c10 C2 c01 c3"));
+    QCOMPARE(order(PlantColumn::Minimum), QStringLiteral("c10 c01 C2 c3"));
+    QCOMPARE(order(PlantColumn::State), QStringLiteral("c3 C2 c01 c10"));
+    QVERIFY(nameMatches(QStringLiteral("Recinto-3"), QStringLiteral("into-")));
+    QVERIFY(nameMatches(QStringLiteral("Recinto-3"), QString()));
+    QVERIFY(!nameMatches(QStringLiteral("Recinto-3"), QStringLiteral("4")));
+}
+
+// Listed until it has both ended and been acknowledged, in either order; the sound only
+// when an alarm is raised.
+void TestPlantRules::alarmLifecycle() {
+    AlarmList list;
+    const QString r1 = QStringLiteral("r1");
+    QVERIFY(!list.set(r1, AlarmKind::Offline, false, kNow)); // normal: nothing
+    QVERIFY(list.alarms().isEmpty());
+
+    // Acknowledged while active: kept, then gone when it ends.
+    QVERIFY(list.set(r1, AlarmKind::Offline, true, kNow));
+    QVERIFY(!list.set(r1, AlarmKind::Offline, true, kNow.addSecs(1))); // still the same one
+    QCOMPARE(list.alarms().size(), 1);
+    QCOMPARE(alarmStateText(list.alarms()[0]), QStringLiteral("activa"));
+    QVERIFY(list.acknowledge(list.alarms()[0].id));
+    QCOMPARE(alarmStateText(list.alarms()[0]), QStringLiteral("activa, reconocida"));
+    QCOMPARE(list.unacknowledged(), 0);
+    list.set(r1, AlarmKind::Offline, false, kNow);
+    QVERIFY(list.alarms().isEmpty());
+
+    // Ended unseen: kept until acknowledged; back meanwhile: the same line, sounding again.
+    QVERIFY(list.set(r1, AlarmKind::SensorFault, true, kNow));
+    QVERIFY(list.set(QStringLiteral("r2"), AlarmKind::SensorFault, true, kNow));
+    list.set(r1, AlarmKind::SensorFault, false, kNow);
+    QCOMPARE(alarmStateText(list.alarms()[0]), QStringLiteral("normal, sin reconocer"));
+    QVERIFY(list.set(r1, AlarmKind::SensorFault, true, kNow.addSecs(5)));
+    QCOMPARE(list.alarms().size(), 2);
+    QCOMPARE(list.alarms()[0].raisedUtc, kNow);
+    list.set(r1, AlarmKind::SensorFault, false, kNow);
+    QCOMPARE(list.unacknowledged(), 2);
+    QVERIFY(list.acknowledge(list.alarms()[0].id));
+    QCOMPARE(list.alarms().size(), 1);
+    QCOMPARE(list.alarms()[0].controller, QStringLiteral("r2"));
+    QVERIFY(!list.acknowledge(999));
+}
+
+QTEST_GUILESS_MAIN(TestPlantRules)
+#include "test_plant_rules.moc"
