@@ -460,6 +460,14 @@ QString mqtt::caFile() {
     return QSettings().value(kCaFile).toString();
 }
 
+bool mqtt::discovery() {
+    return QSettings().value(kDiscovery, false).toBool();
+}
+
+QString mqtt::discoveryPrefix() {
+    return QSettings().value(kDiscoveryPrefix, QStringLiteral("homeassistant")).toString();
+}
+
 // --- source: where miravel's values come from -------------------------------------------------
 
 QString source::kind() {

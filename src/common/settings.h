@@ -198,6 +198,8 @@ inline constexpr QLatin1StringView kUsername{"mqtt/username"};
 inline constexpr QLatin1StringView kPasswordFile{"mqtt/password_file"};
 inline constexpr QLatin1StringView kTls{"mqtt/tls"};
 inline constexpr QLatin1StringView kCaFile{"mqtt/cafile"};
+inline constexpr QLatin1StringView kDiscovery{"mqtt/discovery"};
+inline constexpr QLatin1StringView kDiscoveryPrefix{"mqtt/discovery_prefix"};
 // Empty (the default): no broker.
 QString host();
 // As written, default "1883"; the caller checks it and names a bad value.
@@ -213,6 +215,10 @@ QString username();
 QString passwordFile();
 bool tls(); // default false
 QString caFile();
+// Home Assistant discovery configs from the controller; default false.
+bool discovery();
+// Default "homeassistant".
+QString discoveryPrefix();
 } // namespace mqtt
 
 // --- source: where miravel's values come from -------------------------------------------------

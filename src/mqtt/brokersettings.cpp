@@ -33,6 +33,16 @@ BrokerSetup brokerSetupFromSettings() {
         return setup;
     }
 
+    if (s::discovery()) {
+        setup.discoveryPrefix = s::discoveryPrefix();
+        if (!validTopicPrefix(setup.discoveryPrefix)) {
+            setup.problem = named(s::kDiscoveryPrefix, setup.discoveryPrefix) +
+                            QStringLiteral(" no es un prefijo de temas válido: no puede estar "
+                                           "vacío ni llevar + ni #.");
+            return setup;
+        }
+    }
+
     setup.options.clientId = s::clientId();
     setup.options.username = s::username();
     if (const QString file = s::passwordFile(); !file.isEmpty()) {

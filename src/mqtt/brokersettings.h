@@ -11,6 +11,8 @@ struct BrokerSetup {
     bool enabled = false; // mqtt/host is set
     BrokerOptions options;
     QString prefix;
+    // Home Assistant discovery (the controller): the discovery prefix, empty when off.
+    QString discoveryPrefix;
     // Non-empty: a setting cannot be used (it names the setting, its value and the file);
     // the broker is then left alone until the settings are corrected and the program restarts.
     QString problem;

@@ -1,5 +1,6 @@
 #include "telemetrypublisher.h"
 
+#include "discovery.h"
 #include "telemetryjson.h"
 
 namespace orvelo {
@@ -17,6 +18,18 @@ TelemetryPublisher::TelemetryPublisher(const BrokerOptions &options, const QStri
 
 TelemetryPublisher::~TelemetryPublisher() {
     m_connection->publish(topic("status"), "offline", 1, true);
+}
+
+void TelemetryPublisher::setDiscovery(const QString &discoveryPrefix) {
+    m_discoveryPrefix = discoveryPrefix;
+    const QByteArray status = discoveryStatusTopic(discoveryPrefix);
+    m_connection->addSubscription(status);
+    // Home Assistant restarted: it may have forgotten the configs (no persistence in its broker).
+    connect(m_connection, &BrokerConnection::messageReceived, this,
+            [this, status](const QByteArray &topic, const QByteArray &payload) {
+                if (topic == status && payload == "online")
+                    publishDiscovery();
+            });
 }
 
 void TelemetryPublisher::start() {
@@ -52,6 +65,14 @@ void TelemetryPublisher::republish() {
         m_connection->publish(topic("temperature"), m_temperature, 0, true);
     if (!m_state.isEmpty())
         m_connection->publish(topic("state"), m_state, 0, true);
+    publishDiscovery();
+}
+
+void TelemetryPublisher::publishDiscovery() {
+    if (m_discoveryPrefix.isEmpty())
+        return;
+    for (const DiscoveryMessage &config : discoveryConfigs(m_discoveryPrefix, prefix()))
+        m_connection->publish(config.topic, config.payload, 1, true);
 }
 
 } // namespace orvelo

@@ -13,6 +13,8 @@ namespace orvelo {
 //   temperature  retained JSON, every cycle
 //   state        retained JSON with set points, output and counters, when it changes
 //   alarm        QoS 1 events when the sensor-fault state begins and ends
+// With discovery, also Home Assistant's retained configs for those topics (discovery.h), at
+// each connection and whenever Home Assistant announces itself "online".
 // While the broker is away nothing is sent or kept; on return the retained topics are sent
 // again with the latest values.
 class TelemetryPublisher : public QObject {
@@ -23,6 +25,8 @@ public:
     // Says "offline" itself when it goes while connected.
     ~TelemetryPublisher() override;
 
+    // Before start(): publish Home Assistant's discovery configs under `discoveryPrefix`.
+    void setDiscovery(const QString &discoveryPrefix);
     void start();
     void publishCycle(const CycleRecord &record);
 
@@ -36,6 +40,7 @@ signals:
 
 private:
     void republish();
+    void publishDiscovery();
     QByteArray topic(const char *name) const { return m_prefix + '/' + name; }
 
     BrokerConnection *m_connection;
@@ -43,6 +48,7 @@ private:
     QByteArray m_temperature;
     QByteArray m_state;
     std::optional<bool> m_lastGood;
+    QString m_discoveryPrefix; // empty: no discovery
 };
 
 } // namespace orvelo

@@ -55,6 +55,8 @@ void CycleOutputs::start() {
                                                "corrija el ajuste y se reinicie el programa."));
     } else if (broker.enabled) {
         m_publisher = std::make_unique<TelemetryPublisher>(broker.options, broker.prefix);
+        if (!broker.discoveryPrefix.isEmpty())
+            m_publisher->setDiscovery(broker.discoveryPrefix);
         connect(m_publisher.get(), &TelemetryPublisher::failed, this,
                 [this](const QString &message) {
                     notify(QStringLiteral("brokerFailureBox"), message);

@@ -1,0 +1,82 @@
+// A plant of N controllers on one broker session: each says "online" and its state once
+// (retained) and then publishes its temperature once a second, the N spread evenly over the
+// second. The message's time carries milliseconds, so that a reader can tell how long the
+// message took to reach it. Runs until killed.
+//
+//   bench_plant_load HOST PORT ROOT N
+#include <mosquitto.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string isoNowMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm t{};
+    gmtime_r(&ts.tv_sec, &t);
+    char buf[40];
+    const size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &t);
+    std::snprintf(buf + n, sizeof buf - n, ".%03ldZ", ts.tv_nsec / 1000000);
+    return buf;
+}
+
+bool publish(mosquitto *m, const std::string &topic, const std::string &payload, bool retain) {
+    return mosquitto_publish(m, nullptr, topic.c_str(), int(payload.size()), payload.data(), 0,
+                             retain) == MOSQ_ERR_SUCCESS;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: bench_plant_load HOST PORT ROOT N\n");
+        return 2;
+    }
+    const std::string root = argv[3];
+    const int n = std::atoi(argv[4]);
+    mosquitto_lib_init();
+    mosquitto *m = mosquitto_new(nullptr, true, nullptr);
+    if (!m || mosquitto_connect(m, argv[1], std::atoi(argv[2]), 30) != MOSQ_ERR_SUCCESS ||
+        mosquitto_loop_start(m) != MOSQ_ERR_SUCCESS) {
+        std::fprintf(stderr, "bench_plant_load: cannot reach the broker\n");
+        return 1;
+    }
+    const auto name = [&](int i) { return root + "/c" + std::to_string(i); };
+    for (int i = 0; i < n; ++i) {
+        publish(m, name(i) + "/status", "online", true);
+        publish(m, name(i) + "/state",
+                "{\"min_c\":20,\"max_c\":30,\"output\":0,\"seconds_above\":0,\"seconds_below\":0}",
+                true);
+    }
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    long long sent = 0; // messages so far; the k-th is due at k/n seconds
+    for (;;) {
+        const double elapsed = std::chrono::duration<double>(clock::now() - start).count();
+        const auto due = static_cast<long long>(elapsed * n);
+        if (sent >= due) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        const std::string time = isoNowMs();
+        for (; sent < due; ++sent) {
+            const int i = int(sent % n);
+            // A slow wander around the band, different for each controller.
+            const int value = 15 + int((sent / n + i) % 20);
+            if (!publish(m, name(i) + "/temperature",
+                         "{\"time\":\"" + time + "\",\"value\":" + std::to_string(value) +
+                             ",\"unit\":\"\xc2\xb0"
+                             "C\",\"quality\":\"good\"}",
+                         false)) {
+                std::fprintf(stderr, "bench_plant_load: publish failed\n");
+                return 1;
+            }
+        }
+    }
+}
