@@ -28,7 +28,12 @@ constexpr int kAlarmIdRole = Qt::UserRole;
 
 BrokerConnection *PlantWindow::makeConnection(const BrokerOptions &options,
                                               const QByteArray &root) {
-    auto *connection = new BrokerConnection(options);
+    BrokerOptions plant = options;
+    // A plant's retained topics all come at once on connecting (three per controller): the
+    // queue holds them while the table takes them in. Payloads are capped, so this stays
+    // bounded under a flood.
+    plant.maxQueuedMessages = std::max(plant.maxQueuedMessages, 16384);
+    auto *connection = new BrokerConnection(plant);
     for (const QByteArray &topic : plantSubscriptions(root))
         connection->addSubscription(topic);
     return connection;

@@ -5,6 +5,7 @@
 #include "mosquittobroker.h"
 #include "telemetrypublisher.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -25,6 +26,15 @@ BrokerOptions local(const MosquittoBroker &broker) {
 
 QJsonObject configOf(const QString &retainedLine) {
     return QJsonDocument::fromJson(retainedLine.section(u' ', 1).toUtf8()).object();
+}
+
+// Clears a retained message, as any client on the broker could.
+bool clearRetained(const MosquittoBroker &broker, const QByteArray &topic) {
+    return QProcess::execute(QStringLiteral("mosquitto_pub"),
+                             {QStringLiteral("-h"), QStringLiteral("127.0.0.1"),
+                              QStringLiteral("-p"), QString::number(broker.port()),
+                              QStringLiteral("-t"), QString::fromUtf8(topic), QStringLiteral("-r"),
+                              QStringLiteral("-n")}) == 0;
 }
 
 } // namespace
@@ -122,7 +132,7 @@ void TestDiscovery::retainedAndRepublishedWhenHomeAssistantComesOnline() {
 
     // Forgotten (a broker without persistence, cleared by hand), then Home Assistant restarts.
     for (const DiscoveryMessage &m : expected)
-        QVERIFY(broker.publish(QString::fromUtf8(m.topic), QByteArray(), true));
+        QVERIFY(clearRetained(broker, m.topic));
     QCOMPARE(broker.retained(QStringLiteral("homeassistant/#"), 1, 1), QStringList());
     QVERIFY(broker.publish(QStringLiteral("homeassistant/status"), "offline"));
     QTest::qWait(500);
