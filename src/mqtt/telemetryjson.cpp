@@ -14,6 +14,17 @@ QByteArray timeText(const QDateTime &time) {
     return time.toUTC().toString(Qt::ISODate).toLatin1();
 }
 
+// A JSON object of at most kMaxPayload bytes, else nothing.
+std::optional<QJsonObject> jsonObject(QByteArrayView payload) {
+    if (payload.size() > kMaxPayload)
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(payload.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
 } // namespace
 
 QByteArray temperatureJson(const CycleRecord &record) {
@@ -42,13 +53,10 @@ QByteArray alarmJson(const QDateTime &timeUtc, bool active) {
 }
 
 std::optional<TemperatureMessage> parseTemperatureJson(QByteArrayView payload) {
-    if (payload.size() > kMaxPayload)
+    const auto object = jsonObject(payload);
+    if (!object)
         return std::nullopt;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(payload.toByteArray(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
-    const QJsonObject o = doc.object();
+    const QJsonObject &o = *object;
 
     TemperatureMessage message;
     const QString quality = o.value(QLatin1String("quality")).toString();
@@ -73,13 +81,10 @@ std::optional<TemperatureMessage> parseTemperatureJson(QByteArrayView payload) {
 }
 
 std::optional<StateMessage> parseStateJson(QByteArrayView payload) {
-    if (payload.size() > kMaxPayload)
+    const auto object = jsonObject(payload);
+    if (!object)
         return std::nullopt;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(payload.toByteArray(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
-    const QJsonObject o = doc.object();
+    const QJsonObject &o = *object;
     // Whole numbers in int's range only: anything else is not a set point.
     const auto whole = [&o](const char *key) -> std::optional<int> {
         const QJsonValue v = o.value(QLatin1String(key));
