@@ -125,6 +125,8 @@ int main(int argc, char *argv[]) {
         journal(Level::Error, broker.problem);
     } else if (broker.enabled) {
         publisher = std::make_unique<TelemetryPublisher>(broker.options, broker.prefix);
+        if (!broker.discoveryPrefix.isEmpty())
+            publisher->setDiscovery(broker.discoveryPrefix);
         journalFailures(publisher.get());
         QObject::connect(&loop, &ControlLoop::cycleDone, publisher.get(),
                          &TelemetryPublisher::publishCycle);
