@@ -344,9 +344,9 @@ QString sensor::source() {
     return QSettings().value(kSource).toString().trimmed();
 }
 
-double sensor::staleSeconds() {
-    const double s = number(kStaleSeconds, 5.0).value_or(5.0);
-    return s > 0 ? s : 5.0;
+std::optional<double> sensor::staleSeconds() {
+    const std::optional<double> s = number(kStaleSeconds, 5.0);
+    return s && *s >= kStaleMin && *s <= kStaleMax ? s : std::nullopt;
 }
 
 QString sensor::sysfsRoot() {

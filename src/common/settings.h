@@ -131,9 +131,11 @@ inline constexpr QLatin1StringView kAdcMax{"sensor/adc_max"};
 inline constexpr QLatin1StringView kModbusGroup{"sensor/modbus"};
 // Where the temperature comes from; default empty, the simulated draw.
 QString source();
-// How old a reading may be before the outputs go to 0; default 5 s, also for a value that
-// is not a positive number.
-double staleSeconds();
+// How old a reading may be before the outputs go to 0; default 5 s. Empty when the stored
+// value is not a number of seconds from kStaleMin to kStaleMax: a limit too long would let an
+// old reading drive the outputs, so the sensor is in fault until it is mended.
+inline constexpr double kStaleMin = 1, kStaleMax = 3600;
+std::optional<double> staleSeconds();
 // The folder holding sys/; default "/".
 QString sysfsRoot();
 // °C at the card converter's 0 and 255; defaults 0 and 100. Empty when the stored value is

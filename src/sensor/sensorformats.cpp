@@ -67,8 +67,16 @@ ReadResult checkedReading(double celsius) {
 }
 
 ReadResult parseHwmon(const QByteArray &input, std::optional<QByteArray> faultFlag) {
-    if (faultFlag && integerIn(*faultFlag).value_or(0) != 0)
-        return ReadResult::fault(QStringLiteral("el chip marca la entrada en falla"));
+    if (faultFlag) {
+        // A flag that cannot be read as "no fault" is not taken as one.
+        const std::optional<qint64> flag = integerIn(*faultFlag);
+        if (!flag)
+            return ReadResult::fault(
+                QStringLiteral("el indicador de falla del chip no es un número: «%1»")
+                    .arg(shown(faultFlag->trimmed())));
+        if (*flag != 0)
+            return ReadResult::fault(QStringLiteral("el chip marca la entrada en falla"));
+    }
     return fromMillidegrees(input);
 }
 

@@ -12,7 +12,7 @@ namespace orvelo {
 // with a reason for the operator.
 
 // hwmon tempN_input: an integer in millidegrees. faultFlag is the text of tempN_fault when
-// the chip has one; "1" means the input is not valid.
+// the chip has one; "0" is the only "no fault", anything else (not a number too) is a fault.
 ReadResult parseHwmon(const QByteArray &input, std::optional<QByteArray> faultFlag = {});
 
 // A DS18B20 on 1-Wire. The chip's power-on value 85000 is taken as a reading only right

@@ -25,11 +25,13 @@ SensorSample assessReading(const ReaderHistory &h, qint64 staleMs) {
         s.celsius = *h.lastGood;
     } else if (h.lastGood) {
         s.state = SensorSample::State::Fault;
+        // The age spans the read that brought the value and the one under way since: name
+        // the one that took most of it.
+        const bool hangs = h.inFlightMs && *h.inFlightMs * 2 > h.lastGoodAgeMs;
         s.reason =
-            h.inFlightMs
-                ? QStringLiteral("la lectura no termina desde hace %1 s")
-                      .arg(seconds(*h.inFlightMs))
-                : QStringLiteral("la última lectura tiene %1 s").arg(seconds(h.lastGoodAgeMs));
+            hangs ? QStringLiteral("la lectura no termina desde hace %1 s")
+                        .arg(seconds(*h.inFlightMs))
+                  : QStringLiteral("la última lectura tiene %1 s").arg(seconds(h.lastGoodAgeMs));
     } else if (h.sinceStartMs > staleMs) {
         s.state = SensorSample::State::Fault;
         s.reason = QStringLiteral("ninguna lectura en %1 s").arg(seconds(h.sinceStartMs));
@@ -47,7 +49,8 @@ void SensorReader::onReadDone(const ReadResult &result) {
     m_inFlight = false;
     if (result.good()) {
         m_lastGood = result.celsius;
-        m_lastGoodAt.start();
+        // A slow read brings an old value: its age counts from the request.
+        m_lastGoodAt = m_inFlightSince;
         m_lastFault.clear();
     } else {
         m_lastFault = result.reason.isEmpty() ? QStringLiteral("lectura fallida") : result.reason;

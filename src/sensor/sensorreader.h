@@ -23,7 +23,7 @@ struct SensorSample {
 // What the reader knows at a cycle, for assessReading.
 struct ReaderHistory {
     std::optional<double> lastGood;   // the latest good reading ...
-    qint64 lastGoodAgeMs = 0;         // ... and how long ago its read ended
+    qint64 lastGoodAgeMs = 0;         // ... and how long ago its read was asked for
     QString lastFault;                // the latest finished read was this fault
     qint64 sinceStartMs = 0;          // since the reader was made
     std::optional<qint64> inFlightMs; // a read has been under way this long
@@ -53,7 +53,7 @@ private:
     std::unique_ptr<SensorSource> m_source;
     qint64 m_staleMs;
     QElapsedTimer m_started;
-    QElapsedTimer m_lastGoodAt;
+    QElapsedTimer m_lastGoodAt; // when the read that brought m_lastGood was asked for
     QElapsedTimer m_inFlightSince;
     std::optional<double> m_lastGood;
     QString m_lastFault;

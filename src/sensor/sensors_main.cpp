@@ -9,6 +9,20 @@
 
 using namespace orvelo;
 
+namespace {
+
+// What a chip or a file says goes to a terminal: control and format characters (escape
+// sequences, a carriage return, a direction override) become "?" so that they cannot change
+// what the rest of the screen shows.
+QString printable(QString text) {
+    for (QChar &c : text)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = u'?';
+    return text;
+}
+
+} // namespace
+
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("talvor-sensors"));
@@ -47,7 +61,7 @@ int main(int argc, char *argv[]) {
                 line += QStringLiteral("  ") +
                         (r.good() ? celsiusText(*r.celsius) : QStringLiteral("falla: ") + r.reason);
             }
-            out << line << u'\n';
+            out << printable(line) << u'\n';
         }
     }
     out << QStringLiteral(

@@ -69,14 +69,17 @@ std::unique_ptr<SensorSource> makeSource(const QString &value, const SourceOptio
     const SourceSpecParse parsed = parseSourceSpec(value);
     const QString error =
         parsed.spec ? options.optionsError : QStringLiteral("sensor/source: ") + parsed.error;
+    const QString name = !parsed.spec                                 ? value.trimmed()
+                         : parsed.spec->kind == SourceKind::Simulated ? QStringLiteral("simulado")
+                                                                      : parsed.spec->text;
     if (!error.isEmpty())
-        return std::make_unique<ImmediateSource>(parsed.spec ? parsed.spec->text : value.trimmed(),
+        return std::make_unique<ImmediateSource>(name,
                                                  [error] { return ReadResult::fault(error); });
     const SourceSpec &spec = *parsed.spec;
     switch (spec.kind) {
     case SourceKind::Simulated:
         // Whole degrees are rounded from this by the cycle exactly as from the draw itself.
-        return std::make_unique<ImmediateSource>(QStringLiteral("simulado"), [draw = options.draw] {
+        return std::make_unique<ImmediateSource>(name, [draw = options.draw] {
             return draw ? ReadResult::ok(draw() * 100.0)
                         : ReadResult::fault(QStringLiteral("no hay generador simulado"));
         });
@@ -92,8 +95,8 @@ std::unique_ptr<SensorSource> makeSource(const QString &value, const SourceOptio
     case SourceKind::W1:
     case SourceKind::Iio:
     case SourceKind::File:
-        return std::make_unique<ThreadedSource>(spec.text,
-                                                blockingReadFor(spec, options.sysfsRoot));
+        return std::make_unique<ThreadedSource>(
+            spec.text, blockingReadFor(spec, options.sysfsRoot, options.staleMs));
     case SourceKind::ModbusTcp:
     case SourceKind::ModbusRtu:
         return std::make_unique<ModbusSource>(spec, options.modbus);

@@ -63,8 +63,9 @@ struct PortByte {
 // Everything a source may need besides its sensor/source value.
 struct SourceOptions {
     QString sysfsRoot = QStringLiteral("/");
-    double adcMin = 0.0;   // °C at 0
-    double adcMax = 100.0; // °C at 255
+    qint64 staleMs = kDefaultStaleMs; // file: a file not modified for longer is no reading
+    double adcMin = 0.0;              // °C at 0
+    double adcMax = 100.0;            // °C at 255
     ModbusOptions modbus;
     QString optionsError; // a setting of this source that could not be taken: every read fails
     std::function<double()> draw;        // simulated: uniform on [0, 1)

@@ -1,13 +1,16 @@
 #include "sysfssources.h"
 
+#include "filekind.h"
 #include "sensorformats.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvelo {
@@ -87,14 +90,33 @@ std::optional<QByteArray> optionalFile(const QString &path, QString *error) {
 
 FileBytes readSmallFile(const QString &path, qsizetype limit) {
     FileBytes out;
+    auto failed = [&](const QString &reason) {
+        out.reason = reason;
+        out.error = path + QStringLiteral(": ") + reason;
+        return out;
+    };
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Looked at before the open as well: opening a device can act on it (a tty raises its
+    // modem lines), and a FIFO would block the open until a writer came.
+    struct stat st {};
+    if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return failed(notRegularFileReason(st.st_mode));
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         out.missing = errno == ENOENT;
-        out.reason = QString::fromLocal8Bit(std::strerror(errno));
-        out.error = path + QStringLiteral(": ") + out.reason;
-        return out;
+        return failed(systemReason(errno));
     }
+    // What was opened is what counts: the path may have changed since the look.
+    QString refused;
+    if (::fstat(fd, &st) != 0)
+        refused = systemReason(errno);
+    else if (!S_ISREG(st.st_mode))
+        refused = notRegularFileReason(st.st_mode);
+    if (!refused.isEmpty()) {
+        ::close(fd);
+        return failed(refused);
+    }
+    out.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     // One byte more than the limit tells a file that is too long from one that fits.
     out.bytes.resize(limit + 1);
     qsizetype done = 0;
@@ -106,18 +128,15 @@ FileBytes readSmallFile(const QString &path, qsizetype limit) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            out.reason = QString::fromLocal8Bit(std::strerror(errno));
-            out.error = path + QStringLiteral(": ") + out.reason;
+            failed(systemReason(errno));
             break;
         }
         done += n;
     }
     ::close(fd);
     out.bytes.truncate(done);
-    if (out.error.isEmpty() && done > limit) {
-        out.reason = QStringLiteral("el archivo es más largo de lo esperado");
-        out.error = path + QStringLiteral(": ") + out.reason;
-    }
+    if (out.error.isEmpty() && done > limit)
+        failed(QStringLiteral("el archivo es más largo de lo esperado"));
     return out;
 }
 
@@ -188,15 +207,30 @@ BlockingRead iioRead(const QString &sysfsRoot, const QString &name) {
     };
 }
 
-BlockingRead fileRead(const QString &path) {
-    return [path]() {
+BlockingRead fileRead(const QString &path, qint64 staleMs) {
+    return [path, staleMs]() {
         // The source's name is the path already.
         const FileBytes f = readSmallFile(path, 256);
-        return f.error.isEmpty() ? parseCelsiusText(f.bytes) : ReadResult::fault(f.reason);
+        if (!f.error.isEmpty())
+            return ReadResult::fault(f.reason);
+        const qint64 ageMs = QDateTime::currentMSecsSinceEpoch() - f.modifiedMs;
+        const QString limit = QString::number(staleMs / 1000.0);
+        if (ageMs > staleMs)
+            return ReadResult::fault(
+                QStringLiteral("el archivo no se modifica desde hace %1 s (límite: %2 s)")
+                    .arg(ageMs / 1000)
+                    .arg(limit));
+        if (-ageMs > staleMs)
+            return ReadResult::fault(
+                QStringLiteral("la hora de modificación del archivo está %1 s en el futuro "
+                               "(límite: %2 s)")
+                    .arg(-ageMs / 1000)
+                    .arg(limit));
+        return parseCelsiusText(f.bytes);
     };
 }
 
-BlockingRead blockingReadFor(const SourceSpec &spec, const QString &sysfsRoot) {
+BlockingRead blockingReadFor(const SourceSpec &spec, const QString &sysfsRoot, qint64 staleMs) {
     switch (spec.kind) {
     case SourceKind::Hwmon:
         return hwmonRead(sysfsRoot, spec.name, spec.input);
@@ -205,7 +239,7 @@ BlockingRead blockingReadFor(const SourceSpec &spec, const QString &sysfsRoot) {
     case SourceKind::Iio:
         return iioRead(sysfsRoot, spec.name);
     case SourceKind::File:
-        return fileRead(spec.path);
+        return fileRead(spec.path, staleMs);
     default:
         return {};
     }

@@ -6,6 +6,15 @@
 
 namespace orvelo {
 
+namespace {
+
+qint64 staleMsFromSettings() {
+    const std::optional<double> seconds = settings::sensor::staleSeconds();
+    return seconds ? qRound64(*seconds * 1000) : kDefaultStaleMs;
+}
+
+} // namespace
+
 CardFromSettings openCardFromSettings() {
     const QString device = settings::io::device();
     const QString baseText = settings::io::base();
@@ -39,6 +48,7 @@ SensorFactory sensorFromSettings() {
     const QString value = settings::sensor::source();
     SourceOptions options;
     options.sysfsRoot = settings::sensor::sysfsRoot();
+    options.staleMs = staleMsFromSettings();
     options.draw = nextDraw;
     const std::optional<SourceSpec> spec = parseSourceSpec(value).spec;
     const SourceKind kind = spec ? spec->kind : SourceKind::Simulated;
@@ -66,6 +76,11 @@ SensorFactory sensorFromSettings() {
         options.modbus = modbus.options;
         options.optionsError = modbus.error;
     }
+    if (!settings::sensor::staleSeconds())
+        options.optionsError = QStringLiteral("%1: no es un número de segundos de %2 a %3")
+                                   .arg(settings::sensor::kStaleSeconds)
+                                   .arg(settings::sensor::kStaleMin)
+                                   .arg(settings::sensor::kStaleMax);
     return [value, options] { return makeSource(value, options); };
 }
 
@@ -73,7 +88,7 @@ ControlWiring controlWiring() {
     ControlWiring wiring;
     wiring.serialDevice = settings::serial::device();
     wiring.makeSensor = sensorFromSettings();
-    wiring.staleMs = static_cast<qint64>(settings::sensor::staleSeconds() * 1000);
+    wiring.staleMs = staleMsFromSettings();
     wiring.hysteresis = settings::control::hysteresis();
     wiring.heartbeat = settings::io::heartbeat();
     return wiring;

@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <cstdio>
 #include <thread>
 
 using namespace orvelo;
@@ -118,6 +120,43 @@ private slots:
         QTRY_VERIFY(window.trend->TrendCount != charted);
         QCOMPARE(window.lblSensor->status(), QStringLiteral("Sensor file:%1: 61.0 °C").arg(file));
         QCOMPARE(countBoxesWithText(QStringLiteral("sensor file:") + file), 1);
+    }
+
+    // The program that writes the file stops: the file keeps its last number, which is no
+    // reading once it is older than sensor/stale_s; port B goes to 0 and the line says why.
+    void fileWhoseWriterStopsFallsSafe() {
+        SysfsTree tree;
+        const QString file = tree.path(QStringLiteral("temp.txt"));
+        settings::write(settings::sensor::kSource, QStringLiteral("file:") + file);
+        settings::write(settings::sensor::kStaleSeconds, QStringLiteral("1.5"));
+        const ControlWiring wiring = controlWiring();
+        settings::remove(settings::sensor::kSource);
+        settings::remove(settings::sensor::kStaleSeconds);
+        // The program that writes the file, while it runs: whole files, put in place by a
+        // rename, so that no read sees one half written.
+        auto writeFile = [&] {
+            tree.write(QStringLiteral("temp.new"), "60.4\n");
+            QCOMPARE(
+                std::rename(qPrintable(tree.path(QStringLiteral("temp.new"))), qPrintable(file)),
+                0);
+        };
+        QTimer writer;
+        connect(&writer, &QTimer::timeout, this, writeFile);
+        writer.start(200);
+        writeFile();
+        frmPrimero window(wiring);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(lastPortB(port), 1, 4000);
+
+        writer.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(lastPortB(port), 0, 6000);
+        QCOMPARE(window.lblTemp->text(), QStringLiteral("        ----"));
+        QVERIFY2(window.lblSensor->status().startsWith(
+                     QStringLiteral("Falla del sensor file:%1: el archivo no se modifica desde "
+                                    "hace ")
+                         .arg(file)),
+                 qPrintable(window.lblSensor->status()));
+        QTRY_COMPARE(countBoxesWithText(QStringLiteral("sensor file:") + file), 1);
     }
 
     // A read that takes 2 s: the cycles keep their second, and the readings still arrive.
@@ -240,6 +279,19 @@ private slots:
         QTest::newRow("card converter")
             << QStringList{"sensor/source=card:adc", "sensor/adc_min=-50", "sensor/adc_max=50"}
             << "Sensor card:adc: 0.2 °C";
+        const QString staleFault = QStringLiteral(
+            "Falla del sensor simulado: sensor/stale_s: no es un número de segundos de 1 a 3600");
+        QTest::newRow("stale limit not a number")
+            << QStringList{"sensor/stale_s=pronto"} << staleFault;
+        QTest::newRow("stale limit too long: an old reading for ever")
+            << QStringList{"sensor/stale_s=1e300"} << staleFault;
+        QTest::newRow("stale limit above an hour")
+            << QStringList{"sensor/stale_s=3601"} << staleFault;
+        QTest::newRow("stale limit below a second")
+            << QStringList{"sensor/stale_s=0.5"} << staleFault;
+        QTest::newRow("stale limit negative") << QStringList{"sensor/stale_s=-1"} << staleFault;
+        QTest::newRow("stale limit an hour")
+            << QStringList{"sensor/stale_s=3600"} << "Sensor simulado: ";
         QTest::newRow("sysfs root")
             << QStringList{"sensor/source=hwmon:cpu/temp1", "sensor/sysfs_root=/nonexistent/x"}
             << "Sensor hwmon:cpu/temp1: esperando la primera lectura";

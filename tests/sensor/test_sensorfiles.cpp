@@ -4,6 +4,9 @@
 #include "sysfstree.h"
 
 #include <QTest>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace orvelo;
 
@@ -15,11 +18,22 @@ const QString kHw = QStringLiteral("sys/class/hwmon/");
 const QString kW1 = QStringLiteral("sys/bus/w1/devices/28-0316a2795bff/");
 const QString kIio = QStringLiteral("sys/bus/iio/devices/");
 
-BlockingRead readOf(const QString &value, const QString &root) {
+BlockingRead readOf(const QString &value, const QString &root, qint64 staleMs = kDefaultStaleMs) {
     const SourceSpecParse parsed = parseSourceSpec(value);
     if (!parsed.spec)
         qFatal("bad spec in test: %s", qPrintable(parsed.error));
-    return blockingReadFor(*parsed.spec, root);
+    return blockingReadFor(*parsed.spec, root, staleMs);
+}
+
+// The read's result, or a fault saying it hung: a read that blocks (a FIFO with no writer)
+// fails the case instead of the whole run; its thread is left behind.
+ReadResult within5s(const BlockingRead &read) {
+    auto result = std::make_shared<std::promise<ReadResult>>();
+    std::future<ReadResult> done = result->get_future();
+    std::thread([read, result] { result->set_value(read()); }).detach();
+    if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        return ReadResult::fault(QStringLiteral("the read blocked"));
+    return done.get();
 }
 
 } // namespace
@@ -50,6 +64,12 @@ private slots:
         QTest::newRow("hwmon fault flag clear")
             << h << hw({cpu + "temp1_input=30000\\n", cpu + "temp1_fault=0\\n"})
             << std::optional(30.0) << "";
+        QTest::newRow("hwmon fault flag not a number")
+            << h << hw({cpu + "temp1_input=30000\\n", cpu + "temp1_fault=x\\n"}) << none
+            << "indicador de falla del chip no es un número: «x»";
+        QTest::newRow("hwmon fault flag empty")
+            << h << hw({cpu + "temp1_input=30000\\n", cpu + "temp1_fault="}) << none
+            << "indicador de falla del chip no es un número: «»";
         QTest::newRow("hwmon empty read") << h << hw({cpu + "temp1_input="}) << none << "vacía";
         QTest::newRow("hwmon missing input")
             << h << hw({cpu + "temp2_input=1000"}) << none << "temp1_input: No such file";
@@ -57,6 +77,14 @@ private slots:
             << h << hw({cpu + "temp1_input=<dir>"}) << none << "Is a directory";
         QTest::newRow("hwmon garbage")
             << h << hw({cpu + "temp1_input=4x5\\n"}) << none << "no es un número: «4x5?»";
+        QTest::newRow("hwmon input is a FIFO")
+            << h << hw({cpu + "temp1_input=<fifo>"}) << none << "temp1_input: es una FIFO";
+        QTest::newRow("hwmon fault flag is a FIFO")
+            << h << hw({cpu + "temp1_input=30000", cpu + "temp1_fault=<fifo>"}) << none
+            << "temp1_fault: es una FIFO";
+        QTest::newRow("hwmon name is a FIFO")
+            << h << QStringList{cpu + "name=<fifo>", cpu + "temp1_input=30000"} << none
+            << "ningún chip hwmon llamado «cpu»";
         QTest::newRow("hwmon no such chip") << QStringLiteral("hwmon:nvme/temp1") << chips << none
                                             << "ningún chip hwmon llamado «nvme»";
         QTest::newRow("hwmon two chips one name")
@@ -96,6 +124,8 @@ private slots:
                                       << none << "no está conectado";
         QTest::newRow("w1 temperature is a directory")
             << w << QStringList{kW1 + "temperature=<dir>"} << none << "Is a directory";
+        QTest::newRow("w1 w1_slave is a device")
+            << w << QStringList{kW1 + "w1_slave=<device>"} << none << "es un dispositivo";
 
         const QString i = QStringLiteral("iio:max31856");
         const QString tc = kIio + QStringLiteral("iio:device1/");
@@ -116,6 +146,8 @@ private slots:
         QTest::newRow("iio bad scale")
             << i << iio + QStringList{tc + "in_temp_raw=1", tc + "in_temp_scale=\\n"} << none
             << "no es un número";
+        QTest::newRow("iio raw is a FIFO")
+            << i << iio + QStringList{tc + "in_temp_raw=<fifo>"} << none << "es una FIFO";
         QTest::newRow("iio no such device") << QStringLiteral("iio:max6675") << iio << none
                                             << "ningún dispositivo IIO llamado «max6675»";
 
@@ -136,6 +168,9 @@ private slots:
         QTest::newRow("file missing") << f << QStringList() << none << "No such file";
         QTest::newRow("file is a directory")
             << f << QStringList{"t.txt=<dir>"} << none << "Is a directory";
+        QTest::newRow("file is a FIFO") << f << QStringList{"t.txt=<fifo>"} << none << "FIFO";
+        QTest::newRow("file is a device")
+            << f << QStringList{"t.txt=<device>"} << none << "es un dispositivo";
         QTest::newRow("file too long")
             << f << QStringList{"t.txt=" + QString(300, u'1')} << none << "más largo";
     }
@@ -147,12 +182,46 @@ private slots:
         SysfsTree tree;
         tree.writeAll(files);
         const ReadResult r =
-            readOf(source.replace(QStringLiteral("%1"), tree.root()), tree.root())();
+            within5s(readOf(source.replace(QStringLiteral("%1"), tree.root()), tree.root()));
         if (celsius) {
             QVERIFY2(r.good(), qPrintable(r.reason));
             QCOMPARE(*r.celsius, *celsius);
         } else {
             QVERIFY2(!r.good(), qPrintable(QString::number(r.celsius.value_or(0))));
+            QVERIFY2(r.reason.contains(fault), qPrintable(r.reason));
+        }
+    }
+
+    // A file whose writer has stopped is no reading once it is older than the limit.
+    void fileNotModifiedForLongIsNoReading_data() {
+        QTest::addColumn<int>("modifiedS"); // seconds from now
+        QTest::addColumn<int>("limitMs");
+        QTest::addColumn<QString>("fault"); // empty: a reading
+        QTest::newRow("just written") << 0 << 5000 << "";
+        QTest::newRow("within the limit") << -3 << 5000 << "";
+        QTest::newRow("older than the limit")
+            << -8 << 5000 << "el archivo no se modifica desde hace 8 s (límite: 5 s)";
+        QTest::newRow("a longer limit") << -8 << 10000 << "";
+        QTest::newRow("a fraction of a second")
+            << -2 << 1500 << "el archivo no se modifica desde hace 2 s (límite: 1.5 s)";
+        QTest::newRow("far in the future") << 60 << 5000 << "s en el futuro (límite: 5 s)";
+    }
+    void fileNotModifiedForLongIsNoReading() {
+        QFETCH(int, modifiedS);
+        QFETCH(int, limitMs);
+        QFETCH(QString, fault);
+        SysfsTree tree;
+        tree.write(QStringLiteral("t.txt"), "23.5\n");
+        QFile file(tree.path(QStringLiteral("t.txt")));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(modifiedS),
+                                 QFileDevice::FileModificationTime));
+        const ReadResult r =
+            readOf(QStringLiteral("file:") + file.fileName(), tree.root(), limitMs)();
+        if (fault.isEmpty()) {
+            QVERIFY2(r.good(), qPrintable(r.reason));
+            QCOMPARE(*r.celsius, 23.5);
+        } else {
             QVERIFY2(r.reason.contains(fault), qPrintable(r.reason));
         }
     }

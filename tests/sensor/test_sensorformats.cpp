@@ -248,6 +248,8 @@ private slots:
                                << "la última lectura tiene 5 s";
         QTest::newRow("stale, read hangs") << g << 7100 << "" << 60000 << 6100 << S::Fault
                                            << "la lectura no termina desde hace 6 s";
+        QTest::newRow("stale, the last read was slow")
+            << g << 5600 << "" << 60000 << 100 << S::Fault << "la última lectura tiene 5 s";
         QTest::newRow("fault after good") << g << 100 << "CRC" << 60000 << -1 << S::Fault << "CRC";
         QTest::newRow("first read under way") << none << 0 << "" << 750 << 750 << S::Waiting << "";
         QTest::newRow("first read too late")

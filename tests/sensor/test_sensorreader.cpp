@@ -93,6 +93,25 @@ private slots:
         QCOMPARE(reader->statusText(), QStringLiteral("Sensor lento: 20.0 °C"));
     }
 
+    // A read that took longer than the limit brings a value already too old to use: its age
+    // counts from when it was asked for.
+    void slowReadingIsAsOldAsItsRequest() {
+        HeldRead held;
+        auto source = std::make_unique<ThreadedSource>(QStringLiteral("x"), held.read());
+        QSignalSpy done(source.get(), &SensorSource::readDone);
+        auto reader = readerOf(std::move(source), 1000);
+        QCOMPARE(reader->sample().state, SensorSample::State::Waiting);
+        QTest::qWait(1500);
+        held.release();
+        QTRY_COMPARE(done.count(), 1);
+        const SensorSample s = reader->sample();
+        QCOMPARE(s.state, SensorSample::State::Fault);
+        QVERIFY2(s.reason.startsWith(QStringLiteral("la última lectura tiene")),
+                 qPrintable(s.reason));
+        held.release(); // the read this sample started
+        QVERIFY(cycleUntil(*reader, SensorSample::State::Good).good());
+    }
+
     // Cycles while a read is under way neither queue reads nor start a second one.
     void oneReadAtATime() {
         HeldRead held;
@@ -129,7 +148,8 @@ private slots:
         QCOMPARE(failed.count(), 1);
         QVERIFY(failed.first().first().toString().contains(QStringLiteral("sensor x")));
         QVERIFY(reader->statusText().startsWith(QStringLiteral("Falla del sensor x: ")));
-        held.release();
+        // The hung read's value is as old as its request, too old; the read after it is fresh.
+        held.release(2);
         QVERIFY(cycleUntil(*reader, SensorSample::State::Good).good());
         QCOMPARE(failed.count(), 1);
         QCOMPARE(reader->statusText(), QStringLiteral("Sensor x: 20.0 °C"));

@@ -94,6 +94,28 @@ private slots:
         QCOMPARE(snapshot(tree.root()), before);
     }
 
+    // What a chip says cannot block the tool nor reach the terminal as control characters.
+    void fifoAndControlCharactersInTheTree() {
+        SysfsTree tree;
+        tree.writeAll(
+            {"sys/class/hwmon/hwmon0/name=<fifo>", "sys/class/hwmon/hwmon0/temp1_input=1000",
+             "sys/class/hwmon/hwmon1/name=cpu\\n", "sys/class/hwmon/hwmon1/temp1_input=<fifo>",
+             "sys/class/hwmon/hwmon1/temp2_input=41000\\n",
+             "sys/class/hwmon/hwmon1/temp2_label=<fifo>"});
+        tree.write(QStringLiteral("sys/class/hwmon/hwmon1/temp1_label"),
+                   "Core\x1b]0;owned\x07 \xe2\x80\xae"
+                   "0\r\n");
+        QCOMPARE(run({QStringLiteral("--sysfs-root"), tree.root()}),
+                 QStringLiteral("Sensores de temperatura bajo %1:\n"
+                                "\nhwmon\n"
+                                "  sensor/source=hwmon:cpu/temp1  «Core?]0;owned? ?0»  falla: "
+                                "%1/sys/class/hwmon/hwmon1/temp1_input: es una FIFO, no un "
+                                "archivo común\n"
+                                "  sensor/source=hwmon:cpu/temp2  41.0 °C\n")
+                         .arg(tree.root()) +
+                     kOther);
+    }
+
     void saysWhenThereIsNone() {
         SysfsTree tree;
         QCOMPARE(run({QStringLiteral("--sysfs-root"), tree.root()}),

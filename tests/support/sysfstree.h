@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // A fake sysfs tree in a temporary folder: root() stands for "/", files are written whole.
 class SysfsTree {
@@ -12,13 +14,22 @@ public:
     QString root() const { return m_dir.path(); }
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
 
-    // Writes a file (making its folders); the content "<dir>" makes a folder in its place.
+    // Writes a file (making its folders). In its place the content "<dir>" makes a folder,
+    // "<fifo>" a FIFO with no writer, "<device>" a link to /dev/null (a character device).
     void write(const QString &relative, const QByteArray &content) {
         const QString p = path(relative);
         QDir().mkpath(QFileInfo(p).absolutePath());
         if (content == "<dir>") {
             QFile::remove(p);
             QVERIFY(QDir().mkpath(p));
+            return;
+        }
+        if (content == "<fifo>" || content == "<device>") {
+            QFile::remove(p);
+            const QByteArray native = QFile::encodeName(p);
+            QCOMPARE(content == "<fifo>" ? ::mkfifo(native.constData(), 0644)
+                                         : ::symlink("/dev/null", native.constData()),
+                     0);
             return;
         }
         QDir(p).removeRecursively();
