@@ -6,31 +6,53 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace orvelo {
 
-// The daily CSV log: one file per UTC day in one folder, one line per cycle written straight
-// to the file (nothing waits in a buffer), a new file when a record's UTC day changes, and
-// files of the log's own naming older than keepDays removed when a day's file is opened.
+// The daily CSV log: one file per UTC day in one folder, one line per cycle, a new file when a
+// record's UTC day changes, and files of the log's own naming older than keepDays removed when
+// a day's file is opened.
+//
+// The cycle never waits for the disk: append() hands the line to a writer thread through a
+// queue of kQueueLines lines; when a disk that does not answer lets the queue fill, further
+// lines are dropped, counted, and the status text says how many. The writer sends each line
+// straight to the file in one write() (nothing waits in a buffer), so a crash loses the line
+// being written and those still queued, which is none while the disk keeps up.
 //
 // A write that fails (full disk, missing folder, no permission) is taken back, so the file
 // keeps whole lines only; the first failure of a run raises `failed`, the status text keeps
 // saying it, and each later record tries again, so logging resumes by itself. A file left
 // with a half-written last line (a crash) gets that line ended before anything is appended.
-// The folder is not created: a missing folder may be a disk that is not mounted.
+// The folder is not created: a missing folder may be a disk that is not mounted. A day's file
+// that is a link, a FIFO or anything but a regular file of this user is not written: in a
+// shared folder another user may have put it there.
 class DataLog : public QObject {
     Q_OBJECT
 public:
+    static constexpr int kQueueLines = 60;
+
     DataLog(const QString &folder, int keepDays, QObject *parent = nullptr);
+    // Lets the writer finish the queued lines for up to a second; a writer stuck on the disk
+    // is left to end by itself.
     ~DataLog() override;
 
-    // Appends one line for the record, to the file of the record's UTC day.
+    // Queues one line for the record, for the file of the record's UTC day. Never waits.
     void append(const CycleRecord &record);
 
     QString folder() const { return m_folder; }
-    QString currentPath() const; // the file being written, empty while failing
+    QString currentPath() const { return m_currentPath; } // the file written, empty while failing
     QString statusText() const { return m_health.statusText(); }
     bool failing() const { return m_health.failing(); }
+    qint64 droppedLines() const { return m_dropped; } // since the log was made
+
+    // Waits until the writer has dealt with every queued line, at most timeoutMs, and takes in
+    // what it reported (status, signals) at once. False when it did not finish in time.
+    bool waitForWrites(int timeoutMs = 5000);
+    // Tests: runs on the writer thread before each write to a file, so that a test can hold
+    // the writer as a disk that does not answer would.
+    void setBeforeWrite(std::function<void()> hook);
 
 signals:
     void statusChanged(const QString &text);
@@ -40,16 +62,16 @@ signals:
     void recovered();
 
 private:
-    QString openDay(QDate day); // empty on success, else the system's reason
-    QString writeWhole(const QByteArray &bytes);
-    void closeFile();
-    void removeExpired(QDate today);
+    struct Shared;
+    struct Outcome;
+    void take(const Outcome &outcome);
     QString pathOf(QDate day) const;
+    QString droppedText() const;
 
     QString m_folder;
-    int m_keepDays;
-    int m_fd = -1;
-    QDate m_day;
+    std::shared_ptr<Shared> m_shared;
+    QString m_currentPath;
+    qint64 m_dropped = 0;
     FailureReporter m_health;
 };
 

@@ -2,6 +2,7 @@
 
 #include "decimaltext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvelo {
@@ -51,7 +52,15 @@ QStringList expiredLogFiles(const QStringList &names, QDate today, int keepDays)
     QStringList expired;
     if (keepDays <= 0)
         return expired;
-    const QDate oldestKept = today.addDays(-keepDays);
+    // The days are counted back from the day after the newest earlier file when that is
+    // sooner than today: a clock set years ahead for a moment then finds no file old.
+    QDate newest;
+    for (const QString &name : names)
+        if (const auto day = logFileDay(name);
+            day && *day < today && (!newest.isValid() || *day > newest))
+            newest = *day;
+    const QDate from = newest.isValid() ? std::min(today, newest.addDays(1)) : today;
+    const QDate oldestKept = from.addDays(-keepDays);
     for (const QString &name : names)
         if (const auto day = logFileDay(name); day && *day < oldestKept)
             expired += name;

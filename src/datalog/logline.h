@@ -20,8 +20,8 @@ QByteArray logLine(const CycleRecord &record);
 QString logFileName(QDate day);
 std::optional<QDate> logFileDay(const QString &name);
 
-// Which of the names in a folder are log files older than keepDays days before today
-// (keepDays 0 keeps everything).
+// Which of the names in a folder are log files older than keepDays days before today, or
+// before the day after the newest earlier file if that is sooner (keepDays 0 keeps everything).
 QStringList expiredLogFiles(const QStringList &names, QDate today, int keepDays);
 
 } // namespace orvelo

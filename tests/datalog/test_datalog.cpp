@@ -11,9 +11,15 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 
 #include <csignal>
+#include <grp.h>
+#include <pwd.h>
+#include <semaphore>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvelo;
 
@@ -42,14 +48,42 @@ template <typename F> void withFileSizeLimit(rlim_t bytes, F body) {
 }
 
 const char *const kChildFlag = "--write-until-killed";
+const char *const kAppendOnceFlag = "--append-once";
 
-// The child side of killedWriterLeavesWholeLines: appends as fast as it can until killed.
+// The child side of killedWriterLeavesWholeLines: appends as fast as it is written until killed.
 int writeUntilKilled(const QString &folder) {
     DataLog log(folder, 0);
     QDateTime t = QDateTime::fromString(QStringLiteral("2026-12-13T04:00:00Z"), Qt::ISODate);
-    for (qint64 i = 0;; ++i)
+    for (qint64 i = 0;; ++i) {
         log.append(cycleAt(t.addMSecs(i).toString(Qt::ISODate), 20.0 + double(i % 1000) / 16));
+        log.waitForWrites();
+    }
 }
+
+// The child side of refusesWhatIsNotItsOwnFile, run as the log's user: one record of
+// 2026-12-14, then the status text on standard output.
+int appendOnce(const QString &folder) {
+    DataLog log(folder, 0);
+    log.append(cycleAt(QStringLiteral("2026-12-14T04:00:00Z")));
+    const bool done = log.waitForWrites(10000);
+    QTextStream(stdout) << log.statusText() << Qt::endl;
+    return done ? 0 : 2;
+}
+
+// A hung disk for the log's writer: each write waits until the test lets it go (or 20 s).
+struct HeldWriter {
+    std::shared_ptr<std::counting_semaphore<1000>> gate =
+        std::make_shared<std::counting_semaphore<1000>>(0);
+    std::shared_ptr<std::atomic<int>> waiting = std::make_shared<std::atomic<int>>(0);
+
+    void hold(DataLog &log) {
+        log.setBeforeWrite([gate = gate, waiting = waiting] {
+            ++*waiting;
+            (void)gate->try_acquire_for(std::chrono::seconds(20));
+        });
+    }
+    void release() { gate->release(500); }
+};
 
 } // namespace
 
@@ -66,9 +100,13 @@ private slots:
     void rotatesAtMidnightUtc();
     void halfWrittenLineIsEndedFirst();
     void cleanupRemovesOnlyOwnOldFiles();
+    void clockYearsAheadKeepsTheFiles();
     void missingFolderReportedOnceThenResumes();
     void fullDiskReportedOnceKeepsWholeLinesThenResumes();
     void killedWriterLeavesWholeLines();
+    void hungDiskNeverHoldsTheCycle();
+    void refusesWhatIsNotItsOwnFile_data();
+    void refusesWhatIsNotItsOwnFile();
 };
 
 void tst_DataLog::initTestCase() {
@@ -132,21 +170,38 @@ void tst_DataLog::names() {
 
 void tst_DataLog::expired_data() {
     QTest::addColumn<int>("keepDays");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QStringList>("more"); // names besides the common ones
     QTest::addColumn<QStringList>("expired");
-    QTest::newRow("keep all") << 0 << QStringList();
-    QTest::newRow("keep 90") << 90 << QStringList{"talvor-2026-09-13.csv"};
-    QTest::newRow("keep 1") << 1
+    const QDate today(2026, 12, 13);
+    QTest::newRow("keep all") << 0 << today << QStringList() << QStringList();
+    QTest::newRow("keep 90") << 90 << today << QStringList()
+                             << QStringList{"talvor-2026-09-13.csv"};
+    QTest::newRow("keep 1") << 1 << today << QStringList()
                             << QStringList{"talvor-2026-09-13.csv", "talvor-2026-09-14.csv",
                                            "talvor-2026-12-11.csv"};
+    // Counted from the day after the newest file, 2026-12-13, not from 2031.
+    QTest::newRow("clock years ahead")
+        << 90 << QDate(2031, 6, 1) << QStringList()
+        << QStringList{"talvor-2026-09-13.csv", "talvor-2026-09-14.csv"};
+    QTest::newRow("back from years ahead: the file of then is kept")
+        << 90 << today << QStringList{"talvor-2031-06-01.csv"}
+        << QStringList{"talvor-2026-09-13.csv"};
+    QTest::newRow("after months switched off")
+        << 90 << QDate(2027, 6, 1) << QStringList()
+        << QStringList{"talvor-2026-09-13.csv", "talvor-2026-09-14.csv"};
 }
 
 void tst_DataLog::expired() {
     QFETCH(int, keepDays);
+    QFETCH(QDate, today);
+    QFETCH(QStringList, more);
     QFETCH(QStringList, expired);
-    const QStringList names{"talvor-2026-09-13.csv", "talvor-2026-09-14.csv",
-                            "talvor-2026-12-11.csv", "talvor-2026-12-12.csv",
-                            "talvor-2026-12-13.csv", "notes.txt"};
-    QCOMPARE(expiredLogFiles(names, QDate(2026, 12, 13), keepDays), expired);
+    const QStringList names =
+        QStringList{"talvor-2026-09-13.csv", "talvor-2026-09-14.csv", "talvor-2026-12-11.csv",
+                    "talvor-2026-12-12.csv", "talvor-2026-12-13.csv", "notes.txt"} +
+        more;
+    QCOMPARE(expiredLogFiles(names, today, keepDays), expired);
 }
 
 void tst_DataLog::rotatesAtMidnightUtc() {
@@ -154,9 +209,11 @@ void tst_DataLog::rotatesAtMidnightUtc() {
     DataLog log(dir.path(), 0);
     log.append(cycleAt("2026-12-13T23:59:58Z", 21));
     log.append(cycleAt("2026-12-13T23:59:59Z", 22));
+    QVERIFY(log.waitForWrites());
     QCOMPARE(log.currentPath(), dir.filePath("talvor-2026-12-13.csv"));
     // Midnight UTC is 21:00 at UTC-3: the day of the record's UTC time decides.
     log.append(cycleAt("2026-12-13T21:00:00-03:00", 23));
+    QVERIFY(log.waitForWrites());
     QCOMPARE(log.currentPath(), dir.filePath("talvor-2026-12-14.csv"));
 
     QCOMPARE(readAll(dir.filePath("talvor-2026-12-13.csv")),
@@ -168,6 +225,7 @@ void tst_DataLog::rotatesAtMidnightUtc() {
     // A restart on the same day appends, with no second header.
     DataLog again(dir.path(), 0);
     again.append(cycleAt("2026-12-14T00:00:01Z", 24));
+    QVERIFY(again.waitForWrites());
     QCOMPARE(readAll(dir.filePath("talvor-2026-12-14.csv")),
              logHeader() + "2026-12-14T00:00:00Z,23,good,20,30,0\n"
                            "2026-12-14T00:00:01Z,24,good,20,30,0\n");
@@ -179,6 +237,7 @@ void tst_DataLog::halfWrittenLineIsEndedFirst() {
     writeAll(path, logHeader() + "2026-12-13T04:00:00Z,21,good,20,30,0\n2026-12-13T04:00:01Z,2");
     DataLog log(dir.path(), 0);
     log.append(cycleAt("2026-12-13T04:00:05Z", 25));
+    QVERIFY(log.waitForWrites());
     QCOMPARE(readAll(path), logHeader() + "2026-12-13T04:00:00Z,21,good,20,30,0\n"
                                           "2026-12-13T04:00:01Z,2\n"
                                           "2026-12-13T04:00:05Z,25,good,20,30,0\n");
@@ -194,9 +253,24 @@ void tst_DataLog::cleanupRemovesOnlyOwnOldFiles() {
         writeAll(dir.filePath(name), "x\n");
     DataLog log(dir.path(), 90);
     log.append(cycleAt("2026-12-13T04:00:00Z"));
+    QVERIFY(log.waitForWrites());
     QStringList expected = kept + QStringList{"talvor-2026-12-13.csv"};
     expected.sort();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
+}
+
+// One cycle with the clock set years ahead leaves the recent files where they are.
+void tst_DataLog::clockYearsAheadKeepsTheFiles() {
+    QTemporaryDir dir;
+    const QStringList recent{"talvor-2026-12-11.csv", "talvor-2026-12-12.csv",
+                             "talvor-2026-12-13.csv"};
+    for (const QString &name : recent)
+        writeAll(dir.filePath(name), "x\n");
+    DataLog log(dir.path(), 90);
+    log.append(cycleAt("2031-06-01T04:00:00Z"));
+    QVERIFY(log.waitForWrites());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+             recent + QStringList{"talvor-2031-06-01.csv"});
 }
 
 void tst_DataLog::missingFolderReportedOnceThenResumes() {
@@ -207,6 +281,7 @@ void tst_DataLog::missingFolderReportedOnceThenResumes() {
     QSignalSpy recovered(&log, &DataLog::recovered);
     log.append(cycleAt("2026-12-13T04:00:00Z", 20));
     log.append(cycleAt("2026-12-13T04:00:01Z", 21));
+    QVERIFY(log.waitForWrites());
     QCOMPARE(failed.count(), 1);
     QVERIFY(failed.at(0).at(0).toString().contains(folder + "/talvor-2026-12-13.csv"));
     QVERIFY(log.failing());
@@ -215,6 +290,7 @@ void tst_DataLog::missingFolderReportedOnceThenResumes() {
 
     QVERIFY(QDir().mkpath(folder));
     log.append(cycleAt("2026-12-13T04:00:02Z", 22));
+    QVERIFY(log.waitForWrites());
     QCOMPARE(recovered.count(), 1);
     QVERIFY(!log.failing());
     QCOMPARE(readAll(folder + "/talvor-2026-12-13.csv"),
@@ -223,6 +299,7 @@ void tst_DataLog::missingFolderReportedOnceThenResumes() {
     // Gone again: a new run of failures is reported again.
     QVERIFY(QDir(folder).removeRecursively());
     log.append(cycleAt("2026-12-14T00:00:00Z", 23));
+    QVERIFY(log.waitForWrites());
     QCOMPARE(failed.count(), 2);
 }
 
@@ -233,12 +310,14 @@ void tst_DataLog::fullDiskReportedOnceKeepsWholeLinesThenResumes() {
     QSignalSpy failed(&log, &DataLog::failed);
     QSignalSpy recovered(&log, &DataLog::recovered);
     log.append(cycleAt("2026-12-13T04:00:00Z", 20));
+    QVERIFY(log.waitForWrites());
     const qint64 size = QFileInfo(path).size();
 
     // Room for one more line and a part of the next.
     withFileSizeLimit(rlim_t(size + 60), [&] {
         for (int s = 1; s <= 5; ++s)
             log.append(cycleAt(QStringLiteral("2026-12-13T04:00:0%1Z").arg(s), 20 + s));
+        QVERIFY(log.waitForWrites());
     });
     QCOMPARE(failed.count(), 1);
     QVERIFY(failed.at(0).at(0).toString().contains(path));
@@ -248,6 +327,7 @@ void tst_DataLog::fullDiskReportedOnceKeepsWholeLinesThenResumes() {
                                          "2026-12-13T04:00:01Z,21,good,20,30,0\n");
 
     log.append(cycleAt("2026-12-13T04:00:06Z", 26));
+    QVERIFY(log.waitForWrites());
     QCOMPARE(recovered.count(), 1);
     QCOMPARE(readAll(path), afterFailure + "2026-12-13T04:00:06Z,26,good,20,30,0\n");
 }
@@ -267,6 +347,7 @@ void tst_DataLog::killedWriterLeavesWholeLines() {
     // the kill cut short is broken, and it is ended before the next one.
     DataLog log(dir.path(), 0);
     log.append(cycleAt("2026-12-13T05:00:00Z", 30));
+    QVERIFY(log.waitForWrites());
     const QByteArray bytes = readAll(path);
     QVERIFY(bytes.startsWith(logHeader()));
     QVERIFY(bytes.endsWith('\n'));
@@ -278,10 +359,141 @@ void tst_DataLog::killedWriterLeavesWholeLines() {
             QCOMPARE(i, lines.size() - 2);
 }
 
+// A disk that does not answer: appends return at once, the queue fills, further lines are
+// dropped and counted, and once the disk answers the queued lines are written in order.
+void tst_DataLog::hungDiskNeverHoldsTheCycle() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("talvor-2026-12-13.csv");
+    DataLog log(dir.path(), 0);
+    HeldWriter disk;
+    disk.hold(log);
+    QSignalSpy failed(&log, &DataLog::failed);
+    QSignalSpy recovered(&log, &DataLog::recovered);
+    const QDateTime start = QDateTime::fromString("2026-12-13T04:00:00Z", Qt::ISODate);
+    auto record = [&](int i) { return cycleAt(start.addSecs(i).toString(Qt::ISODate), 20 + i); };
+
+    log.append(record(0));
+    QTRY_COMPARE(disk.waiting->load(), 1); // the writer is stuck on the first line
+    for (int i = 1; i <= DataLog::kQueueLines; ++i)
+        log.append(record(i));
+    QCOMPARE(log.droppedLines(), 0);
+    QVERIFY(!log.failing());
+    for (int i = 1; i <= 5; ++i)
+        log.append(record(DataLog::kQueueLines + i));
+    QCOMPARE(log.droppedLines(), 5);
+    QCOMPARE(log.statusText(), "Registro de datos: el disco no responde al escribir " + path +
+                                   "; 5 líneas descartadas");
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(failed.at(0).at(0).toString().contains("el disco no responde"));
+    QCOMPARE(disk.waiting->load(), 1);
+
+    disk.release();
+    QVERIFY(log.waitForWrites());
+    QCOMPARE(recovered.count(), 1);
+    QCOMPARE(log.statusText(), "Registro de datos: " + path + " (5 líneas descartadas)");
+    QByteArray expected = logHeader();
+    for (int i = 0; i <= DataLog::kQueueLines; ++i)
+        expected += logLine(record(i));
+    QCOMPARE(readAll(path), expected);
+}
+
+void tst_DataLog::refusesWhatIsNotItsOwnFile_data() {
+    QTest::addColumn<QString>("placed"); // what stands at the day's path before the log opens it
+    QTest::addColumn<QString>("reason"); // empty: the log writes it
+    QTest::newRow("nothing") << ""
+                             << "";
+    QTest::newRow("the user's own file") << "own"
+                                         << "";
+    QTest::newRow("a link to a file of the user") << "link"
+                                                  << "es un enlace simbólico, que no se sigue";
+    QTest::newRow("a link to nowhere") << "dangling"
+                                       << "es un enlace simbólico, que no se sigue";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "es una FIFO, no un archivo común";
+    QTest::newRow("a folder") << "folder" << QString::fromLocal8Bit(std::strerror(EISDIR));
+    QTest::newRow("another user's file that all may write")
+        << "foreign"
+        << "el archivo es de otro usuario (uid 0)";
+}
+
+// In a folder that other users may write, the day's file may have been put there by one of
+// them. Run as an ordinary user (nobody when the tests run as root, who may write anything);
+// another user's file needs root to make, so that case runs only as root.
+void tst_DataLog::refusesWhatIsNotItsOwnFile() {
+    QFETCH(QString, placed);
+    QFETCH(QString, reason);
+    const bool root = ::geteuid() == 0;
+    if (placed == "foreign" && !root)
+        QSKIP("making another user's file needs root");
+    uid_t user = ::geteuid();
+    gid_t group = ::getegid();
+    if (root) {
+        const passwd *nobody = ::getpwnam("nobody");
+        QVERIFY(nobody);
+        user = nobody->pw_uid;
+        group = nobody->pw_gid;
+    }
+
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString folder = dir.filePath("compartida");
+    QVERIFY(QDir().mkdir(folder));
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const QString path = folder + "/talvor-2026-12-14.csv";
+    const QByteArray native = QFile::encodeName(path);
+    const QString precious = dir.filePath("precioso.txt"); // the user's, outside the folder
+    writeAll(precious, "secreto\n");
+    QCOMPARE(::chown(QFile::encodeName(precious).constData(), user, group), 0);
+    const QString nowhere = dir.filePath("nuevo.txt");
+    if (placed == "own") {
+        writeAll(path, logHeader());
+        QCOMPARE(::chown(native.constData(), user, group), 0);
+    } else if (placed == "link") {
+        QVERIFY(QFile::link(precious, path));
+    } else if (placed == "dangling") {
+        QVERIFY(QFile::link(nowhere, path));
+    } else if (placed == "fifo") {
+        QCOMPARE(::mkfifo(native.constData(), 0666), 0);
+        QCOMPARE(::chmod(native.constData(), 0666), 0); // past the umask: the user may open it
+    } else if (placed == "folder") {
+        QVERIFY(QDir().mkdir(path));
+        QCOMPARE(::chmod(native.constData(), 0777), 0);
+    } else if (placed == "foreign") {
+        writeAll(path, "x\n");
+        QCOMPARE(::chmod(native.constData(), 0666), 0);
+    }
+
+    QProcess child;
+    QStringList command{QCoreApplication::applicationFilePath(), kAppendOnceFlag, folder};
+    if (root)
+        command = QStringList{"--reuid=nobody", "--regid=" + QString::number(group),
+                              "--clear-groups", "--"} +
+                  command;
+    child.start(root ? QStringLiteral("setpriv") : command.takeFirst(), command);
+    QVERIFY(child.waitForFinished(20000)); // nothing blocks the writer: not a FIFO either
+    QCOMPARE(child.exitCode(), 0);
+    const QString status = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+    if (reason.isEmpty()) {
+        QCOMPARE(status, "Registro de datos: " + path);
+        QVERIFY(readAll(path).endsWith(logLine(cycleAt("2026-12-14T04:00:00Z"))));
+    } else {
+        QCOMPARE(status, "Registro de datos: no se puede escribir " + path + ": " + reason +
+                             ". Se reintenta en cada ciclo");
+    }
+    QCOMPARE(readAll(precious), QByteArray("secreto\n"));
+    QVERIFY(!QFileInfo::exists(nowhere));
+    if (placed == "foreign")
+        QCOMPARE(readAll(path), QByteArray("x\n"));
+}
+
 int main(int argc, char *argv[]) {
     if (argc == 3 && qstrcmp(argv[1], kChildFlag) == 0) {
         QCoreApplication app(argc, argv);
         return writeUntilKilled(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 3 && qstrcmp(argv[1], kAppendOnceFlag) == 0) {
+        QCoreApplication app(argc, argv);
+        return appendOnce(QString::fromLocal8Bit(argv[2]));
     }
     QCoreApplication app(argc, argv);
     tst_DataLog test;

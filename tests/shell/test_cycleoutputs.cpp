@@ -12,10 +12,14 @@
 #include "telemetrypublisher.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 
 using namespace orvelo;
 
@@ -28,6 +32,11 @@ StatusLine *line(const QString &name) {
 
 QString todaysLog(const QString &folder) {
     return folder + u'/' + logFileName(QDateTime::currentDateTimeUtc().date());
+}
+
+// The log's writer has written what the cycles gave it, and the status lines say so.
+void logWritten() {
+    QVERIFY(CycleOutputs::instance().log()->waitForWrites());
 }
 
 } // namespace
@@ -58,6 +67,7 @@ private slots:
         QVERIFY(control);
         const QString path = todaysLog(settings::datalog::defaultFolder());
         control->Timer1_Timer();
+        logWritten();
         QCOMPARE(line(QStringLiteral("lblLog"))->status(),
                  QStringLiteral("Registro de datos: ") + path);
         QVERIFY(!line(QStringLiteral("lblBroker"))); // no broker set up: no line for it
@@ -67,6 +77,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Windows::instance().showControl();
         Windows::instance().existingControl()->Timer1_Timer();
+        logWritten();
         const QList<QByteArray> lines = readAll(path).split('\n');
         QCOMPARE(lines.size(), 4); // header, two cycles, the last line end
         QCOMPARE(lines.at(0) + '\n', logHeader());
@@ -103,9 +114,46 @@ private slots:
         // The folder comes back: logging resumes by itself, no second box.
         QVERIFY(QDir().mkpath(folder));
         control->Timer1_Timer();
+        logWritten();
         QCOMPARE(line(QStringLiteral("lblLog"))->status(),
                  QStringLiteral("Registro de datos: ") + todaysLog(folder));
         QCOMPARE(openBoxes(QStringLiteral("logFailureBox")).size(), 1);
+    }
+
+    // A log on a disk that does not answer: the card gets every cycle's code, the lines the
+    // queue cannot hold are dropped and counted on the log's status line, one notice.
+    void hungLogDiskNeverHoldsTheCycle() {
+        shell.logInAsOperator();
+        frmPrimero *control = Windows::instance().existingControl();
+        logWritten();
+        auto gate = std::make_shared<QSemaphore>();
+        auto waiting = std::make_shared<std::atomic<int>>(0);
+        CycleOutputs::instance().log()->setBeforeWrite([gate, waiting] {
+            ++*waiting;
+            (void)gate->tryAcquire(1, 20000);
+        });
+        // No event is handled until the end, so no timer adds a cycle of its own.
+        const qsizetype writes = shell.port->writes.size();
+        control->Timer1_Timer();
+        QElapsedTimer held;
+        held.start();
+        while (waiting->load() == 0 && held.elapsed() < 10000)
+            QThread::msleep(1);
+        QCOMPARE(waiting->load(), 1);              // the writer is stuck on this cycle's line
+        const int more = DataLog::kQueueLines + 3; // the queue, then three dropped
+        for (int i = 0; i < more; ++i)
+            control->Timer1_Timer();
+        QCOMPARE(shell.port->writes.size(), writes + 1 + more);
+        const QString path = todaysLog(settings::datalog::defaultFolder());
+        QCOMPARE(line(QStringLiteral("lblLog"))->status(),
+                 QStringLiteral("Registro de datos: el disco no responde al escribir %1; 3 "
+                                "líneas descartadas")
+                     .arg(path));
+        gate->release(1000);
+        logWritten();
+        QCOMPARE(line(QStringLiteral("lblLog"))->status(),
+                 QStringLiteral("Registro de datos: %1 (3 líneas descartadas)").arg(path));
+        QTRY_COMPARE(openBoxes(QStringLiteral("logFailureBox")).size(), 1);
     }
 
     void cyclesArePublishedToTheBroker() {
@@ -141,6 +189,7 @@ private slots:
             [] { return CycleOutputs::instance().publisher()->connection()->isConnected(); },
             20000));
         Windows::instance().existingControl()->Timer1_Timer();
+        logWritten();
 
         const QByteArray log = readAll(todaysLog(settings::datalog::defaultFolder()));
         QVERIFY2(log.endsWith(",,fault,-70,50,0\n"), log.right(60).constData());
