@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <cmath>
+#include <limits>
 
 #include <cerrno>
 #include <cstring>
@@ -17,6 +18,168 @@
 #include <unistd.h>
 
 namespace orvelo::settings {
+
+// --- the table of keys ------------------------------------------------------------------------
+
+namespace {
+
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+constexpr QLatin1StringView kTalvor{"talvor"};
+constexpr QLatin1StringView kMiravel{"miravel"};
+constexpr QLatin1StringView kBoth{"talvor, miravel"};
+constexpr QLatin1StringView kFlagValues{"true|false|1|0"};
+
+using enum KeyType;
+
+// One row per key. The readers below take defaults and checks from here; a value that a module
+// parses itself (the card's base, a source, the broker's port) is checked there, and its row
+// says what a bad one does.
+const KeySpec kKeys[] = {
+    {serial::kDevice, Text, kBoth, QLatin1StringView("/dev/ttyS0")},
+    {io::kDevice, Text, kTalvor, {}}, // the simulated card's file in the data folder
+    {io::kBase, Text, kTalvor, QLatin1StringView("0x104"), IfBad::Fault},
+    {io::kHeartbeat, Flag, kTalvor, QLatin1StringView("false")},
+    {report::kPath, Text, kTalvor, {}}, // under the home folder
+    {accounts::kUserKeys, Group, kTalvor, {}},
+    {sensor::kSource, Text, kTalvor, {}, IfBad::Fault}, // empty: the simulated draw
+    {sensor::kStaleSeconds, Number, kTalvor, QLatin1StringView("5"), IfBad::Fault, sensor::kStaleMin,
+     sensor::kStaleMax},
+    {sensor::kSysfsRoot, Text, kTalvor, QLatin1StringView("/")},
+    {sensor::kAdcMin, Number, kTalvor, QLatin1StringView("0"), IfBad::Fault, -kUnbounded,
+     kUnbounded},
+    {sensor::kAdcMax, Number, kTalvor, QLatin1StringView("100"), IfBad::Fault, -kUnbounded,
+     kUnbounded},
+    {sensor::kModbusKeys, Group, kTalvor, {}, IfBad::Fault},
+    {control::kHysteresis, Number, kTalvor, QLatin1StringView("0"), IfBad::Default, 0, kUnbounded},
+    {datalog::kEnabled, Flag, kTalvor, QLatin1StringView("true")},
+    {datalog::kFolder, Text, kTalvor, {}}, // the program's data folder
+    {datalog::kKeepDays, Whole, kTalvor, QLatin1StringView("90"), IfBad::Default, 0, 1000000},
+    {mqtt::kHost, Text, kBoth, {}},
+    {mqtt::kPort, Whole, kBoth, QLatin1StringView("1883"), IfBad::Fault, 1, 65535},
+    {mqtt::kTopic, Text, kBoth, {}, IfBad::Fault}, // orvelo/<host name>
+    {mqtt::kClientId, Text, kBoth, {}},
+    {mqtt::kUsername, Text, kBoth, {}},
+    {mqtt::kPasswordFile, Text, kBoth, {}, IfBad::Fault},
+    {mqtt::kTls, Flag, kBoth, QLatin1StringView("false")},
+    {mqtt::kCaFile, Text, kBoth, {}},
+    {source::kKind, Choice, kMiravel, QLatin1StringView("serial"), IfBad::Default, 0, 0,
+     QLatin1StringView("serial|mqtt")},
+};
+
+// The stored text, trimmed; empty when the key is absent.
+std::optional<QString> storedText(QLatin1StringView key) {
+    const QVariant v = QSettings().value(key);
+    if (!v.isValid())
+        return std::nullopt;
+    // A value with a comma written without quotes reads as a list.
+    return (v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char(','))
+                                                 : v.toString())
+        .trimmed();
+}
+
+QString number(double d) {
+    return QString::number(d, 'g', 12);
+}
+
+// What is wrong with text as a value of key; empty when it is allowed.
+QString problemWith(const KeySpec &key, const QString &text) {
+    switch (key.type) {
+    case Text:
+    case Group:
+        return {};
+    case Flag:
+        return QString(kFlagValues).split(u'|').contains(text, Qt::CaseInsensitive)
+                   ? QString()
+                   : QStringLiteral("no es true ni false");
+    case Choice:
+        return QString(key.choices).split(u'|').contains(text)
+                   ? QString()
+                   : QStringLiteral("no es %1")
+                         .arg(
+                             QString(key.choices).replace(QLatin1Char('|'), QLatin1String(" ni ")));
+    case Number:
+    case Whole: {
+        bool ok = false;
+        const double d = key.type == Whole ? double(text.toLongLong(&ok)) : text.toDouble(&ok);
+        if (!ok || !std::isfinite(d))
+            return key.type == Whole ? QStringLiteral("no es un número entero")
+                                     : QStringLiteral("no es un número");
+        if (d < key.min || d > key.max) {
+            if (key.max == kUnbounded)
+                return QStringLiteral("menor que %1").arg(number(key.min));
+            return QStringLiteral("fuera de %1 a %2").arg(number(key.min), number(key.max));
+        }
+        return {};
+    }
+    }
+    return {};
+}
+
+// The key's value: as stored when allowed, else (absent, or bad with IfBad::Default) the
+// default; nothing when it is bad with IfBad::Fault.
+std::optional<QString> checked(QLatin1StringView name, const QString &madeDefault = {}) {
+    const KeySpec &key = keySpec(name);
+    const QString fallback = key.fallback.isEmpty() ? madeDefault : QString(key.fallback);
+    const std::optional<QString> text = storedText(name);
+    if (!text)
+        return fallback;
+    if (problemWith(key, *text).isEmpty())
+        return text;
+    return key.ifBad == IfBad::Fault ? std::nullopt : std::optional(fallback);
+}
+
+// As stored (trimmed), or the default: for text, and for values that the module using them
+// parses and names when bad.
+QString text(QLatin1StringView name, const QString &madeDefault = {}) {
+    const KeySpec &key = keySpec(name);
+    return storedText(name).value_or(key.fallback.isEmpty() ? madeDefault : QString(key.fallback));
+}
+
+bool flag(QLatin1StringView name) {
+    const QString v = checked(name).value_or(QString());
+    return v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || v == QLatin1String("1");
+}
+
+std::optional<double> decimal(QLatin1StringView name) {
+    const std::optional<QString> v = checked(name);
+    if (!v)
+        return std::nullopt;
+    return v->toDouble();
+}
+
+} // namespace
+
+std::span<const KeySpec> keyTable() {
+    return kKeys;
+}
+
+const KeySpec &keySpec(QLatin1StringView name) {
+    for (const KeySpec &key : kKeys)
+        if (key.name == name)
+            return key;
+    qFatal("settings: the key %s is not in the table", name.data());
+}
+
+QString badValue(const KeySpec &key) {
+    const std::optional<QString> text = storedText(key.name);
+    if (!text)
+        return {};
+    const QString problem = problemWith(key, *text);
+    if (problem.isEmpty())
+        return {};
+    return QStringLiteral("%1 = «%2»: %3").arg(key.name, *text, problem);
+}
+
+QStringList badValues(QLatin1StringView program) {
+    QStringList out;
+    for (const KeySpec &key : kKeys) {
+        if (key.ifBad != IfBad::Default || !key.programs.contains(program))
+            continue;
+        if (const QString bad = badValue(key); !bad.isEmpty())
+            out.append(QStringLiteral("%1; se usa %2").arg(bad, QString(key.fallback)));
+    }
+    return out;
+}
 
 // --- program identity -------------------------------------------------------------------
 
@@ -83,7 +246,7 @@ void remove(QAnyStringView key) {
 // --- serial ---------------------------------------------------------------------------------
 
 QString serial::device() {
-    return QSettings().value(kDevice, QStringLiteral("/dev/ttyS0")).toString();
+    return text(kDevice);
 }
 
 // --- io: the I/O card ------------------------------------------------------------------------
@@ -146,7 +309,7 @@ QString io::device() {
 }
 
 QString io::base() {
-    return ioValue(kBase, QStringLiteral("0x104")).toString();
+    return ioValue(kBase, QString(keySpec(kBase).fallback)).toString();
 }
 
 void io::useSystemFileOnly(bool only) {
@@ -162,7 +325,7 @@ QString io::sourceFile() {
 }
 
 bool io::heartbeat() {
-    return QSettings().value(kHeartbeat, false).toBool();
+    return flag(kHeartbeat);
 }
 
 // --- report: the shift report ---------------------------------------------------------------
@@ -170,7 +333,7 @@ bool io::heartbeat() {
 QString report::path() {
     const QString fallback =
         QDir::homePath() + QStringLiteral("/VORN/ESCUELA/Progra2/Avbp/cap23/Reporte.txt");
-    return QSettings().value(kPath, fallback).toString();
+    return text(kPath, fallback);
 }
 
 // --- accounts: user name -> Argon2id hash ------------------------------------------------------
@@ -328,40 +491,28 @@ void accounts::useSystemFolder(const QString &folder) {
 
 // --- sensor: the temperature source -----------------------------------------------------------
 
-namespace {
-// A stored number, the fallback when the key is absent, empty when it is not a number.
-std::optional<double> number(QAnyStringView key, double fallback) {
-    const QVariant v = QSettings().value(key);
-    if (!v.isValid())
-        return fallback;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok && std::isfinite(d) ? std::optional(d) : std::nullopt;
-}
-} // namespace
-
 QString sensor::source() {
-    return QSettings().value(kSource).toString().trimmed();
+    return text(kSource);
 }
 
 std::optional<double> sensor::staleSeconds() {
-    const std::optional<double> s = number(kStaleSeconds, 5.0);
-    return s && *s >= kStaleMin && *s <= kStaleMax ? s : std::nullopt;
+    return decimal(kStaleSeconds);
 }
 
 QString sensor::sysfsRoot() {
-    return QSettings().value(kSysfsRoot, QStringLiteral("/")).toString();
+    return text(kSysfsRoot);
 }
 
 std::optional<double> sensor::adcMin() {
-    return number(kAdcMin, 0.0);
+    return decimal(kAdcMin);
 }
 
 std::optional<double> sensor::adcMax() {
-    return number(kAdcMax, 100.0);
+    return decimal(kAdcMax);
 }
 
 QHash<QString, QString> sensor::modbus() {
+    keySpec(kModbusKeys);
     QSettings settings;
     settings.beginGroup(kModbusGroup);
     QHash<QString, QString> out;
@@ -373,8 +524,7 @@ QHash<QString, QString> sensor::modbus() {
 // --- control: the control cycle ----------------------------------------------------------------
 
 double control::hysteresis() {
-    const double h = number(kHysteresis, 0.0).value_or(0.0);
-    return h > 0 ? h : 0.0;
+    return *decimal(kHysteresis);
 }
 
 bool control::service() {
@@ -394,7 +544,7 @@ QString service::stateFile() {
 // --- log: the daily data log ------------------------------------------------------------------
 
 bool datalog::enabled() {
-    return QSettings().value(kEnabled, true).toBool();
+    return flag(kEnabled);
 }
 
 QString datalog::defaultFolder() {
@@ -402,7 +552,7 @@ QString datalog::defaultFolder() {
 }
 
 QString datalog::folder() {
-    return QSettings().value(kFolder, defaultFolder()).toString();
+    return text(kFolder, defaultFolder());
 }
 
 QString datalog::controllerFolder() {
@@ -414,26 +564,24 @@ QString datalog::controllerFolder() {
 }
 
 int datalog::keepDays() {
-    bool ok = false;
-    const int days = QSettings().value(kKeepDays, 90).toString().trimmed().toInt(&ok);
-    return ok && days >= 0 ? days : 90;
+    return static_cast<int>(*decimal(kKeepDays));
 }
 
 // --- mqtt: the broker (talvor publishes, miravel follows) --------------------------------------
 
 QString mqtt::host() {
-    return QSettings().value(kHost).toString().trimmed();
+    return text(kHost);
 }
 
 QString mqtt::port() {
-    return QSettings().value(kPort, QStringLiteral("1883")).toString().trimmed();
+    return text(kPort);
 }
 
 QString mqtt::topic() {
     const QString host = QSysInfo::machineHostName();
     const QString fallback =
         QStringLiteral("orvelo/") + (host.isEmpty() ? QStringLiteral("talvor") : host);
-    return QSettings().value(kTopic, fallback).toString();
+    return text(kTopic, fallback);
 }
 
 QString mqtt::plantRoot() {
@@ -441,23 +589,23 @@ QString mqtt::plantRoot() {
 }
 
 QString mqtt::clientId() {
-    return QSettings().value(kClientId).toString();
+    return text(kClientId);
 }
 
 QString mqtt::username() {
-    return QSettings().value(kUsername).toString();
+    return text(kUsername);
 }
 
 QString mqtt::passwordFile() {
-    return QSettings().value(kPasswordFile).toString();
+    return text(kPasswordFile);
 }
 
 bool mqtt::tls() {
-    return QSettings().value(kTls, false).toBool();
+    return flag(kTls);
 }
 
 QString mqtt::caFile() {
-    return QSettings().value(kCaFile).toString();
+    return text(kCaFile);
 }
 
 bool mqtt::discovery() {
@@ -471,7 +619,7 @@ QString mqtt::discoveryPrefix() {
 // --- source: where miravel's values come from -------------------------------------------------
 
 QString source::kind() {
-    return QSettings().value(kKind, QString(kSerial)).toString().trimmed();
+    return text(kKind);
 }
 
 } // namespace orvelo::settings

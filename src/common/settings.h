@@ -3,16 +3,18 @@
 // The programs' settings: the only code that touches QSettings. Library modules read none;
 // the shell and the main()s read them here and hand devices, paths and options in.
 //
-// One section per settings group, in the same order in settings.cpp. A new setting is a key
-// constant and a typed reader (with its default) in its group's section; a new group is a new
-// namespace. Tests set values with write() and remove().
+// Every key is declared once, in the table at the end of settings.cpp (see KeySpec). One section
+// per settings group, in the same order in settings.cpp. Tests set values with write() and
+// remove().
 
 #include <QAnyStringView>
 #include <QHash>
 #include <QLatin1StringView>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
+#include <span>
 
 namespace orvelo::settings {
 
@@ -46,6 +48,46 @@ QString unreadable();
 // Sets or removes one key in the user's file and writes it out (tests, set-up tools).
 void write(QAnyStringView key, const QVariant &value);
 void remove(QAnyStringView key);
+
+// --- the table of keys ------------------------------------------------------------------------
+
+// Every key the programs read is declared once, in keyTable() (settings.cpp): name, type,
+// default, allowed values and what a value that is not allowed does. The readers below take
+// their defaults and checks from it; test_settings checks it against the key constants in this
+// header and against the README's settings table. A new key is a constant here, a row there and
+// a reader; a new group is also a new namespace.
+enum class KeyType {
+    Text,   // as written (a path, a host, a name ...)
+    Flag,   // true or false (also 1 or 0)
+    Number, // a decimal number within [min, max]
+    Whole,  // a whole number within [min, max]
+    Choice, // one of choices
+    Group,  // a group of keys ("group/*") or one key per name ("group/<name>"), read as a whole
+};
+// What a stored value that is not allowed does.
+enum class IfBad {
+    Fault,   // the reader gives no value: the caller reports a fault that names the key
+    Default, // the reader gives the default; badValues() names the key for a status line
+};
+struct KeySpec {
+    QLatin1StringView name;
+    KeyType type;
+    QLatin1StringView programs; // the programs that read it
+    QLatin1StringView fallback; // the default as it would be written; empty: none, or one made
+                                // at run time (the reader's comment says which)
+    IfBad ifBad = IfBad::Default;
+    double min = 0; // Number, Whole
+    double max = 0;
+    QLatin1StringView choices = {}; // Choice: the allowed values, '|' between them
+};
+std::span<const KeySpec> keyTable();
+// The key's row; a key that has none is a programming error (qFatal).
+const KeySpec &keySpec(QLatin1StringView name);
+// What is wrong with the key's stored value: empty when it is absent or allowed.
+QString badValue(const KeySpec &key);
+// One line for each key of this program whose stored value is not allowed and gives way to the
+// default, naming the key, the value and the default used.
+QStringList badValues(QLatin1StringView program);
 
 // --- serial ---------------------------------------------------------------------------------
 
@@ -95,6 +137,7 @@ QString path();
 // account, as does a user's file that cannot be read.
 namespace accounts {
 inline constexpr QLatin1StringView kGroup{"accounts"};
+inline constexpr QLatin1StringView kUserKeys{"accounts/<user>"}; // one key per user
 inline constexpr QLatin1StringView kSystemGroup{"orvelo"};
 
 struct Stored {
@@ -129,6 +172,7 @@ inline constexpr QLatin1StringView kSysfsRoot{"sensor/sysfs_root"};
 inline constexpr QLatin1StringView kAdcMin{"sensor/adc_min"};
 inline constexpr QLatin1StringView kAdcMax{"sensor/adc_max"};
 inline constexpr QLatin1StringView kModbusGroup{"sensor/modbus"};
+inline constexpr QLatin1StringView kModbusKeys{"sensor/modbus/*"};
 // Where the temperature comes from; default empty, the simulated draw.
 QString source();
 // How old a reading may be before the outputs go to 0; default 5 s. Empty when the stored

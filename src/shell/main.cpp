@@ -55,6 +55,10 @@ int main(int argc, char *argv[]) {
                                   "hasta que se corrija el permiso y se reinicie el programa.")
                        .arg(problem));
     }
+    if (const QStringList bad = settings::badValues(settings::kController); !bad.isEmpty())
+        showNotice(nullptr, QMessageBox::Warning, QStringLiteral("badSettingsBox"),
+                   QStringLiteral("Ajustes de %1 que no son válidos:\n%2")
+                       .arg(settings::fileName(), bad.join(QLatin1Char('\n'))));
     installControllerSignalHandling();
     Windows::instance().showLogin();
     return QApplication::exec();

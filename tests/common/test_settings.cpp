@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -137,6 +139,87 @@ private slots:
         QCOMPARE(read(), stored);
         settings::remove(key);
         QCOMPARE(read(), fallback);
+    }
+
+    // Every key is declared once: the key constants of settings.h, the table and the README's
+    // settings table name the same keys.
+    void everyKeyDeclaredOnce() {
+        QSet<QString> table;
+        for (const settings::KeySpec &key : settings::keyTable()) {
+            QVERIFY2(!table.contains(key.name), qPrintable(QString(key.name)));
+            table.insert(key.name);
+        }
+        const auto read = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        // Key constants: kName{"group/key"}, not a group's own name (kSomethingGroup).
+        QSet<QString> constants;
+        static const QRegularExpression constant(
+            QStringLiteral("QLatin1StringView\\s+k(?!\\w*Group\\b)\\w+\\{\"([a-z_]+/[^\"]+)\"\\}"));
+        for (const auto &m :
+             constant.globalMatch(read(QStringLiteral(ORVELO_SOURCE_DIR "/src/common/settings.h"))))
+            constants.insert(m.captured(1));
+        // README rows: | `key`, `key` | program | meaning | default |
+        QSet<QString> readme;
+        bool inTable = false;
+        for (const QString &line :
+             read(QStringLiteral(ORVELO_SOURCE_DIR "/README.md")).split(u'\n')) {
+            if (line.startsWith(QLatin1String("| key | program |")))
+                inTable = true;
+            else if (inTable && !line.startsWith(u'|'))
+                break;
+            else if (inTable) {
+                static const QRegularExpression name(QStringLiteral("`([^`]+)`"));
+                for (const auto &m : name.globalMatch(line.section(u'|', 1, 1)))
+                    readme.insert(m.captured(1));
+            }
+        }
+        QVERIFY(!readme.isEmpty());
+        QCOMPARE(constants - table, QSet<QString>());
+        QCOMPARE(table - constants, QSet<QString>());
+        QCOMPARE(readme - table, QSet<QString>());
+        QCOMPARE(table - readme, QSet<QString>());
+    }
+
+    // A stored value the table does not allow: the default, named by badValues() for the status
+    // line, or (IfBad::Fault) no value at all.
+    void badValues_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("named"); // in badValues(), empty: not named there
+        QTest::newRow("flag neither true nor false")
+            << QString(settings::datalog::kEnabled) << "si"
+            << "log/enabled = «si»: no es true ni false; se usa true";
+        QTest::newRow("hysteresis below its range")
+            << QString(settings::control::kHysteresis) << "-2"
+            << "control/hysteresis = «-2»: menor que 0; se usa 0";
+        QTest::newRow("days not a whole number")
+            << QString(settings::datalog::kKeepDays) << "7.5"
+            << "log/keep_days = «7.5»: no es un número entero; se usa 90";
+        QTest::newRow("a fault, not a default: converter scale")
+            << QString(settings::sensor::kAdcMax) << "cien"
+            << "";
+        QTest::newRow("an allowed value") << QString(settings::control::kHysteresis) << "1.5"
+                                          << "";
+    }
+    void badValues() {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(QString, named);
+        settings::write(key, stored);
+        const QStringList bad = settings::badValues(settings::kController)
+                                    .filter(QRegularExpression(u'^' + key + u' '));
+        settings::remove(key);
+        QCOMPARE(bad, named.isEmpty() ? QStringList() : QStringList{named});
+    }
+
+    void faultKeysGiveNoValue() {
+        settings::write(settings::sensor::kAdcMin, QStringLiteral("cero"));
+        QCOMPARE(settings::sensor::adcMin(), std::nullopt);
+        QVERIFY(!settings::badValue(settings::keySpec(settings::sensor::kAdcMin)).isEmpty());
+        settings::remove(settings::sensor::kAdcMin);
+        QCOMPARE(settings::sensor::adcMin(), std::optional(0.0));
     }
 
     void programFileIsIni() {
