@@ -51,6 +51,11 @@ const KeySpec kKeys[] = {
      kUnbounded},
     {sensor::kModbusKeys, Group, kTalvor, {}, IfBad::Fault},
     {control::kHysteresis, Number, kTalvor, QLatin1StringView("0"), IfBad::Default, 0, kUnbounded},
+    {control::kService, Flag, kTalvor, QLatin1StringView("false")},
+    {service::kSocket, Text, QLatin1StringView("talvord, talvor, talvorctl"),
+     QLatin1StringView("/run/orvelo/talvord.sock")},
+    {service::kStateFile, Text, QLatin1StringView("talvord"),
+     QLatin1StringView("/var/lib/orvelo/setpoints")},
     {datalog::kEnabled, Flag, kTalvor, QLatin1StringView("true")},
     {datalog::kFolder, Text, kTalvor, {}}, // the program's data folder
     {datalog::kKeepDays, Whole, kTalvor, QLatin1StringView("90"), IfBad::Default, 0, 1000000},
@@ -528,17 +533,17 @@ double control::hysteresis() {
 }
 
 bool control::service() {
-    return QSettings().value(kService, false).toBool();
+    return flag(kService);
 }
 
 // --- service: talvord's socket and stored set points -------------------------------------------
 
 QString service::socket() {
-    return QSettings().value(kSocket, QStringLiteral("/run/orvelo/talvord.sock")).toString();
+    return text(kSocket);
 }
 
 QString service::stateFile() {
-    return QSettings().value(kStateFile, QStringLiteral("/var/lib/orvelo/setpoints")).toString();
+    return text(kStateFile);
 }
 
 // --- log: the daily data log ------------------------------------------------------------------
