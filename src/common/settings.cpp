@@ -42,8 +42,8 @@ const KeySpec kKeys[] = {
     {report::kPath, Text, kTalvor, {}}, // under the home folder
     {accounts::kUserKeys, Group, kTalvor, {}},
     {sensor::kSource, Text, kTalvor, {}, IfBad::Fault}, // empty: the simulated draw
-    {sensor::kStaleSeconds, Number, kTalvor, QLatin1StringView("5"), IfBad::Fault, sensor::kStaleMin,
-     sensor::kStaleMax},
+    {sensor::kStaleSeconds, Number, kTalvor, QLatin1StringView("5"), IfBad::Fault,
+     sensor::kStaleMin, sensor::kStaleMax},
     {sensor::kSysfsRoot, Text, kTalvor, QLatin1StringView("/")},
     {sensor::kAdcMin, Number, kTalvor, QLatin1StringView("0"), IfBad::Fault, -kUnbounded,
      kUnbounded},
@@ -67,8 +67,10 @@ const KeySpec kKeys[] = {
     {mqtt::kPasswordFile, Text, kBoth, {}, IfBad::Fault},
     {mqtt::kTls, Flag, kBoth, QLatin1StringView("false")},
     {mqtt::kCaFile, Text, kBoth, {}},
-    {source::kKind, Choice, kMiravel, QLatin1StringView("serial"), IfBad::Default, 0, 0,
-     QLatin1StringView("serial|mqtt")},
+    {mqtt::kDiscovery, Flag, kTalvor, QLatin1StringView("false")},
+    {mqtt::kDiscoveryPrefix, Text, kTalvor, QLatin1StringView("homeassistant")},
+    {source::kKind, Choice, kMiravel, QLatin1StringView("serial"), IfBad::Fault, 0, 0,
+     QLatin1StringView("serial|mqtt|plant")},
 };
 
 // The stored text, trimmed; empty when the key is absent.
@@ -590,7 +592,7 @@ QString mqtt::topic() {
 }
 
 QString mqtt::plantRoot() {
-    return QSettings().value(kTopic, QStringLiteral("orvelo")).toString();
+    return text(kTopic, QStringLiteral("orvelo"));
 }
 
 QString mqtt::clientId() {
@@ -614,11 +616,11 @@ QString mqtt::caFile() {
 }
 
 bool mqtt::discovery() {
-    return QSettings().value(kDiscovery, false).toBool();
+    return flag(kDiscovery);
 }
 
 QString mqtt::discoveryPrefix() {
-    return QSettings().value(kDiscoveryPrefix, QStringLiteral("homeassistant")).toString();
+    return text(kDiscoveryPrefix);
 }
 
 // --- source: where miravel's values come from -------------------------------------------------

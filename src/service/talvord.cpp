@@ -73,6 +73,8 @@ int main(int argc, char *argv[]) {
     if (!QFileInfo(*config).isReadable())
         journal(Level::Warning,
                 QStringLiteral("no se puede leer %1: valores por omisión").arg(*config));
+    for (const QString &bad : settings::badValues(settings::kController))
+        journal(Level::Warning, QStringLiteral("%1: %2").arg(*config, bad));
     PortDriver &port = PortDriver::instance();
     port.setBackend(std::move(card.backend));
     if (!card.notice.isEmpty())
