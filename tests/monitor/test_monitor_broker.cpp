@@ -3,6 +3,7 @@
 // broker set, the real programs do without the MQTT library.
 #include "cyclerecords.h"
 #include "frmtemperatura.h"
+#include "localbroker.h"
 #include "logline.h"
 #include "mosquittobroker.h"
 #include "seriallink.h"
@@ -32,13 +33,6 @@ namespace {
 const QString kNine(9, QLatin1Char(' '));
 const QString kPrefix = QStringLiteral("planta/recinto3");
 const int kWait = 20000;
-
-BrokerOptions local(const MosquittoBroker &broker) {
-    BrokerOptions o;
-    o.host = QStringLiteral("127.0.0.1");
-    o.port = broker.port();
-    return o;
-}
 
 // The MQTT client library and the OpenSSL it brings, as a process has them mapped.
 QStringList mqttLibraries(qint64 pid) {

@@ -1,4 +1,5 @@
 #include "cyclerecords.h"
+#include "localbroker.h"
 #include "mosquittobroker.h"
 #include "telemetryfollower.h"
 #include "telemetryjson.h"
@@ -21,13 +22,6 @@ namespace {
 
 const QString kPrefix = QStringLiteral("orvelo/recinto1");
 const int kWait = 20000; // the broker may be slow to come back on a loaded machine
-
-BrokerOptions local(const MosquittoBroker &broker) {
-    BrokerOptions o;
-    o.host = QStringLiteral("127.0.0.1");
-    o.port = broker.port();
-    return o;
-}
 
 bool waitConnected(BrokerConnection *c) {
     return QTest::qWaitFor([c] { return c->isConnected(); }, kWait);
@@ -206,9 +200,11 @@ void tst_Broker::followerSeesValuesAndSkipsBadPayloads() {
     QTRY_COMPARE_WITH_TIMEOUT(follower.controllerOnline(), std::optional(true), kWait);
     QVERIFY(follower.statusText().endsWith(kPrefix + QStringLiteral(": controlador en línea")));
 
-    // Whatever else lands on the topic is dropped, however long.
+    // Whatever else lands on the topic is dropped, however long (a good value padded past
+    // the cap included).
     for (const QByteArray &bad :
          {QByteArray("not json"), QByteArray("{\"value\":1e999,\"quality\":\"good\"}"),
+          QByteArray("{\"value\":29,\"quality\":\"good\"" + QByteArray(2000, ' ') + '}'),
           QByteArray(200000, '{'), QByteArray("\xff\xfe\x00", 3)})
         QVERIFY(broker.publish(kPrefix + "/temperature", bad));
     QVERIFY(broker.publish(kPrefix + "/status", "maybe"));

@@ -2,6 +2,7 @@
 // mosquitto the retained configs, published again when Home Assistant comes online.
 #include "cyclerecords.h"
 #include "discovery.h"
+#include "localbroker.h"
 #include "mosquittobroker.h"
 #include "telemetrypublisher.h"
 
@@ -16,13 +17,6 @@ using namespace orvelo;
 namespace {
 
 const int kWait = 20000;
-
-BrokerOptions local(const MosquittoBroker &broker) {
-    BrokerOptions o;
-    o.host = QStringLiteral("127.0.0.1");
-    o.port = broker.port();
-    return o;
-}
 
 QJsonObject configOf(const QString &retainedLine) {
     return QJsonDocument::fromJson(retainedLine.section(u' ', 1).toUtf8()).object();

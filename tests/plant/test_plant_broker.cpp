@@ -3,6 +3,7 @@
 // of repaints under a flood.
 #include "brokerconnection.h"
 #include "cyclerecords.h"
+#include "localbroker.h"
 #include "mosquittobroker.h"
 #include "plantmodel.h"
 #include "plantwindow.h"
@@ -24,13 +25,6 @@ using namespace orvelo;
 namespace {
 
 const int kWait = 20000;
-
-BrokerOptions local(const MosquittoBroker &broker) {
-    BrokerOptions o;
-    o.host = QStringLiteral("127.0.0.1");
-    o.port = broker.port();
-    return o;
-}
 
 std::unique_ptr<PlantWindow> plantOf(const MosquittoBroker &broker) {
     return std::make_unique<PlantWindow>(PlantWindow::makeConnection(local(broker), "planta"),
