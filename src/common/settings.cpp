@@ -69,6 +69,7 @@ const KeySpec kKeys[] = {
     {mqtt::kCaFile, Text, kBoth, {}},
     {mqtt::kDiscovery, Flag, kTalvor, QLatin1StringView("false")},
     {mqtt::kDiscoveryPrefix, Text, kTalvor, QLatin1StringView("homeassistant")},
+    {mqtt::kAcceptSetPoints, Flag, kTalvor, QLatin1StringView("false")},
     {source::kKind, Choice, kMiravel, QLatin1StringView("serial"), IfBad::Fault, 0, 0,
      QLatin1StringView("serial|mqtt|plant")},
 };
@@ -621,6 +622,10 @@ bool mqtt::discovery() {
 
 QString mqtt::discoveryPrefix() {
     return text(kDiscoveryPrefix);
+}
+
+bool mqtt::acceptSetPoints() {
+    return flag(kAcceptSetPoints);
 }
 
 // --- source: where miravel's values come from -------------------------------------------------

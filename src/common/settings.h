@@ -246,6 +246,7 @@ inline constexpr QLatin1StringView kTls{"mqtt/tls"};
 inline constexpr QLatin1StringView kCaFile{"mqtt/cafile"};
 inline constexpr QLatin1StringView kDiscovery{"mqtt/discovery"};
 inline constexpr QLatin1StringView kDiscoveryPrefix{"mqtt/discovery_prefix"};
+inline constexpr QLatin1StringView kAcceptSetPoints{"mqtt/accept_set_points"};
 // Empty (the default): no broker.
 QString host();
 // As written, default "1883"; the caller checks it and names a bad value.
@@ -265,6 +266,8 @@ QString caFile();
 bool discovery();
 // Default "homeassistant".
 QString discoveryPrefix();
+// The controller takes set points from <prefix>/set_points/set; default false.
+bool acceptSetPoints();
 } // namespace mqtt
 
 // --- source: where miravel's values come from -------------------------------------------------

@@ -329,6 +329,8 @@ void frmPrimero::connectDevices() {
     connect(lblMin, &CaptionLabel::Change, this, &frmPrimero::lblMin_Change);
     connect(cmdSatus, &QPushButton::clicked, this, &frmPrimero::cmdSatus_Click);
     connect(Timer1, &QTimer::timeout, this, &frmPrimero::Timer1_Timer);
+    // A band taken elsewhere (the broker) moves the bars; a bar's own move finds them there.
+    connect(loop, &ControlLoop::setPointsChanged, this, &frmPrimero::showSetPoints);
 
     PortDriver &port = PortDriver::instance();
     connect(&port, &PortDriver::statusChanged, lblStatus, &StatusLine::setStatus);
@@ -399,6 +401,12 @@ void frmPrimero::hscMin_Change() {
     }
     systemBeep();
     hscMin->setValue(move.position);
+}
+
+void frmPrimero::showSetPoints() {
+    // The loop already holds both, so each bar's own rule takes its move as it is.
+    hscMax->setValue(loop->positions().max);
+    hscMin->setValue(loop->positions().min);
 }
 
 void frmPrimero::lblMax_Change() {

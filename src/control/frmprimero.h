@@ -122,6 +122,7 @@ private:
     void Form_Load();
     void hscMax_Change();
     void hscMin_Change();
+    void showSetPoints(); // the bars where the loop's set points are
     void lblMax_Change();
     void lblMin_Change();
     void cmdSatus_Click();

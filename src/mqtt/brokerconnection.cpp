@@ -56,6 +56,7 @@ struct BrokerConnection::Shared {
     struct Message {
         QByteArray topic;
         QByteArray payload;
+        bool retained = false;
     };
 
     BrokerOptions options;
@@ -133,7 +134,7 @@ void BrokerConnection::Shared::onConnect(mosquitto *mosq, void *obj, int rc) {
 void BrokerConnection::Shared::onMessage(mosquitto *, void *obj, const mosquitto_message *message) {
     auto *s = static_cast<Shared *>(obj);
     // The broker was asked for nothing larger; one that sends it anyway is not followed.
-    if (message->payloadlen < 0 || message->payloadlen > kMaxPayload ||
+    if (message->payloadlen < 0 || message->payloadlen > kMaxPacketBytes ||
         std::strlen(message->topic) > size_t(kMaxPacketBytes))
         return;
     // The broker sends only what was subscribed; anything else is not looked at.
@@ -149,8 +150,11 @@ void BrokerConnection::Shared::onMessage(mosquitto *, void *obj, const mosquitto
     };
     if (!subscribed())
         return;
+    // Past kMaxPayload only one byte more is kept: enough for a reader to tell (and answer)
+    // that it was too long, and every parser refuses it.
+    const int kept = std::min(message->payloadlen, int(kMaxPayload) + 1);
     Message m{QByteArray(message->topic),
-              QByteArray(static_cast<const char *>(message->payload), message->payloadlen)};
+              QByteArray(static_cast<const char *>(message->payload), kept), message->retain};
     std::lock_guard lock(s->mutex);
     if (qsizetype(s->queue.size()) >= qMax(1, s->options.maxQueuedMessages)) {
         s->queue.pop_front();
@@ -374,7 +378,7 @@ void BrokerConnection::takeMessages() {
     // A receiver may delete this object from its slot.
     const QPointer<BrokerConnection> alive(this);
     for (const Shared::Message &m : messages) {
-        emit messageReceived(m.topic, m.payload);
+        emit messageReceived(m.topic, m.payload, m.retained);
         if (!alive)
             return;
     }

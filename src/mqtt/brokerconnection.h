@@ -73,8 +73,10 @@ public:
 signals:
     void connected();
     void disconnected();
-    // One per message, in arrival order; payloads of more than kMaxPayload bytes are dropped.
-    void messageReceived(const QByteArray &topic, const QByteArray &payload);
+    // One per message, in arrival order; `retained`: a retained message the broker passed on
+    // at subscribing, not one published now. A payload of more than kMaxPayload bytes comes
+    // cut to kMaxPayload + 1.
+    void messageReceived(const QByteArray &topic, const QByteArray &payload, bool retained);
     void statusChanged(const QString &text);
     // The first failure of a run of failures, as a text for the operator.
     void failed(const QString &message);

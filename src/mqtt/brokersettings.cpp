@@ -43,6 +43,7 @@ BrokerSetup brokerSetupFromSettings() {
         }
     }
 
+    setup.acceptSetPoints = s::acceptSetPoints();
     setup.options.clientId = s::clientId();
     setup.options.username = s::username();
     if (const QString file = s::passwordFile(); !file.isEmpty()) {

@@ -13,6 +13,8 @@ struct BrokerSetup {
     QString prefix;
     // Home Assistant discovery (the controller): the discovery prefix, empty when off.
     QString discoveryPrefix;
+    // The controller takes set points from the broker.
+    bool acceptSetPoints = false;
     // Non-empty: a setting cannot be used (it names the setting, its value and the file);
     // the broker is then left alone until the settings are corrected and the program restarts.
     QString problem;

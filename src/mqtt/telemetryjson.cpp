@@ -2,6 +2,7 @@
 
 #include "decimaltext.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
@@ -23,6 +24,12 @@ std::optional<QJsonObject> jsonObject(QByteArrayView payload) {
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     return doc.object();
+}
+
+// A JSON string, quotes and escapes included.
+QByteArray jsonString(const QString &text) {
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
 }
 
 } // namespace
@@ -109,6 +116,52 @@ std::optional<bool> parseOnline(QByteArrayView payload) {
     if (payload == "offline")
         return false;
     return std::nullopt;
+}
+
+std::optional<BandRequest> parseSetPointsJson(QByteArrayView payload, QString *refusal) {
+    if (payload.size() > kMaxPayload) {
+        *refusal = QStringLiteral("el mensaje pasa de %1 bytes").arg(kMaxPayload);
+        return std::nullopt;
+    }
+    const auto object = jsonObject(payload);
+    if (!object) {
+        *refusal = QStringLiteral("el mensaje no es un objeto JSON");
+        return std::nullopt;
+    }
+    const QLatin1String minKey("min_c"), maxKey("max_c");
+    // A misspelt key would otherwise go unnoticed as a missing one.
+    for (const QString &key : object->keys())
+        if (key != minKey && key != maxKey) {
+            *refusal = QStringLiteral("campo desconocido «%1»: solo min_c y max_c").arg(key);
+            return std::nullopt;
+        }
+    const auto number = [&](QLatin1String key) -> std::optional<double> {
+        const QJsonValue v = object->value(key);
+        if (v.isUndefined())
+            *refusal = QStringLiteral("falta %1").arg(key);
+        else if (!v.isDouble())
+            *refusal = QStringLiteral("%1 no es un número").arg(key);
+        else
+            return v.toDouble();
+        return std::nullopt;
+    };
+    const auto minC = number(minKey);
+    if (!minC)
+        return std::nullopt;
+    const auto maxC = number(maxKey);
+    if (!maxC)
+        return std::nullopt;
+    return BandRequest{*minC, *maxC};
+}
+
+QByteArray setPointsResultJson(const QString &refusal, std::optional<BandInForce> band) {
+    QByteArray json = refusal.isEmpty()
+                          ? "{\"result\":\"accepted\""
+                          : "{\"result\":\"refused\",\"reason\":" + jsonString(refusal);
+    if (band)
+        json += ",\"min_c\":" + QByteArray::number(band->minC) +
+                ",\"max_c\":" + QByteArray::number(band->maxC);
+    return json + '}';
 }
 
 } // namespace orvelo

@@ -26,10 +26,45 @@ void TelemetryPublisher::setDiscovery(const QString &discoveryPrefix) {
     m_connection->addSubscription(status);
     // Home Assistant restarted: it may have forgotten the configs (no persistence in its broker).
     connect(m_connection, &BrokerConnection::messageReceived, this,
-            [this, status](const QByteArray &topic, const QByteArray &payload) {
+            [this, status](const QByteArray &topic, const QByteArray &payload, bool) {
                 if (topic == status && payload == "online")
                     publishDiscovery();
             });
+}
+
+void TelemetryPublisher::acceptSetPoints(ApplyBand apply, BandNow bandNow) {
+    m_applyBand = std::move(apply);
+    m_bandNow = std::move(bandNow);
+    const QByteArray request = topic("set_points/set");
+    m_connection->addSubscription(request);
+    connect(m_connection, &BrokerConnection::messageReceived, this,
+            [this, request](const QByteArray &topic, const QByteArray &payload, bool retained) {
+                if (topic == request)
+                    setPointsRequested(payload, retained);
+            });
+}
+
+void TelemetryPublisher::setPointsRequested(const QByteArray &payload, bool retained) {
+    QString refusal;
+    if (retained) {
+        // Passed on at subscribing: taken, it would come back at every reconnection over
+        // whatever has been set since. (Published while connected, it comes as a live one.)
+        refusal = QStringLiteral("petición retenida en el broker: no se aplica de nuevo al "
+                                 "reconectar");
+    } else if (const auto request = parseSetPointsJson(payload, &refusal)) {
+        refusal = m_applyBand(request->minC, request->maxC);
+    }
+    const std::optional<BandInForce> band = m_bandNow();
+    // The retained state shows the band before the answer says it was taken.
+    if (refusal.isEmpty() && band && m_lastRecord) {
+        m_lastRecord->minSetPoint = band->minC;
+        m_lastRecord->maxSetPoint = band->maxC;
+        if (QByteArray state = stateJson(*m_lastRecord); state != m_state) {
+            m_state = std::move(state);
+            m_connection->publish(topic("state"), m_state, 0, true);
+        }
+    }
+    m_connection->publish(topic("set_points/result"), setPointsResultJson(refusal, band), 1, false);
 }
 
 void TelemetryPublisher::start() {
@@ -44,6 +79,7 @@ QString TelemetryPublisher::statusText() const {
 }
 
 void TelemetryPublisher::publishCycle(const CycleRecord &record) {
+    m_lastRecord = record;
     m_temperature = temperatureJson(record);
     m_connection->publish(topic("temperature"), m_temperature, 0, true);
 

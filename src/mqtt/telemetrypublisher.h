@@ -3,7 +3,10 @@
 #include "brokerconnection.h"
 #include "cyclerecord.h"
 
+#include "telemetryjson.h"
+
 #include <QObject>
+#include <functional>
 #include <optional>
 
 namespace orvelo {
@@ -15,6 +18,8 @@ namespace orvelo {
 //   alarm        QoS 1 events when the sensor-fault state begins and ends
 // With discovery, also Home Assistant's retained configs for those topics (discovery.h), at
 // each connection and whenever Home Assistant announces itself "online".
+// Taking set points, it follows set_points/set and answers each request on set_points/result
+// (QoS 1, not retained); a band taken shows at once in the retained state.
 // While the broker is away nothing is sent or kept; on return the retained topics are sent
 // again with the latest values.
 class TelemetryPublisher : public QObject {
@@ -27,6 +32,14 @@ public:
 
     // Before start(): publish Home Assistant's discovery configs under `discoveryPrefix`.
     void setDiscovery(const QString &discoveryPrefix);
+
+    // Takes a band asked for, or says why not (empty: taken).
+    using ApplyBand = std::function<QString(double minC, double maxC)>;
+    // The band in force; none when no control loop runs.
+    using BandNow = std::function<std::optional<BandInForce>()>;
+    // Before start(): follow set_points/set and hand each well-formed request to `apply`.
+    void acceptSetPoints(ApplyBand apply, BandNow bandNow);
+
     void start();
     void publishCycle(const CycleRecord &record);
 
@@ -40,6 +53,7 @@ signals:
 
 private:
     void republish();
+    void setPointsRequested(const QByteArray &payload, bool retained);
     void publishDiscovery();
     QByteArray topic(const char *name) const { return m_prefix + '/' + name; }
 
@@ -47,8 +61,11 @@ private:
     QByteArray m_prefix;
     QByteArray m_temperature;
     QByteArray m_state;
+    std::optional<CycleRecord> m_lastRecord; // for the state after a band taken between cycles
     std::optional<bool> m_lastGood;
     QString m_discoveryPrefix; // empty: no discovery
+    ApplyBand m_applyBand;     // empty: set points are not taken
+    BandNow m_bandNow;
 };
 
 } // namespace orvelo

@@ -129,6 +129,13 @@ int main(int argc, char *argv[]) {
         publisher = std::make_unique<TelemetryPublisher>(broker.options, broker.prefix);
         if (!broker.discoveryPrefix.isEmpty())
             publisher->setDiscovery(broker.discoveryPrefix);
+        // Taken as from talvorctl: the same rules, and stored by setPointsChanged above.
+        if (broker.acceptSetPoints)
+            publisher->acceptSetPoints(
+                [&loop](double min, double max) { return loop.applyBand(min, max); },
+                [&loop] {
+                    return std::optional(BandInForce{loop.minSetPoint(), loop.maxSetPoint()});
+                });
         journalFailures(publisher.get());
         QObject::connect(&loop, &ControlLoop::cycleDone, publisher.get(),
                          &TelemetryPublisher::publishCycle);

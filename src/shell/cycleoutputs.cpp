@@ -57,6 +57,21 @@ void CycleOutputs::start() {
         m_publisher = std::make_unique<TelemetryPublisher>(broker.options, broker.prefix);
         if (!broker.discoveryPrefix.isEmpty())
             m_publisher->setDiscovery(broker.discoveryPrefix);
+        // The band goes to the control window's loop, as its scroll bars would move it; with
+        // the window closed no control runs and there is nothing to set.
+        if (broker.acceptSetPoints)
+            m_publisher->acceptSetPoints(
+                [this](double min, double max) {
+                    return m_window ? m_window->loop->applyBand(min, max)
+                                    : QStringLiteral("la ventana de control está cerrada: no "
+                                                     "hay control en marcha");
+                },
+                [this]() -> std::optional<BandInForce> {
+                    if (!m_window)
+                        return std::nullopt;
+                    return BandInForce{m_window->loop->minSetPoint(),
+                                       m_window->loop->maxSetPoint()};
+                });
         connect(m_publisher.get(), &TelemetryPublisher::failed, this,
                 [this](const QString &message) {
                     notify(QStringLiteral("brokerFailureBox"), message);
@@ -77,6 +92,7 @@ QString CycleOutputs::brokerStatus() const {
 
 void CycleOutputs::attach(frmPrimero *window) {
     start(); // whatever path opened the window, its cycles are logged and published
+    m_window = window;
     StatusLine *logLine = window->addStatusLine(QStringLiteral("lblLog"));
     logLine->setStatus(logStatus());
     if (m_log) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -14,7 +15,7 @@ class frmPrimero;
 // are made from the settings at the login and live to the end of the run, across closings
 // and reopenings of the control window; each control window feeds them its cycles and shows
 // their states in status lines of its own. Their failures come up as notices, once per run
-// of failures.
+// of failures. Set points from the broker, when taken, go to the open control window.
 class CycleOutputs : public QObject {
     Q_OBJECT
 public:
@@ -40,7 +41,8 @@ private:
     bool m_started = false;
     std::unique_ptr<DataLog> m_log;
     std::unique_ptr<TelemetryPublisher> m_publisher;
-    QString m_brokerProblem; // the broker's settings are unusable: its status text
+    QString m_brokerProblem;       // the broker's settings are unusable: its status text
+    QPointer<frmPrimero> m_window; // the control window attached last, while it is open
 };
 
 } // namespace orvelo

@@ -46,6 +46,8 @@ private slots:
     void status();
     void state_data();
     void state();
+    void setPointsRequest_data();
+    void setPointsRequest();
 };
 
 void tst_MqttJson::initTestCase() {
@@ -72,6 +74,16 @@ void tst_MqttJson::written_data() {
         << alarmJson(record(27.0).timeUtc, true)
         << QByteArray(
                "{\"time\":\"2026-12-13T04:05:06Z\",\"alarm\":\"sensor_fault\",\"active\":true}");
+    QTest::newRow("set points taken")
+        << setPointsResultJson({}, BandInForce{-10, 30})
+        << QByteArray(R"({"result":"accepted","min_c":-10,"max_c":30})");
+    QTest::newRow("set points refused, reason escaped")
+        << setPointsResultJson(QStringLiteral("campo desconocido «a\"b\n»"), BandInForce{-70, 50})
+        << QByteArray(R"({"result":"refused","reason":"campo desconocido «a\"b\n»",)"
+                      R"("min_c":-70,"max_c":50})");
+    QTest::newRow("set points refused, no loop")
+        << setPointsResultJson(QStringLiteral("sin control"), std::nullopt)
+        << QByteArray(R"({"result":"refused","reason":"sin control"})");
     QTest::newRow("alarm ends")
         << alarmJson(record(27.0).timeUtc, false)
         << QByteArray(
@@ -180,6 +192,39 @@ void tst_MqttJson::state() {
     QFETCH(QByteArray, payload);
     QFETCH(std::optional<StateMessage>, expected);
     QCOMPARE(parseStateJson(payload), expected);
+}
+
+// What a request on set_points/set reads as: "min max", or the refusal. The band's own rules
+// (scale, order) are the control loop's and not looked at here.
+void tst_MqttJson::setPointsRequest_data() {
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("band") << QByteArray(R"({"min_c":-10,"max_c":30})") << "-10 30";
+    QTest::newRow("any order, fractions passed on")
+        << QByteArray(R"( {"max_c":30.5, "min_c":-11} )") << "-11 30.5";
+    QTest::newRow("not JSON") << QByteArray("min=1 max=2") << "el mensaje no es un objeto JSON";
+    QTest::newRow("empty") << QByteArray() << "el mensaje no es un objeto JSON";
+    QTest::newRow("array") << QByteArray("[-10,30]") << "el mensaje no es un objeto JSON";
+    QTest::newRow("missing") << QByteArray(R"({"max_c":30})") << "falta min_c";
+    QTest::newRow("text") << QByteArray(R"({"min_c":"-10","max_c":30})") << "min_c no es un número";
+    QTest::newRow("null") << QByteArray(R"({"min_c":-10,"max_c":null})") << "max_c no es un número";
+    QTest::newRow("boolean") << QByteArray(R"({"min_c":true,"max_c":30})")
+                             << "min_c no es un número";
+    QTest::newRow("misspelt") << QByteArray(R"({"min":-10,"max_c":30})")
+                              << "campo desconocido «min»: solo min_c y max_c";
+    QTest::newRow("too long") << QByteArray(R"({"min_c":-10,"max_c":30})") +
+                                     QByteArray(kMaxPayload, ' ')
+                              << "el mensaje pasa de 1024 bytes";
+}
+
+void tst_MqttJson::setPointsRequest() {
+    QFETCH(QByteArray, payload);
+    QFETCH(QString, expected);
+    QString refusal;
+    const auto request = parseSetPointsJson(payload, &refusal);
+    QCOMPARE(request ? QStringLiteral("%1 %2").arg(request->minC).arg(request->maxC) : refusal,
+             expected);
+    QCOMPARE(refusal.isEmpty(), request.has_value());
 }
 
 QTEST_GUILESS_MAIN(tst_MqttJson)

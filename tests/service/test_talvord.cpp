@@ -1,6 +1,7 @@
 // talvord end to end: the real program under a notify socket that the test binds, with a
 // file for its card and a file for its sensor; talvorctl and raw requests on its socket.
 #include "filebytes.h"
+#include "mosquittobroker.h"
 
 #include <QDir>
 #include <QFile>
@@ -238,6 +239,71 @@ private slots:
         QVERIFY2(got.split('\n').at(1) == "{\"max\":10,\"min\":-10,\"ok\":true}", got.constData());
         QCOMPARE(p->state(), QProcess::Running);
         stop(*p);
+    }
+
+    // With mqtt/accept_set_points a band from the broker is taken and stored as one from
+    // talvorctl, and answered; a refused one changes nothing.
+    void setPointsFromTheBrokerAreStored() {
+        MosquittoBroker broker;
+        QVERIFY(broker.start());
+        {
+            QSettings ini(config, QSettings::IniFormat);
+            ini.setValue("mqtt/host", QStringLiteral("127.0.0.1"));
+            ini.setValue("mqtt/port", broker.port());
+            ini.setValue("mqtt/topic", QStringLiteral("planta/d1"));
+            ini.setValue("mqtt/accept_set_points", true);
+        }
+        NotifySocket notify(dir.filePath(QStringLiteral("notify7")));
+        auto p = start(notify);
+        waitReady(notify);
+        QTRY_COMPARE_WITH_TIMEOUT(broker.retained(QStringLiteral("planta/d1/status"), 1),
+                                  QStringList{QStringLiteral("planta/d1/status online")}, 20000);
+        // A cycle has been published: a band taken now shows in the state before its answer.
+        QTRY_VERIFY_WITH_TIMEOUT(!broker.retained(QStringLiteral("planta/d1/state"), 1).isEmpty(),
+                                 20000);
+
+        // The answers, from a subscriber known to be listening before anything is asked.
+        QProcess sub;
+        sub.start(QStringLiteral("mosquitto_sub"),
+                  {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                   QString::number(broker.port()), QStringLiteral("-v"), QStringLiteral("-t"),
+                   QStringLiteral("planta/d1/set_points/result"), QStringLiteral("-t"),
+                   QStringLiteral("probe")});
+        QByteArray out;
+        const auto heard = [&](const QByteArray &line) {
+            out += sub.readAllStandardOutput();
+            return out.contains(line + '\n');
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(broker.publish(QStringLiteral("probe"), "x") && heard("probe x"),
+                                 10000);
+
+        const QString set = QStringLiteral("planta/d1/set_points/set");
+        QVERIFY(broker.publish(set, R"({"min_c":20,"max_c":30})"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            heard(R"(planta/d1/set_points/result {"result":"accepted","min_c":20,"max_c":30})"),
+            20000);
+        QCOMPARE(readAll(state), QByteArray("min=20\nmax=30\n"));
+        QVERIFY2(broker.retained(QStringLiteral("planta/d1/state"), 1)
+                     .value(0)
+                     .startsWith(QStringLiteral(R"(planta/d1/state {"min_c":20,"max_c":30,)")),
+                 qPrintable(broker.retained(QStringLiteral("planta/d1/state"), 1).join(u' ')));
+
+        QVERIFY(broker.publish(set, R"({"min_c":21,"max_c":30})"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            heard(R"(planta/d1/set_points/result {"result":"refused","reason":"el mínimo (21) )"
+                  R"(no es un valor de la escala: grados enteros pares de -100 a 100",)"
+                  R"("min_c":20,"max_c":30})"),
+            20000);
+        QCOMPARE(readAll(state), QByteArray("min=20\nmax=30\n"));
+        sub.kill();
+        sub.waitForFinished();
+        stop(*p);
+        const QString err = QString::fromUtf8(p->readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("<5>set points: mínimo 20, máximo 30")),
+                 qPrintable(err));
+
+        QSettings ini(config, QSettings::IniFormat);
+        ini.remove(QStringLiteral("mqtt"));
     }
 
     // The socket's file admits the group only, and the service checks the peer itself: with

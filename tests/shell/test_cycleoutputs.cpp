@@ -4,6 +4,7 @@
 #include "datalog.h"
 #include "filebytes.h"
 #include "frmprimero.h"
+#include "localbroker.h"
 #include "logline.h"
 #include "modalbox.h"
 #include "mosquittobroker.h"
@@ -15,7 +16,9 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -34,6 +37,61 @@ QString todaysLog(const QString &folder) {
     return folder + u'/' + logFileName(QDateTime::currentDateTimeUtc().date());
 }
 
+const QString kSetTopic = QStringLiteral("planta/recinto7/set_points/set");
+
+// The band the control window shows: scroll positions and captions.
+QString shownBand() {
+    const frmPrimero *w = Windows::instance().existingControl();
+    return QStringLiteral("%1..%2 (%3..%4)")
+        .arg(w->hscMin->value())
+        .arg(w->hscMax->value())
+        .arg(w->lblMin->caption(), w->lblMax->caption());
+}
+
+struct SetPointsCase {
+    QByteArray request;
+    QByteArray result;
+    QString band;
+};
+// A request on set_points/set (none: the retained one the controller gets at subscribing),
+// the answer and the band the window shows afterwards, in order.
+const SetPointsCase kSetPointsCases[] = {
+    {QByteArray(),
+     R"({"result":"refused","reason":"petición retenida en el broker: no se aplica de )"
+     R"(nuevo al reconectar","min_c":-70,"max_c":50})",
+     "15..75 (-70..50)"},
+    {R"({"min_c":-10,"max_c":30})", R"({"result":"accepted","min_c":-10,"max_c":30})",
+     "45..65 (-10..30)"},
+    {R"({"min_c":30,"max_c":30})",
+     R"({"result":"refused","reason":"el mínimo (30) debe quedar por debajo del )"
+     R"j(máximo (30)","min_c":-10,"max_c":30})j",
+     "45..65 (-10..30)"},
+    {R"({"min_c":-10,"max_c":31})",
+     R"({"result":"refused","reason":"el máximo (31) no es un valor de la escala: )"
+     R"(grados enteros pares de -100 a 100","min_c":-10,"max_c":30})",
+     "45..65 (-10..30)"},
+    {R"({"min_c":-10,"max_c":"30"})",
+     R"({"result":"refused","reason":"max_c no es un número","min_c":-10,"max_c":30})",
+     "45..65 (-10..30)"},
+    {"{min_c:0,max_c:10}",
+     R"({"result":"refused","reason":"el mensaje no es un objeto JSON","min_c":-10,)"
+     R"("max_c":30})",
+     "45..65 (-10..30)"},
+    {R"({"min_c":0,"max_c":10})" + QByteArray(2000, ' '),
+     R"({"result":"refused","reason":"el mensaje pasa de 1024 bytes","min_c":-10,)"
+     R"("max_c":30})",
+     "45..65 (-10..30)"},
+    {R"({"min_c":-100,"max_c":-98})", R"({"result":"accepted","min_c":-100,"max_c":-98})",
+     "0..1 (-100..-98)"},
+};
+
+// A session of the test's own that hears `filter`; true once it is up.
+bool listen(BrokerConnection &session, const QByteArray &filter) {
+    session.addSubscription(filter);
+    session.start();
+    return QTest::qWaitFor([&] { return session.isConnected(); }, 20000);
+}
+
 // The log's writer has written what the cycles gave it, and the status lines say so.
 void logWritten() {
     QVERIFY(CycleOutputs::instance().log()->waitForWrites());
@@ -45,12 +103,24 @@ class TestCycleOutputs : public QObject {
     Q_OBJECT
     ShellFixture shell;
 
+    // Logs in with the test's broker set, as planta/recinto7; true once the session is up.
+    bool logInOnBroker(const MosquittoBroker &broker) {
+        settings::write(settings::mqtt::kHost, QStringLiteral("127.0.0.1"));
+        settings::write(settings::mqtt::kPort, broker.port());
+        settings::write(settings::mqtt::kTopic, QStringLiteral("planta/recinto7"));
+        shell.logInAsOperator();
+        return QTest::qWaitFor(
+            [] { return CycleOutputs::instance().publisher()->connection()->isConnected(); },
+            20000);
+    }
+
 private slots:
     void initTestCase() { ShellFixture::configureApplication(); }
     void init() {
         for (QLatin1StringView key :
              {settings::datalog::kEnabled, settings::datalog::kFolder, settings::mqtt::kHost,
-              settings::mqtt::kPort, settings::mqtt::kTopic, settings::sensor::kSource})
+              settings::mqtt::kPort, settings::mqtt::kTopic, settings::mqtt::kAcceptSetPoints,
+              settings::sensor::kSource})
             settings::remove(key);
         QDir(settings::datalog::defaultFolder()).removeRecursively();
         shell.start();
@@ -201,6 +271,62 @@ private slots:
         QVERIFY(!broker.retained(QStringLiteral("planta/recinto7/temperature"), 1)
                      .value(0)
                      .contains(QStringLiteral("value")));
+    }
+
+    // With mqtt/accept_set_points a band from the broker is taken by the control window's loop
+    // with the scroll bars' rules, and the bars move; every request is answered on
+    // set_points/result, and the retained state shows the band in force.
+    void setPointsFromTheBroker() {
+        MosquittoBroker broker;
+        QVERIFY(broker.start());
+        BrokerConnection answers(local(broker));
+        QSignalSpy results(&answers, &BrokerConnection::messageReceived);
+        QVERIFY(listen(answers, "planta/recinto7/set_points/result"));
+        // Left retained from some earlier session: not taken when the controller subscribes.
+        QVERIFY(broker.publish(kSetTopic, R"({"min_c":0,"max_c":10})", true));
+
+        settings::write(settings::mqtt::kAcceptSetPoints, true);
+        QVERIFY(logInOnBroker(broker));
+        Windows::instance().existingControl()->Timer1_Timer();
+
+        for (const SetPointsCase &c : kSetPointsCases) {
+            const qsizetype before = results.size();
+            if (!c.request.isEmpty())
+                QVERIFY(broker.publish(kSetTopic, c.request));
+            QTRY_COMPARE_WITH_TIMEOUT(results.size(), before + 1, 20000);
+            QCOMPARE(results.last().at(1).toByteArray(), c.result);
+            QCOMPARE(shownBand(), c.band);
+            if (c.result.contains("accepted")) { // the band in force, retained
+                const QByteArray band = c.result.mid(c.result.indexOf("\"min_c\"")).chopped(1);
+                const QString state =
+                    broker.retained(QStringLiteral("planta/recinto7/state"), 1).value(0);
+                QVERIFY2(state.contains(QString::fromUtf8(band)), qPrintable(state));
+            }
+        }
+
+        // With the window closed no control runs: nothing to set, and no band to show.
+        Windows::instance().existingControl()->close();
+        QTRY_VERIFY(!Windows::instance().existingControl());
+        QVERIFY(broker.publish(kSetTopic, R"({"min_c":-10,"max_c":30})"));
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), qsizetype(std::size(kSetPointsCases)) + 1, 20000);
+        QCOMPARE(results.last().at(1).toByteArray(),
+                 R"({"result":"refused","reason":"la ventana de control está cerrada: no hay )"
+                 R"(control en marcha"})");
+    }
+
+    // Off by default: nothing is followed, so a request is neither taken nor answered.
+    void setPointsFromTheBrokerAreOffByDefault() {
+        MosquittoBroker broker;
+        QVERIFY(broker.start());
+        BrokerConnection answers(local(broker));
+        QSignalSpy seen(&answers, &BrokerConnection::messageReceived);
+        QVERIFY(listen(answers, "planta/recinto7/set_points/#"));
+        QVERIFY(logInOnBroker(broker));
+        QVERIFY(broker.publish(kSetTopic, R"({"min_c":-10,"max_c":30})"));
+        QTRY_COMPARE_WITH_TIMEOUT(seen.size(), 1, 20000); // the request itself
+        QTest::qWait(1500);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(shownBand(), QStringLiteral("15..75 (-70..50)"));
     }
 
     void unusableBrokerSettingIsNamedOnce_data() {
