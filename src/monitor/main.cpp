@@ -43,7 +43,8 @@ int showPlant(const orvelo::BrokerSetup &broker, const QString &problem) {
                              monitor = new frmTemperatura(new TelemetryFollower(single, prefix),
                                                           QString());
                              monitor->setAttribute(Qt::WA_DeleteOnClose);
-                             monitor->setWindowTitle(QStringLiteral("Orvelo — ") + prefix);
+                             // Shown as "<prefix> — Orvelo" (the display name).
+                             monitor->setWindowTitle(prefix);
                          }
                          monitor->show();
                          monitor->raise();

@@ -66,7 +66,8 @@ PlantWindow::PlantWindow(BrokerConnection *connection, const QByteArray &root,
 }
 
 void PlantWindow::build() {
-    setWindowTitle(QStringLiteral("Orvelo — Planta"));
+    // The platform adds " — Orvelo", the application's display name.
+    setWindowTitle(QStringLiteral("Planta"));
     setWindowIcon(orveloIcon());
 
     txtFiltro = new QLineEdit(this);
@@ -227,8 +228,12 @@ void PlantWindow::cmdReconocer_Click() {
 
 void PlantWindow::showStatus() {
     QString text = m_connection ? m_connection->statusText() : m_problem;
-    text += QStringLiteral(" — %1 controladores").arg(m_model->controllerCount());
-    if (const int open = m_alarms.unacknowledged(); open > 0)
+    const int count = m_model->controllerCount();
+    text += count == 1 ? QStringLiteral(" — 1 controlador")
+                       : QStringLiteral(" — %1 controladores").arg(count);
+    if (const int open = m_alarms.unacknowledged(); open == 1)
+        text += QStringLiteral(", 1 alarma sin reconocer");
+    else if (open > 1)
         text += QStringLiteral(", %1 alarmas sin reconocer").arg(open);
     lblStatus->setStatus(text);
 }

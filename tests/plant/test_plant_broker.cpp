@@ -160,7 +160,7 @@ void TestPlantBroker::plantShownAndAlarmsKeptUntilSeen() {
     QTest::mouseClick(w->cmdReconocer, Qt::LeftButton);
     QCOMPARE(shownAlarms(*w),
              QStringList({"r2 falla del sensor activa", "r3 fuera de línea activa, reconocida"}));
-    QVERIFY(w->lblStatus->status().contains(QStringLiteral("1 alarmas sin reconocer")));
+    QVERIFY(w->lblStatus->status().contains(QStringLiteral("1 alarma sin reconocer")));
     QVERIFY(broker.publish(QStringLiteral("planta/r3/status"), "online", true));
     QTRY_COMPARE_WITH_TIMEOUT(shownAlarms(*w), QStringList({"r2 falla del sensor activa"}), kWait);
 
