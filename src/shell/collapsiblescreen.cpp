@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <cmath>
 
@@ -15,12 +16,23 @@ namespace {
 // Space between the short state's bottom edge and the first control shown only when tall.
 constexpr int kExpandedGapTwips = 120;
 
+// How long after showing, and how often, the frame is looked for.
+constexpr int kFrameWaitMs = 3000;
+constexpr int kFrameWatchMs = 50;
+
 } // namespace
 
 CollapsibleScreen::CollapsibleScreen(int widthTwips, int collapsedTwips, int expandedTwips,
                                      QWidget *parent)
     : QWidget(parent), m_widthTwips(widthTwips), m_collapsedTwips(collapsedTwips),
       m_expandedTwips(expandedTwips), m_heightTwips(collapsedTwips), m_expanded(new QWidget(this)) {
+    m_frameWatch.setInterval(kFrameWatchMs);
+    connect(&m_frameWatch, &QTimer::timeout, this, [this] {
+        if (frameHeight() != m_appliedFrame)
+            applyOuterHeight();
+        if (++m_frameChecks * kFrameWatchMs >= kFrameWaitMs)
+            m_frameWatch.stop();
+    });
     setFont(designFont(QStringLiteral("MS Sans Serif"), 9));
     resize(pixels(m_widthTwips), pixels(m_collapsedTwips));
 }
@@ -34,6 +46,12 @@ QRect CollapsibleScreen::twipsRect(int left, int top, int width, int height) con
 }
 
 int CollapsibleScreen::frameHeight() const {
+    // The window's own margins: QWidget::frameGeometry() may still give the frame it saw before
+    // the window manager's arrived.
+    if (const QWindow *window = windowHandle()) {
+        const QMargins margins = window->frameMargins();
+        return margins.top() + margins.bottom();
+    }
     return frameGeometry().height() - height();
 }
 
@@ -59,6 +77,10 @@ void CollapsibleScreen::applyOuterHeight() {
 
 void CollapsibleScreen::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
+    // The window manager frames the window some time after it shows, and no event need say so
+    // (a window put back where it was gets no move): look again for a while.
+    m_frameChecks = 0;
+    m_frameWatch.start();
     if (!m_centred) {
         m_centred = true;
         if (const QScreen *s = screen()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 
 namespace orvelo {
@@ -39,6 +40,8 @@ private:
     int m_heightTwips;
     int m_appliedFrame = -1;
     bool m_centred = false;
+    QTimer m_frameWatch;
+    int m_frameChecks = 0;
     QWidget *m_expanded;
 };
 

@@ -1,18 +1,21 @@
 // The information and about screens: their texts, their two heights and how they come back.
 
 #include "clickableimage.h"
+#include "collapsiblescreen.h"
 #include "frmabout.h"
 #include "frmsegundo.h"
 #include "picturebox.h"
 #include "screentexts.h"
 #include "windows.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
 
 using namespace orvelo;
 
@@ -25,8 +28,10 @@ QString inBox(QString text) {
     return text.replace(kCrLf, QStringLiteral("\n"));
 }
 
+// As the window system has it: the widget's own frame geometry may lag behind the frame.
 int outerHeight(const QWidget *w) {
-    return w->frameGeometry().height();
+    return w->windowHandle() ? w->windowHandle()->frameGeometry().height()
+                             : w->frameGeometry().height();
 }
 int pixelsOf(const QWidget *w, int twips) {
     return twipsToPixels(twips, w->logicalDpiY());
@@ -316,6 +321,44 @@ private slots:
             frmSegundo *w = windows.existingInfo();
             QCOMPARE(outerHeight(w), pixelsOf(w, frmSegundo::kCollapsedTwips));
             QVERIFY(w->txtInfo->toPlainText().isEmpty());
+        }
+    }
+
+    // Under a window manager the frame comes some time after the window shows, and not always
+    // with an event; a screen opened again and again still gets its outer height each time.
+    void framedScreenReopenedKeepsItsOuterHeight_data() {
+        QTest::addColumn<bool>("about");
+        QTest::newRow("information screen") << false;
+        QTest::newRow("about screen") << true;
+    }
+    void framedScreenReopenedKeepsItsOuterHeight() {
+        QFETCH(bool, about);
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs a window manager's frame (xcb, see test_screens_framed)");
+        Windows &windows = Windows::instance();
+        const int collapsed = about ? frmAbout::kCollapsedTwips : frmSegundo::kCollapsedTwips;
+        const int expanded = about ? frmAbout::kExpandedTwips : frmSegundo::kExpandedTwips;
+        for (int run = 0; run < 40; ++run) {
+            CollapsibleScreen *w = nullptr;
+            if (about) {
+                windows.showAbout();
+                w = windows.existingAbout();
+            } else {
+                windows.showInfo();
+                w = windows.existingInfo();
+            }
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QTRY_VERIFY2_WITH_TIMEOUT(outerHeight(w) > w->height(),
+                                      qPrintable(QStringLiteral("run %1: no frame").arg(run)),
+                                      5000);
+            QTRY_COMPARE_WITH_TIMEOUT(outerHeight(w), pixelsOf(w, collapsed), 2000);
+            if (about)
+                expand(windows.existingAbout());
+            else
+                expand(windows.existingInfo());
+            QTRY_COMPARE_WITH_TIMEOUT(outerHeight(w), pixelsOf(w, expanded), 2000);
+            QVERIFY(w->close());
+            flushDeletes();
         }
     }
 
