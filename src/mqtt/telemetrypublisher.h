@@ -5,6 +5,7 @@
 
 #include "telemetryjson.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <functional>
 #include <optional>
@@ -37,8 +38,10 @@ public:
     using ApplyBand = std::function<QString(double minC, double maxC)>;
     // The band in force; none when no control loop runs.
     using BandNow = std::function<std::optional<BandInForce>()>;
-    // Before start(): follow set_points/set and hand each well-formed request to `apply`.
+    // Before start(): follow set_points/set and hand each well-formed request to `apply`,
+    // at most kMaxBandRequestsPerSecond of them in each second (more are refused).
     void acceptSetPoints(ApplyBand apply, BandNow bandNow);
+    static constexpr int kMaxBandRequestsPerSecond = 5;
 
     void start();
     void publishCycle(const CycleRecord &record);
@@ -66,6 +69,8 @@ private:
     QString m_discoveryPrefix; // empty: no discovery
     ApplyBand m_applyBand;     // empty: set points are not taken
     BandNow m_bandNow;
+    QElapsedTimer m_requestSecond; // the second the requests are counted in
+    int m_requestsThisSecond = 0;
 };
 
 } // namespace orvelo

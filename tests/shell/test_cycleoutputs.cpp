@@ -291,6 +291,7 @@ private slots:
 
         for (const SetPointsCase &c : kSetPointsCases) {
             const qsizetype before = results.size();
+            QTest::qWait(300); // fewer than five a second
             if (!c.request.isEmpty())
                 QVERIFY(broker.publish(kSetTopic, c.request));
             QTRY_COMPARE_WITH_TIMEOUT(results.size(), before + 1, 20000);
@@ -304,11 +305,36 @@ private slots:
             }
         }
 
+        // A burst: at most five a second are looked at, the rest refused unread; every one is
+        // answered. Twenty in well under two seconds leave at least ten refused.
+        QTest::qWait(1100);
+        QByteArray burst;
+        for (int i = 0; i < 20; ++i)
+            burst +=
+                QByteArrayLiteral(R"({"min_c":-50,"max_c":)") + QByteArray::number(i * 2) + "}\n";
+        const qsizetype beforeBurst = results.size();
+        QProcess pub;
+        pub.start(QStringLiteral("mosquitto_pub"),
+                  {QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                   QString::number(broker.port()), QStringLiteral("-t"), kSetTopic,
+                   QStringLiteral("-l")});
+        pub.write(burst);
+        pub.closeWriteChannel();
+        QVERIFY(pub.waitForFinished(10000) && pub.exitCode() == 0);
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), beforeBurst + 20, 20000);
+        int refused = 0;
+        for (qsizetype i = beforeBurst; i < results.size(); ++i)
+            refused += results.at(i).at(1).toByteArray().contains(
+                "\"demasiadas peticiones: como mucho 5 por segundo\"");
+        QVERIFY2(refused >= 10 && refused < 20, QByteArray::number(refused).constData());
+
         // With the window closed no control runs: nothing to set, and no band to show.
+        QTest::qWait(1100);
         Windows::instance().existingControl()->close();
         QTRY_VERIFY(!Windows::instance().existingControl());
         QVERIFY(broker.publish(kSetTopic, R"({"min_c":-10,"max_c":30})"));
-        QTRY_COMPARE_WITH_TIMEOUT(results.size(), qsizetype(std::size(kSetPointsCases)) + 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), qsizetype(std::size(kSetPointsCases)) + 21,
+                                  20000);
         QCOMPARE(results.last().at(1).toByteArray(),
                  R"({"result":"refused","reason":"la ventana de control está cerrada: no hay )"
                  R"(control en marcha"})");
