@@ -1,6 +1,7 @@
-// libFuzzer target for what the monitor takes from a broker: any payload on the temperature
-// and status topics. A message that is accepted must be one the monitor can show: a known
-// quality, a finite value exactly when good; and whatever is written for a cycle reads back.
+// libFuzzer target for what the programs take from a broker: any payload on the temperature
+// and status topics, and as a set-point request. A message that is accepted must be one the
+// monitor can show: a known quality, a finite value exactly when good; and whatever is written
+// for a cycle reads back. A request is either read or refused with a reason, never both.
 
 #include "fuzzcheck.h"
 #include "telemetryjson.h"
@@ -32,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                   "a written reading does not read back");
         }
     }
+    QString refusal;
+    const auto band = parseSetPointsJson(payload, &refusal);
+    check(band.has_value() == refusal.isEmpty(), "a request both read and refused, or neither");
+    if (band)
+        check(size <= size_t(kMaxPayload), "an over-long request was read");
     if (const auto online = parseOnline(payload))
         check(payload == (*online ? QByteArrayView("online") : QByteArrayView("offline")),
               "a status other than online or offline");
