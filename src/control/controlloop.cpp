@@ -133,6 +133,46 @@ void ControlLoop::run() {
     m_timer->start();
 }
 
+LoopStatus ControlLoop::status() const {
+    LoopStatus s;
+    s.reading = m_reading;
+    if (m_reading)
+        s.sample = CurrentTemp;
+    s.min = minSetPoint();
+    s.max = maxSetPoint();
+    s.output = m_output;
+    s.hot = m_hot;
+    s.cold = m_cold;
+    s.card = PortDriver::instance().statusText();
+    s.sensor = m_sensor->statusText();
+    s.serial = m_serial->statusText();
+    return s;
+}
+
+void ControlLoop::mirror(const LoopStatus &status) {
+    const std::optional<int> max = positionForSetPoint(status.max);
+    const std::optional<int> min = positionForSetPoint(status.min);
+    if (max && min && *min < *max)
+        setPositions({*max, *min});
+    m_output = status.output;
+    m_hot = status.hot;
+    m_cold = status.cold;
+    m_display = {};
+    if (status.reading && status.sample) {
+        m_reading = status.reading;
+        CurrentTemp = static_cast<qint16>(*status.sample);
+        PlotTemp = CurrentTemp;
+        m_display = cycleDisplay(CurrentTemp, minSetPoint(), maxSetPoint());
+    } else {
+        m_reading.reset();
+    }
+}
+
+void ControlLoop::mirrorAway() {
+    m_reading.reset();
+    m_display = {};
+}
+
 int ControlLoop::maxSetPoint() const {
     return setPointFromPosition(m_positions.max);
 }

@@ -2,6 +2,7 @@
 
 #include "controlcycle.h"
 #include "cyclerecord.h"
+#include "loopstatus.h"
 #include "trendfeed.h"
 
 #include <QObject>
@@ -27,6 +28,9 @@ struct ControlWiring {
     qint64 staleMs = 5000;  // a reading older than this is no reading
     double hysteresis = 0;  // °C an output code holds past its edge
     bool heartbeat = false; // bit 7 of port B toggles at every write
+    // The window shows talvord's loop instead of running its own: it opens no device and
+    // writes nothing to the card (control/service).
+    bool attached = false;
 };
 
 // The scroll positions of the two set points (0..100, degrees 2p - 100); the minimum is
@@ -85,6 +89,14 @@ public:
     SetPointMove moveMax(int position);
     SetPointMove moveMin(int position);
     QString applyBand(double minCelsius, double maxCelsius);
+
+    // The state for a client; the log and broker lines are the caller's.
+    LoopStatus status() const;
+    // A window showing another process's loop: its state becomes this loop's (the band, the
+    // reading, the counters and what the last cycle showed); nothing is read or written here.
+    // Away: no reading until the next status.
+    void mirror(const LoopStatus &status);
+    void mirrorAway();
 
     std::optional<double> reading() const { return m_reading; }
     int output() const { return m_output; }

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace orvelo {
 
@@ -109,7 +110,7 @@ double captionDouble(const CaptionLabel *label) {
 
 frmPrimero::frmPrimero(const ControlWiring &wiring, QWidget *parent)
     : QWidget(parent), loop(new ControlLoop(wiring, {}, this)), CurrentTemp(loop->CurrentTemp),
-      PlotTemp(loop->PlotTemp) {
+      PlotTemp(loop->PlotTemp), m_attached(wiring.attached) {
     setWindowTitle(QStringLiteral("Orvelo, Control de Temperatura"));
     setWindowIcon(orveloIcon());
     setAutoFillBackground(true);
@@ -352,14 +353,18 @@ void frmPrimero::connectDevices() {
 void frmPrimero::Form_Load() {
     // 1. Serial set-up, opening port 1 last. A missing port is reported and retried; the
     // control goes on without it.
-    loop->openSerial();
-    lblSerial->setStatus(MSComm1->statusText());
-    // 2. Card initialisation.
-    loop->initCard();
-    lblStatus->setStatus(PortDriver::instance().statusText());
+    if (!m_attached) {
+        loop->openSerial();
+        lblSerial->setStatus(MSComm1->statusText());
+        // 2. Card initialisation.
+        loop->initCard();
+        lblStatus->setStatus(PortDriver::instance().statusText());
+    }
     // 3. Maximum first, so the minimum's check passes without a beep.
+    m_quiet = true;
     hscMax->setValue(75);
     hscMin->setValue(15);
+    m_quiet = false;
     // 4.-5. The derived displays, assigned again.
     pgbMax->setValue(hscMax->value());
     pgbMin->setValue(hscMin->value());
@@ -374,9 +379,14 @@ void frmPrimero::Form_Load() {
     // 8.
     lblHot->setCaption(QStringLiteral("0"));
     lblCold->setCaption(QStringLiteral("0"));
-    // 9. First sample: shown and written, neither coloured nor counted.
-    ReadTemperature();
-    Timer1->start();
+    // 9. First sample: shown and written, neither coloured nor counted. Attached, the
+    // service's cycles drive the window and nothing is shown before the first.
+    if (m_attached) {
+        showReading();
+    } else {
+        ReadTemperature();
+        Timer1->start();
+    }
     // 10. Chart set-up; its timer drives the trend and the transmission.
     trend->setUp();
 }
@@ -386,6 +396,7 @@ void frmPrimero::hscMax_Change() {
     if (move.accepted) {
         pgbMax->setValue(move.position);
         lblMax->setCaption(QString::number(setPointFromPosition(hscMax->value())));
+        requestBand();
         return;
     }
     systemBeep();
@@ -397,6 +408,7 @@ void frmPrimero::hscMin_Change() {
     if (move.accepted) {
         pgbMin->setValue(move.position);
         lblMin->setCaption(QString::number(setPointFromPosition(hscMin->value())));
+        requestBand();
         return;
     }
     systemBeep();
@@ -404,9 +416,17 @@ void frmPrimero::hscMin_Change() {
 }
 
 void frmPrimero::showSetPoints() {
-    // The loop already holds both, so each bar's own rule takes its move as it is.
+    // The loop already holds both, so each bar's own rule takes its move as it is. A band
+    // that came from elsewhere is not the operator's to send to the service.
+    const bool quiet = std::exchange(m_quiet, true);
     hscMax->setValue(loop->positions().max);
     hscMin->setValue(loop->positions().min);
+    m_quiet = quiet;
+}
+
+void frmPrimero::requestBand() {
+    if (m_attached && !m_quiet)
+        emit bandRequested(loop->minSetPoint(), loop->maxSetPoint());
 }
 
 void frmPrimero::lblMax_Change() {
@@ -449,20 +469,7 @@ void frmPrimero::Timer1_Timer() {
     CycleRecord record = loop->cycle();
     showReading();
     if (record.good()) {
-        switch (loop->lastDisplay().colour) {
-        case TempColour::Black:
-            setTempColour(QColor(0, 0, 0));
-            break;
-        case TempColour::Red:
-            setTempColour(QColor(255, 0, 0));
-            break;
-        case TempColour::Blue:
-            setTempColour(QColor(0, 0, 255));
-            break;
-        case TempColour::Unchanged:
-            break;
-        }
-        m_cycleColour = lblTemp->palette().color(QPalette::WindowText);
+        showCycleColour();
         // The captions count as the loop does (64-bit, from 0 at the load).
         if (loop->lastDisplay().hot)
             lblHot->setCaption(QString::number(lblHot->caption().toLongLong() + 1));
@@ -472,6 +479,40 @@ void frmPrimero::Timer1_Timer() {
     record.hot = lblHot->caption().toLongLong();
     record.cold = lblCold->caption().toLongLong();
     emit cycleDone(record);
+}
+
+void frmPrimero::showCycleColour() {
+    switch (loop->lastDisplay().colour) {
+    case TempColour::Black:
+        setTempColour(QColor(0, 0, 0));
+        break;
+    case TempColour::Red:
+        setTempColour(QColor(255, 0, 0));
+        break;
+    case TempColour::Blue:
+        setTempColour(QColor(0, 0, 255));
+        break;
+    case TempColour::Unchanged:
+        break;
+    }
+    m_cycleColour = lblTemp->palette().color(QPalette::WindowText);
+}
+
+void frmPrimero::showService(const LoopStatus &status) {
+    loop->mirror(status); // the service's band comes to the bars through showSetPoints
+    showReading();
+    if (loop->reading())
+        showCycleColour();
+    lblHot->setCaption(QString::number(status.hot));
+    lblCold->setCaption(QString::number(status.cold));
+    lblStatus->setStatus(status.card);
+    lblSerial->setStatus(status.serial);
+    lblSensor->setStatus(status.sensor);
+}
+
+void frmPrimero::showServiceAway() {
+    loop->mirrorAway();
+    showReading();
 }
 
 void frmPrimero::DynaPlot1_Tick() {

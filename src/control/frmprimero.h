@@ -84,11 +84,18 @@ public:
     void ReadTemperature();
     void DriveOutput();
 
+    // Attached to talvord: a cycle of the service's, or the service away (no reading until
+    // it is back).
+    void showService(const orvelo::LoopStatus &status);
+    void showServiceAway();
+
 signals:
     // The shell opens the information screen; this window cannot see it.
     void infoRequested();
     // Raised at the end of every timed cycle (not the load's first sample).
     void cycleDone(const orvelo::CycleRecord &record);
+    // Attached: the operator moved a set point; the band for the service.
+    void bandRequested(int min, int max);
 
 public slots:
     void Timer1_Timer();
@@ -118,6 +125,8 @@ private:
     void connectDevices();
 
     QColor m_cycleColour; // the colour the last good cycle left on the reading
+    bool m_attached;
+    bool m_quiet = false; // the bars are being set by the load or the service, not the operator
 
     void Form_Load();
     void hscMax_Change();
@@ -130,6 +139,9 @@ private:
     // The loop's last sample in the reading box: "----" without a reading.
     void showReading();
     void setTempColour(const QColor &colour);
+    // The colour the loop's last cycle asks for.
+    void showCycleColour();
+    void requestBand();
     void showPortFailure(const QString &message);
     void showSerialFailure(const QString &message);
     void showSensorFailure(const QString &message);

@@ -49,6 +49,7 @@ ControlServer::ControlServer(ControlLoop &loop, std::function<ServiceStatus()> s
                              QObject *parent)
     : QObject(parent), m_loop(loop), m_status(std::move(status)), m_server(new QLocalServer(this)) {
     connect(m_server, &QLocalServer::newConnection, this, &ControlServer::accept);
+    connect(&m_loop, &ControlLoop::cycleDone, this, &ControlServer::sendCycle);
 }
 
 QString ControlServer::listen(const QString &path, const QString &groupName) {
@@ -83,6 +84,7 @@ void ControlServer::accept() {
             continue;
         }
         connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+        connect(peer, &QObject::destroyed, this, [this, peer] { m_watchers.removeAll(peer); });
         connect(peer, &QLocalSocket::readyRead, this, [this, peer] { serve(peer); });
         serve(peer);
     }
@@ -99,7 +101,7 @@ void ControlServer::serve(QLocalSocket *peer) {
             return;
         }
         line.chop(1);
-        peer->write(answer(line));
+        peer->write(answer(peer, line));
     }
     if (peer->bytesAvailable() > kMaxRequestBytes) {
         peer->write(
@@ -108,11 +110,26 @@ void ControlServer::serve(QLocalSocket *peer) {
     }
 }
 
-QByteArray ControlServer::answer(const QByteArray &line) {
+void ControlServer::sendCycle() {
+    const QByteArray line = statusReply(m_status());
+    for (QLocalSocket *peer : std::as_const(m_watchers)) {
+        if (peer->state() != QLocalSocket::ConnectedState)
+            continue;
+        // A watcher that reads nothing is let go rather than kept in memory.
+        if (peer->bytesToWrite() > 64 * 1024)
+            peer->abort();
+        else
+            peer->write(line);
+    }
+}
+
+QByteArray ControlServer::answer(QLocalSocket *peer, const QByteArray &line) {
     const RequestParse parse = parseRequest(line);
     if (!parse.request)
         return errorReply(parse.error);
-    if (parse.request->kind == Request::Kind::Status)
+    if (parse.request->kind == Request::Kind::Watch && !m_watchers.contains(peer))
+        m_watchers.append(peer);
+    if (parse.request->kind != Request::Kind::SetPoints)
         return statusReply(m_status());
     const QString refusal = m_loop.applyBand(parse.request->min, parse.request->max);
     if (!refusal.isEmpty()) {

@@ -33,13 +33,15 @@ signals:
 private:
     void accept();
     void serve(QLocalSocket *peer);
-    QByteArray answer(const QByteArray &line);
+    QByteArray answer(QLocalSocket *peer, const QByteArray &line);
+    void sendCycle();
 
     ControlLoop &m_loop;
     std::function<ServiceStatus()> m_status;
     QLocalServer *m_server;
     gid_t m_group = 0;
     bool m_hasGroup = false;
+    QList<QLocalSocket *> m_watchers;
 };
 
 // Whether the peer on a connected Unix socket is root or has gid among its groups; who it is

@@ -33,8 +33,10 @@ RequestParse parseRequest(const QByteArray &text) {
         return refuse(QStringLiteral("falta \"cmd\" (texto)"));
     QSet<QString> fields;
     Request request;
-    if (cmd.toString() == QLatin1String("status")) {
+    if (cmd.toString() == QLatin1String("status") || cmd.toString() == QLatin1String("watch")) {
         fields = {QStringLiteral("cmd")};
+        if (cmd.toString() == QLatin1String("watch"))
+            request.kind = Request::Kind::Watch;
     } else if (cmd.toString() == QLatin1String("set-points")) {
         fields = {QStringLiteral("cmd"), QStringLiteral("min"), QStringLiteral("max")};
         request.kind = Request::Kind::SetPoints;
@@ -51,6 +53,18 @@ RequestParse parseRequest(const QByteArray &text) {
         if (!fields.contains(it.key()))
             return refuse(QStringLiteral("campo desconocido «%1»").arg(it.key().left(40)));
     return {request, {}};
+}
+
+QByteArray statusRequest() {
+    return line({{"cmd", "status"}});
+}
+
+QByteArray watchRequest() {
+    return line({{"cmd", "watch"}});
+}
+
+QByteArray setPointsRequest(double min, double max) {
+    return line({{"cmd", "set-points"}, {"min", min}, {"max", max}});
 }
 
 QByteArray statusReply(const ServiceStatus &s) {

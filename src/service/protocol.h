@@ -1,5 +1,7 @@
 #pragma once
 
+#include "loopstatus.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -9,11 +11,12 @@ namespace orvelo {
 // talvord's socket speaks one JSON object per line each way; every request gets one reply.
 //   {"cmd":"status"}                      -> {"ok":true,"reading":23.4,...} (ServiceStatus)
 //   {"cmd":"set-points","min":20,"max":30} -> {"ok":true,"min":20,"max":30}
+//   {"cmd":"watch"}                       -> a status now and one after every cycle
 //   anything else                          -> {"ok":false,"error":"..."}
 inline constexpr qsizetype kMaxRequestBytes = 1024; // a longer line is refused
 
 struct Request {
-    enum class Kind { Status, SetPoints };
+    enum class Kind { Status, SetPoints, Watch };
     Kind kind = Kind::Status;
     double min = 0; // SetPoints only
     double max = 0;
@@ -26,16 +29,12 @@ struct RequestParse {
 RequestParse parseRequest(const QByteArray &line);
 
 // What "status" answers: the loop's last cycle and each device's status text.
-struct ServiceStatus {
-    std::optional<double> reading; // °C; empty: no good reading
-    std::optional<int> sample;     // the whole degrees the cycle used
-    int min = 0;
-    int max = 0;
-    int output = 0;
-    qint64 hot = 0;
-    qint64 cold = 0;
-    QString card, sensor, serial, log, broker;
-};
+using ServiceStatus = LoopStatus;
+
+// Request lines, with their line end.
+QByteArray statusRequest();
+QByteArray watchRequest();
+QByteArray setPointsRequest(double min, double max);
 
 QByteArray statusReply(const ServiceStatus &status);
 QByteArray bandReply(int min, int max);

@@ -55,15 +55,14 @@ int main(int argc, char *argv[]) {
     }
     QByteArray request;
     if (args == QStringList{QStringLiteral("status")}) {
-        request = R"({"cmd":"status"})";
+        request = statusRequest();
     } else if (args.size() == 3 && args.first() == QLatin1String("set-points")) {
         bool minOk = false, maxOk = false;
         const double min = args.at(1).toDouble(&minOk);
         const double max = args.at(2).toDouble(&maxOk);
         if (!minOk || !maxOk)
             return usage();
-        request = R"({"cmd":"set-points","min":)" + QByteArray::number(min) + R"(,"max":)" +
-                  QByteArray::number(max) + "}";
+        request = setPointsRequest(min, max);
     } else {
         return usage();
     }
@@ -75,7 +74,7 @@ int main(int argc, char *argv[]) {
                         .arg(socketPath, socket.errorString()));
         return 3;
     }
-    socket.write(request + '\n');
+    socket.write(request);
     while (!socket.canReadLine()) {
         if (!socket.waitForReadyRead(5000)) {
             say(stderr, QStringLiteral("talvorctl: talvord no responde (%1)").arg(socketPath));

@@ -143,18 +143,7 @@ int main(int argc, char *argv[]) {
     }
 
     ControlServer server(loop, [&] {
-        ServiceStatus s;
-        s.reading = loop.reading();
-        if (s.reading)
-            s.sample = loop.CurrentTemp;
-        s.min = loop.minSetPoint();
-        s.max = loop.maxSetPoint();
-        s.output = loop.output();
-        s.hot = loop.hot();
-        s.cold = loop.cold();
-        s.card = port.statusText();
-        s.sensor = loop.sensor()->statusText();
-        s.serial = loop.serialLink()->statusText();
+        ServiceStatus s = loop.status();
         s.log = log ? log->statusText()
                     : QStringLiteral("Registro de datos: desactivado (%1)")
                           .arg(settings::datalog::kEnabled);

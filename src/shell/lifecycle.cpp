@@ -5,6 +5,7 @@
 #include "seriallink.h"
 #include "termsignals.h"
 #include "windows.h"
+#include "wiring.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -38,7 +39,9 @@ void setProcessEnder(std::function<void(int)> f) {
 }
 
 void exitController() {
-    Out32(cardAddress(CardRegister::PortB), 0);
+    // Attached to talvord, the outputs are the service's: they stay as they are.
+    if (!attachedToService())
+        Out32(cardAddress(CardRegister::PortB), 0);
     endProcess(0);
 }
 

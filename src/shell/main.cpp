@@ -25,7 +25,8 @@ int main(int argc, char *argv[]) {
     // process may still hold CAP_SYS_RAWIO, which ioperm (or the open of /dev/port) needs only
     // then, and then every capability goes for the rest of the run. A process that cannot give
     // them up does not go on with them (nothing has been touched yet).
-    CardFromSettings card = openCardFromSettings();
+    // Attached to talvord (control/service), talvor opens no card: the service owns it.
+    CardFromSettings card = attachedToService() ? CardFromSettings{} : openCardFromSettings();
     if (const QString failure = dropCapabilities(); !failure.isEmpty()) {
         const QByteArray text =
             QStringLiteral("talvor: no se pueden soltar las capacidades del proceso, no se "

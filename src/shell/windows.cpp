@@ -9,6 +9,7 @@
 #include "frmprimero.h"
 #include "frmsegundo.h"
 #include "mdiprincipal.h"
+#include "serviceface.h"
 #include "settings.h"
 #include "wiring.h"
 
@@ -92,9 +93,13 @@ frmBitacora *Windows::bitacora() {
 
 frmPrimero *Windows::control() {
     if (!m_control) {
-        obtain(m_control, true, controlWiring());
+        obtain(m_control, true, windowWiring());
         connect(m_control, &frmPrimero::infoRequested, this, &Windows::showInfo);
-        CycleOutputs::instance().attach(m_control);
+        // Attached to talvord, the service logs and publishes its own cycles.
+        if (attachedToService())
+            attachToService(m_control, settings::service::socket());
+        else
+            CycleOutputs::instance().attach(m_control);
     }
     return m_control;
 }
@@ -116,7 +121,8 @@ frmBitacora *Windows::existingBitacora() const {
 }
 
 void Windows::openAfterLogin() {
-    CycleOutputs::instance().start();
+    if (!attachedToService())
+        CycleOutputs::instance().start();
     showControl();
     showMain();
 }

@@ -84,6 +84,11 @@ SensorFactory sensorFromSettings() {
     return [value, options] { return makeSource(value, options); };
 }
 
+bool attachedToService() {
+    static const bool attached = settings::control::service();
+    return attached;
+}
+
 ControlWiring controlWiring() {
     ControlWiring wiring;
     wiring.serialDevice = settings::serial::device();
@@ -91,6 +96,14 @@ ControlWiring controlWiring() {
     wiring.staleMs = staleMsFromSettings();
     wiring.hysteresis = settings::control::hysteresis();
     wiring.heartbeat = settings::io::heartbeat();
+    return wiring;
+}
+
+ControlWiring windowWiring() {
+    if (!attachedToService())
+        return controlWiring();
+    ControlWiring wiring;
+    wiring.attached = true;
     return wiring;
 }
 

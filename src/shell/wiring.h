@@ -27,7 +27,14 @@ void installCardFromSettings();
 using SensorFactory = std::function<std::unique_ptr<SensorSource>()>;
 SensorFactory sensorFromSettings();
 
-// The control window's devices and options.
+// Whether talvor is talvord's face (control/service), as the setting was at the first call:
+// what the start opened and what the exits write does not change while it runs.
+bool attachedToService();
+
+// The control loop's devices and options, for the window and for talvord.
 ControlWiring controlWiring();
+// The control window's: controlWiring(), or attached to talvord no device at all (the service
+// has them).
+ControlWiring windowWiring();
 
 } // namespace orvelo

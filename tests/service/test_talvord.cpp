@@ -2,6 +2,7 @@
 // file for its card and a file for its sensor; talvorctl and raw requests on its socket.
 #include "filebytes.h"
 #include "mosquittobroker.h"
+#include "talvordprocess.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -22,57 +21,20 @@ namespace {
 constexpr qint64 kPortB = 0x105;
 constexpr qint64 kControl = 0x107;
 
-// The datagram socket systemd would give the service (NOTIFY_SOCKET).
-class NotifySocket {
-public:
-    explicit NotifySocket(const QString &path) : m_path(path) {
-        m_fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        const QByteArray p = QFile::encodeName(path);
-        std::memcpy(addr.sun_path, p.constData(), static_cast<size_t>(p.size()));
-        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
-            qFatal("bind %s", p.constData());
-    }
-    ~NotifySocket() { ::close(m_fd); }
-    // Every message received so far, in order.
-    QStringList messages() {
-        char buffer[512];
-        ssize_t n;
-        while ((n = ::recv(m_fd, buffer, sizeof buffer, 0)) > 0)
-            m_got << QString::fromUtf8(buffer, n).trimmed();
-        return m_got;
-    }
-    QString path() const { return m_path; }
-
-private:
-    QString m_path;
-    int m_fd = -1;
-    QStringList m_got;
-};
-
 } // namespace
 
 class TestTalvord : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
-    QString card, sensor, config, state, socket;
+    const TalvordFiles files{dir.path()};
+    const QString card = files.card, sensor = files.sensor, config = files.config,
+                  state = files.state, socket = files.socket;
 
     void setSensor(const QByteArray &celsius) { writeAll(sensor, celsius + "\n"); }
     int portB() { return static_cast<quint8>(readAll(card).at(kPortB)); }
 
-    // Starts talvord with the test's config and notify socket; its messages go to stderr.
-    std::unique_ptr<QProcess> start(NotifySocket &notify) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("NOTIFY_SOCKET"), notify.path());
-        p->setProcessEnvironment(env);
-        p->start(QStringLiteral(TALVORD), {QStringLiteral("--config"), config});
-        if (!p->waitForStarted())
-            qFatal("talvord does not start");
-        return p;
-    }
+    std::unique_ptr<QProcess> start(NotifySocket &notify) { return startTalvord(config, notify); }
     static void waitReady(NotifySocket &notify) {
         QTRY_VERIFY_WITH_TIMEOUT(notify.messages().contains(QStringLiteral("READY=1")), 10000);
     }
@@ -115,20 +77,7 @@ class TestTalvord : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
-        card = dir.filePath(QStringLiteral("port"));
-        sensor = dir.filePath(QStringLiteral("temp"));
-        config = dir.filePath(QStringLiteral("etc/talvord.ini"));
-        state = dir.filePath(QStringLiteral("setpoints"));
-        socket = dir.filePath(QStringLiteral("talvord.sock"));
-        QDir(dir.path()).mkpath(QStringLiteral("etc"));
-        QSettings ini(config, QSettings::IniFormat);
-        ini.setValue("io/device", card);
-        ini.setValue("sensor/source", QStringLiteral("file:") + sensor);
-        ini.setValue("serial/device", QStringLiteral("/nonexistent/orvelo-test-tty"));
-        ini.setValue("log/enabled", false);
-        ini.setValue("service/socket", socket);
-        ini.setValue("service/state_file", state);
-        ini.sync();
+        files.write();
     }
     void init() {
         writeAll(card, QByteArray(0x108, '\xff'));

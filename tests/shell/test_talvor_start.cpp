@@ -2,6 +2,7 @@
 // holds no capability in any thread, and the card it opened before giving them up still works
 // through a login, the cycles and the exit.
 #include "asnobody.h"
+#include "mappedfiles.h"
 #include "ptypair.h"
 #include "settings.h"
 #include "xserver.h"
@@ -38,19 +39,6 @@ QStringList heldCapabilities(qint64 pid) {
         }
     }
     return held;
-}
-
-// The files mapped into the process whose path holds one of `parts`.
-QStringList mapped(qint64 pid, const QStringList &parts) {
-    QFile f(QStringLiteral("/proc/%1/maps").arg(pid));
-    QStringList found;
-    if (!f.open(QIODevice::ReadOnly))
-        return {QStringLiteral("(maps unreadable)")};
-    for (const QByteArray &line : f.readAll().split('\n'))
-        for (const QString &part : parts)
-            if (line.contains(part.toUtf8()) && !found.contains(QString::fromUtf8(line)))
-                found << QString::fromUtf8(line);
-    return found;
 }
 
 QByteArray card(const QString &path) {

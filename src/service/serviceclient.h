@@ -1,0 +1,53 @@
+#pragma once
+
+#include "protocol.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QSocketNotifier;
+class QTimer;
+
+namespace orvelo {
+
+// A window's line to talvord: watches its cycles (one status after each) and hands it bands.
+// While the service cannot be reached it says why and tries again every few seconds. A plain
+// non-blocking Unix socket, so that the window's process needs no network library.
+class ServiceClient : public QObject {
+    Q_OBJECT
+public:
+    explicit ServiceClient(QString socketPath, QObject *parent = nullptr);
+    ~ServiceClient() override;
+
+    void start();
+    // A new band for the service; it answers with bandApplied or refused.
+    void requestBand(int min, int max);
+    QString socketPath() const { return m_path; }
+    void setRetryInterval(int ms);
+
+signals:
+    void cycle(const orvelo::ServiceStatus &status);
+    void bandApplied(int min, int max);
+    void refused(const QString &reason);
+    // Connected, or away with the reason (the status line's text).
+    void stateChanged(bool connected, const QString &text);
+
+private:
+    void connectNow();
+    void close();
+    void send(const QByteArray &line);
+    void flush();
+    void onReadable();
+    void lost(const QString &why);
+
+    QString m_path;
+    QTimer *m_retry;
+    int m_fd = -1;
+    QSocketNotifier *m_readable = nullptr;
+    QSocketNotifier *m_writable = nullptr;
+    QByteArray m_in, m_out;
+    bool m_watching = false; // the service has sent its first status
+};
+
+} // namespace orvelo

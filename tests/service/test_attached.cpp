@@ -1,0 +1,203 @@
+// The control window as talvord's face (control/service): it shows the service's cycles, its
+// scroll bars change the service's band, and closing it or losing the service leaves control
+// where it belongs.
+#include "asnobody.h"
+#include "filebytes.h"
+#include "frmprimero.h"
+#include "mappedfiles.h"
+#include "portdriver.h"
+#include "recordingport.h"
+#include "serviceclient.h"
+#include "serviceface.h"
+#include "settings.h"
+#include "statusline.h"
+#include "talvordprocess.h"
+#include "trend.h"
+#include "wiring.h"
+#include "xserver.h"
+
+#include <QDir>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace orvelo;
+
+class TestAttached : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    const TalvordFiles files{dir.path()};
+    const QString card = files.card, sensor = files.sensor, config = files.config,
+                  state = files.state, socket = files.socket;
+
+    int portB() { return static_cast<quint8>(readAll(card).at(0x105)); }
+    void setSensor(const QByteArray &celsius) { writeAll(sensor, celsius + "\n"); }
+    static QColor textColour(const QLabel *label) {
+        return label->palette().color(QPalette::WindowText);
+    }
+    // The window as the shell makes it with control/service set.
+    static std::unique_ptr<frmPrimero> attachedWindow(const QString &socket) {
+        auto window = std::make_unique<frmPrimero>(windowWiring());
+        attachToService(window.get(), socket);
+        return window;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        files.write();
+        writeAll(card, QByteArray(0x108, '\xff'));
+        setSensor("60");
+        // talvor's own settings: attached to the test's talvord.
+        settings::useProgram(settings::kController);
+        settings::write(settings::control::kService, true);
+        settings::write(settings::service::kSocket, socket);
+        settings::write(settings::serial::kDevice, QStringLiteral("/nonexistent/orvelo-test-tty"));
+        // The service's card: were talvor to open it or write 0 at its exit, the test would see.
+        settings::write(settings::io::kDevice, card);
+    }
+
+    void windowIsTheServicesFace() {
+        RecordingPort *own = installRecordingPort();
+        NotifySocket notify(dir.filePath(QStringLiteral("notify")));
+        auto service = startTalvord(config, notify);
+        QTRY_VERIFY_WITH_TIMEOUT(notify.messages().contains(QStringLiteral("READY=1")), 10000);
+
+        auto window = attachedWindow(socket);
+        auto *serviceLine = window->findChild<StatusLine *>(QStringLiteral("lblService"));
+        QVERIFY(serviceLine);
+        // The service's cycle: its reading, colour, band, counters and devices.
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblTemp->caption(), QStringLiteral("        60"), 5000);
+        QTRY_COMPARE(textColour(window->lblTemp), QColor(255, 0, 0));
+        QCOMPARE(window->lblMax->caption(), QStringLiteral("50"));
+        QCOMPARE(window->lblMin->caption(), QStringLiteral("-70"));
+        QTRY_VERIFY(window->lblHot->caption().toInt() >= 1);
+        QVERIFY2(window->lblStatus->status().contains(card),
+                 qPrintable(window->lblStatus->status()));
+        QVERIFY2(window->lblSensor->status().contains(sensor),
+                 qPrintable(window->lblSensor->status()));
+        QVERIFY2(serviceLine->status().contains(QStringLiteral("conectado")),
+                 qPrintable(serviceLine->status()));
+        QTRY_VERIFY(window->trend->TrendCount >= 1); // charted
+
+        // A bar moved in the window is the service's band, stored by it.
+        window->hscMax->setValue(60); // 20 °C
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(state), QByteArray("min=-70\nmax=20\n"), 5000);
+        QCOMPARE(window->lblMax->caption(), QStringLiteral("20"));
+        // A band set elsewhere comes to the bars.
+        QProcess ctl;
+        ctl.start(QStringLiteral(TALVORCTL),
+                  {QStringLiteral("--socket"), socket, QStringLiteral("set-points"),
+                   QStringLiteral("20"), QStringLiteral("30")});
+        QVERIFY(ctl.waitForFinished(10000));
+        QCOMPARE(ctl.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblMin->caption(), QStringLiteral("20"), 5000);
+        QCOMPARE(window->lblMax->caption(), QStringLiteral("30"));
+        QCOMPARE(window->hscMin->value(), 60);
+        QCOMPARE(window->hscMax->value(), 65);
+        QCOMPARE(readAll(state), QByteArray("min=20\nmax=30\n")); // not sent back changed
+
+        // The window goes: control goes on.
+        window.reset();
+        setSensor("10");
+        QTRY_COMPARE_WITH_TIMEOUT(portB(), 2, 5000); // below 20 + 2
+
+        // The service goes: the window says so and shows no reading.
+        window = attachedWindow(socket);
+        serviceLine = window->findChild<StatusLine *>(QStringLiteral("lblService"));
+        window->findChild<ServiceClient *>()->setRetryInterval(200);
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblTemp->caption(), QStringLiteral("        10"), 5000);
+        service->terminate();
+        QVERIFY(service->waitForFinished(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblTemp->caption(), QStringLiteral("        ----"), 5000);
+        QCOMPARE(textColour(window->lblTemp), kNoReadingColour);
+        QVERIFY2(serviceLine->status().contains(QStringLiteral("no responde")),
+                 qPrintable(serviceLine->status()));
+        const qint32 charted = window->trend->TrendCount;
+        QTest::qWait(1500);
+        QCOMPARE(window->trend->TrendCount, charted);
+        // And back: the window follows again by itself.
+        NotifySocket again(dir.filePath(QStringLiteral("notify2")));
+        service = startTalvord(config, again);
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblTemp->caption(), QStringLiteral("        10"), 8000);
+        QVERIFY(serviceLine->status().contains(QStringLiteral("conectado")));
+        service->terminate();
+        QVERIFY(service->waitForFinished(10000));
+
+        QVERIFY(own->writes.isEmpty()); // talvor itself never wrote to a card
+    }
+    // The real talvor attached, on its own X server: it maps no network library, and killed
+    // or ended by a signal it leaves port B to the service, which goes on following the source.
+    void realWindowLeavesControlToTheService_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGKILL") << int(SIGKILL);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+    }
+    void realWindowLeavesControlToTheService() {
+        QFETCH(int, signal);
+        XServer x;
+        QVERIFY(x.start());
+        writeAll(card, QByteArray(0x108, '\xff'));
+        QFile::remove(state);
+        setSensor("60");
+        NotifySocket notify(dir.filePath(QStringLiteral("notify-real")));
+        auto service = startTalvord(config, notify);
+        QTRY_COMPARE_WITH_TIMEOUT(portB(), 1, 10000); // over the factory band
+
+        QProcess talvor;
+        talvor.setProcessEnvironment(x.environment());
+        talvor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        talvor.start(QStringLiteral(TALVOR), {});
+        QVERIFY(x.logIn(QStringLiteral("Operador"), QStringLiteral("Brunelto")));
+        QVERIFY(!x.waitForWindow(QStringLiteral("^Orvelo, Control de Temperatura$")).isEmpty());
+        QTest::qWait(1500); // a few of the service's cycles shown
+        QCOMPARE(mapped(talvor.processId(), {QStringLiteral("libQt6Network")}), QStringList());
+
+        ::kill(pid_t(talvor.processId()), signal);
+        QVERIFY(talvor.waitForFinished(20000));
+        QCOMPARE(portB(), 1); // no 0 written on the way out
+        setSensor("-80");
+        QTRY_COMPARE_WITH_TIMEOUT(portB(), 2, 5000);
+        service->terminate();
+        QVERIFY(service->waitForFinished(10000));
+    }
+
+    // The service checks its peer: a window of a user neither root nor in its group says why
+    // it shows nothing (run as nobody by refusedWindowSaysWhy).
+    void refusedWindowAsNobody() {
+        const QString path = qEnvironmentVariable("ORVELO_TEST_REFUSED_SOCKET");
+        if (path.isEmpty())
+            QSKIP("run as nobody by refusedWindowSaysWhy");
+        auto window = attachedWindow(path);
+        auto *serviceLine = window->findChild<StatusLine *>(QStringLiteral("lblService"));
+        QTRY_VERIFY2_WITH_TIMEOUT(serviceLine->status().contains(QStringLiteral("acceso denegado")),
+                                  qPrintable(serviceLine->status()), 5000);
+        QCOMPARE(window->lblTemp->caption(), QStringLiteral("        ----"));
+    }
+    void refusedWindowSaysWhy() {
+        if (::geteuid() != 0)
+            QSKIP("needs root to run the window as another user");
+        NotifySocket notify(dir.filePath(QStringLiteral("notify-refused")));
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        auto service = startTalvord(config, notify);
+        QTRY_VERIFY_WITH_TIMEOUT(notify.messages().contains(QStringLiteral("READY=1")), 10000);
+        // The file opened to all: only the service's own check stands in the way.
+        ::chmod(QFile::encodeName(socket).constData(), 0666);
+        qputenv("ORVELO_TEST_REFUSED_SOCKET", QFile::encodeName(socket));
+        QString output;
+        const bool passed = rerunAsNobody("refusedWindowAsNobody", &output);
+        qunsetenv("ORVELO_TEST_REFUSED_SOCKET");
+        QVERIFY2(passed, qPrintable(output));
+        QVERIFY2(!output.contains(QStringLiteral("SKIP")), qPrintable(output));
+        service->terminate();
+        QVERIFY(service->waitForFinished(10000));
+    }
+};
+
+QTEST_MAIN(TestAttached)
+#include "test_attached.moc"

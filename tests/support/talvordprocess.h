@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QStringList>
+#include <QTest>
+#include <cstring>
+#include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// The datagram socket systemd would give talvord (NOTIFY_SOCKET), bound by the test.
+class NotifySocket {
+public:
+    explicit NotifySocket(const QString &path) : m_path(path) {
+        m_fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray p = QFile::encodeName(path);
+        std::memcpy(addr.sun_path, p.constData(), static_cast<size_t>(p.size()));
+        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
+            qFatal("bind %s", p.constData());
+    }
+    ~NotifySocket() {
+        ::close(m_fd);
+        QFile::remove(m_path);
+    }
+    NotifySocket(const NotifySocket &) = delete;
+    NotifySocket &operator=(const NotifySocket &) = delete;
+
+    // Every message received so far, in order.
+    QStringList messages() {
+        char buffer[512];
+        ssize_t n;
+        while ((n = ::recv(m_fd, buffer, sizeof buffer, 0)) > 0)
+            m_got << QString::fromUtf8(buffer, n).trimmed();
+        return m_got;
+    }
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    QStringList m_got;
+};
+
+// talvord (the build's) started with a config file and a notify socket; its messages go to
+// its standard error.
+inline std::unique_ptr<QProcess> startTalvord(const QString &config, NotifySocket &notify) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("NOTIFY_SOCKET"), notify.path());
+    p->setProcessEnvironment(env);
+    p->start(QStringLiteral(TALVORD), {QStringLiteral("--config"), config});
+    if (!p->waitForStarted())
+        qFatal("talvord does not start");
+    return p;
+}
+
+// A talvord's files in a test folder: its card (a port-space file), its sensor (a file
+// source), its config, its stored set points and its socket. write() makes the config.
+struct TalvordFiles {
+    explicit TalvordFiles(const QString &dir)
+        : card(dir + QStringLiteral("/port")), sensor(dir + QStringLiteral("/temp")),
+          config(dir + QStringLiteral("/etc/talvord.ini")),
+          state(dir + QStringLiteral("/setpoints")), socket(dir + QStringLiteral("/talvord.sock")) {
+    }
+    void write() const {
+        QDir().mkpath(QFileInfo(config).absolutePath());
+        QSettings ini(config, QSettings::IniFormat);
+        ini.setValue("io/device", card);
+        ini.setValue("sensor/source", QStringLiteral("file:") + sensor);
+        ini.setValue("serial/device", QStringLiteral("/nonexistent/orvelo-test-tty"));
+        ini.setValue("log/enabled", false);
+        ini.setValue("service/socket", socket);
+        ini.setValue("service/state_file", state);
+        ini.sync();
+    }
+    QString card, sensor, config, state, socket;
+};
