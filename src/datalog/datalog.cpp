@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <deque>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -21,10 +22,14 @@ namespace orvelo {
 
 namespace {
 
-// The log's files as the writer thread sees them: one day's file open at a time.
+// The log's files in one folder as the writer thread sees them: one day's file open at a time.
+// A sub-folder (one per controller at the monitor) is made when missing, inside a folder that
+// must be there, and is written only when it is a folder of this user, not a link to one; its
+// file is closed after each line, since a plant of controllers would hold a descriptor each.
 class LogFiles {
 public:
-    LogFiles(QString folder, int keepDays) : m_folder(std::move(folder)), m_keepDays(keepDays) {}
+    LogFiles(QString folder, int keepDays, bool subFolder)
+        : m_folder(std::move(folder)), m_keepDays(keepDays), m_subFolder(subFolder) {}
     ~LogFiles() { close(); }
     LogFiles(const LogFiles &) = delete;
     LogFiles &operator=(const LogFiles &) = delete;
@@ -38,7 +43,7 @@ public:
             reason = open(day);
         if (reason.isEmpty()) {
             reason = writeWhole(line);
-            if (!reason.isEmpty())
+            if (!reason.isEmpty() || m_subFolder)
                 close(); // reopened, and the file's end checked again, at the next line
         }
         return reason;
@@ -51,17 +56,47 @@ private:
         m_fd = -1;
     }
 
+    // The sub-folder, opened as this user's own folder, or the reason it is not.
+    QString openSubFolder(int &dirFd) const {
+        const QByteArray path = QFile::encodeName(m_folder);
+        if (::mkdir(path.constData(), 0755) != 0 && errno != EEXIST)
+            return systemReason(errno);
+        dirFd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (dirFd < 0)
+            return errno == ELOOP || errno == ENOTDIR
+                       ? QStringLiteral("%1 no es una carpeta").arg(m_folder)
+                       : systemReason(errno);
+        struct stat st {};
+        if (::fstat(dirFd, &st) != 0 || st.st_uid != ::geteuid()) {
+            const QString reason = QStringLiteral("la carpeta %1 es de otro usuario (uid %2)")
+                                       .arg(m_folder)
+                                       .arg(st.st_uid);
+            ::close(dirFd);
+            dirFd = -1;
+            return reason;
+        }
+        return {};
+    }
+
     QString open(QDate day) {
         close();
-        const QByteArray path = QFile::encodeName(pathOf(day));
+        int dirFd = AT_FDCWD;
+        if (m_subFolder) {
+            if (const QString reason = openSubFolder(dirFd); !reason.isEmpty())
+                return reason;
+        }
+        const QByteArray path = QFile::encodeName(m_subFolder ? logFileName(day) : pathOf(day));
         // In a folder others can write, tomorrow's file may already be there as a link (the
         // lines would go to its target) or a FIFO (the writes would block): no link is
         // followed, nothing waits at the open, and only a regular file of this user is taken.
-        const int fd = ::open(
-            path.constData(),
+        const int fd = ::openat(
+            dirFd, path.constData(),
             O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+        const int openError = errno;
+        if (dirFd != AT_FDCWD)
+            ::close(dirFd);
         if (fd < 0)
-            return errno == ELOOP ? notRegularFileReason(S_IFLNK) : systemReason(errno);
+            return openError == ELOOP ? notRegularFileReason(S_IFLNK) : systemReason(openError);
         struct stat st {};
         QString refused;
         if (::fstat(fd, &st) != 0)
@@ -96,7 +131,10 @@ private:
                 return reason;
             }
         }
-        removeExpired(day);
+        if (day != m_cleaned) {
+            m_cleaned = day;
+            removeExpired(day);
+        }
         return {};
     }
 
@@ -135,14 +173,17 @@ private:
 
     QString m_folder;
     int m_keepDays;
+    bool m_subFolder;
     int m_fd = -1;
     QDate m_day;
+    QDate m_cleaned; // the day the old files were last looked for
 };
 
 } // namespace
 
 // What the writer made of one line.
 struct DataLog::Outcome {
+    QString subFolder;
     QString path;
     QString reason; // empty: written
 };
@@ -151,6 +192,7 @@ struct DataLog::Outcome {
 // writer stuck on the disk outlives the log without touching freed memory.
 struct DataLog::Shared {
     struct Line {
+        QString subFolder;
         QDate day;
         QByteArray bytes;
     };
@@ -158,6 +200,7 @@ struct DataLog::Shared {
     std::condition_variable wake; // a line queued, or stop
     std::condition_variable idle; // nothing queued and no write under way, or the thread ended
     std::deque<Line> queue;
+    size_t capacity = DataLog::kQueueLines;
     bool writing = false;
     bool stop = false;
     bool ended = false;
@@ -173,8 +216,9 @@ DataLog::DataLog(const QString &folder, int keepDays, QObject *parent)
         QStringLiteral("Registro de datos: %1").arg(QDir::toNativeSeparators(m_folder)));
     m_shared->receiver = this;
 
-    std::thread([shared = m_shared, files = std::make_unique<LogFiles>(m_folder, keepDays)] {
+    std::thread([shared = m_shared, folder = m_folder, keepDays] {
         pthread_setname_np(pthread_self(), "datalog-write");
+        std::map<QString, std::unique_ptr<LogFiles>> folders; // by sub-folder; "" the folder
         std::unique_lock lock(shared->mutex);
         for (;;) {
             shared->wake.wait(lock, [&] { return !shared->queue.empty() || shared->stop; });
@@ -187,7 +231,14 @@ DataLog::DataLog(const QString &folder, int keepDays, QObject *parent)
             lock.unlock();
             if (beforeWrite)
                 beforeWrite();
-            const Outcome outcome{files->pathOf(line.day), files->append(line.day, line.bytes)};
+            std::unique_ptr<LogFiles> &files = folders[line.subFolder];
+            if (!files)
+                files = line.subFolder.isEmpty()
+                            ? std::make_unique<LogFiles>(folder, keepDays, false)
+                            : std::make_unique<LogFiles>(folder + QLatin1Char('/') + line.subFolder,
+                                                         keepDays, true);
+            const Outcome outcome{line.subFolder, files->pathOf(line.day),
+                                  files->append(line.day, line.bytes)};
             lock.lock();
             shared->writing = false;
             // Posted while the receiver surely lives; its destruction drops the event.
@@ -211,8 +262,9 @@ DataLog::~DataLog() {
     m_shared->idle.wait_for(lock, std::chrono::seconds(1), [&] { return m_shared->ended; });
 }
 
-QString DataLog::pathOf(QDate day) const {
-    return m_folder + QLatin1Char('/') + logFileName(day);
+QString DataLog::pathOf(const QString &subFolder, QDate day) const {
+    return m_folder + QLatin1Char('/') +
+           (subFolder.isEmpty() ? QString() : subFolder + QLatin1Char('/')) + logFileName(day);
 }
 
 QString DataLog::droppedText() const {
@@ -221,11 +273,20 @@ QString DataLog::droppedText() const {
 }
 
 void DataLog::append(const CycleRecord &record) {
+    appendRecord(logRecordOf(record));
+}
+
+void DataLog::appendRecord(const LogRecord &record, const QString &subFolder) {
+    // One level inside the folder, never out of it nor the folder itself.
+    if (!subFolder.isEmpty() &&
+        (subFolder == QLatin1String(".") || subFolder == QLatin1String("..") ||
+         subFolder.contains(QLatin1Char('/')) || subFolder.contains(QChar(0))))
+        return;
     const QDate day = record.timeUtc.toUTC().date();
     {
         const std::lock_guard lock(m_shared->mutex);
-        if (m_shared->queue.size() < kQueueLines) {
-            m_shared->queue.push_back({day, logLine(record)});
+        if (m_shared->queue.size() < m_shared->capacity) {
+            m_shared->queue.push_back({subFolder, day, logLine(record)});
             m_shared->wake.notify_one();
             return;
         }
@@ -233,7 +294,7 @@ void DataLog::append(const CycleRecord &record) {
     // The writer is stuck on a disk that does not answer: this line is not kept.
     ++m_dropped;
     m_currentPath.clear();
-    const QString shown = QDir::toNativeSeparators(pathOf(day));
+    const QString shown = QDir::toNativeSeparators(pathOf(subFolder, day));
     m_health.fail(
         QStringLiteral("Registro de datos: el disco no responde al escribir %1; %2")
             .arg(shown, droppedText()),
@@ -247,11 +308,15 @@ void DataLog::take(const Outcome &outcome) {
     const QString shown = QDir::toNativeSeparators(outcome.path);
     if (outcome.reason.isEmpty()) {
         m_currentPath = outcome.path;
+        m_failingFolders.remove(outcome.subFolder);
+        // Another controller's folder that still fails keeps the log failing.
+        if (!m_failingFolders.isEmpty())
+            return;
         {
             // A disk that only just keeps up is still behind: it has caught up once the queue
             // is half empty, so that a queue at the edge does not raise a notice each cycle.
             const std::lock_guard lock(m_shared->mutex);
-            if (m_shared->queue.size() > kQueueLines / 2)
+            if (m_shared->queue.size() > m_shared->capacity / 2)
                 return;
         }
         const bool wasFailing = m_health.failing();
@@ -263,6 +328,7 @@ void DataLog::take(const Outcome &outcome) {
         return;
     }
     m_currentPath.clear();
+    m_failingFolders.insert(outcome.subFolder);
     const QString dropped = m_dropped ? QStringLiteral("; ") + droppedText() : QString();
     m_health.fail(
         QStringLiteral("Registro de datos: no se puede escribir %1: %2. Se reintenta en cada "
@@ -284,6 +350,11 @@ bool DataLog::waitForWrites(int timeoutMs) {
     }
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     return done;
+}
+
+void DataLog::setQueueLines(int lines) {
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->capacity = static_cast<size_t>(std::max(lines, 1));
 }
 
 void DataLog::setBeforeWrite(std::function<void()> hook) {

@@ -2,9 +2,11 @@
 
 #include "cyclerecord.h"
 #include "failurereporter.h"
+#include "logline.h"
 
 #include <QDate>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -13,7 +15,8 @@ namespace orvelo {
 
 // The daily CSV log: one file per UTC day in one folder, one line per cycle, a new file when a
 // record's UTC day changes, and files of the log's own naming older than keepDays removed when
-// a day's file is opened.
+// a day's file is opened. A monitor that follows many controllers gives each one a sub-folder
+// of the folder, with the same files and the same clean-up.
 //
 // The cycle never waits for the disk: append() hands the line to a writer thread through a
 // queue of kQueueLines lines; when a disk that does not answer lets the queue fill, further
@@ -40,6 +43,12 @@ public:
 
     // Queues one line for the record, for the file of the record's UTC day. Never waits.
     void append(const CycleRecord &record);
+    // The same into `subFolder`, one level inside the folder, made when missing (the folder
+    // itself is not); a name with a '/', "." or ".." is not written. Empty: the folder itself.
+    void appendRecord(const LogRecord &record, const QString &subFolder = {});
+    // How many lines may wait for the writer (default kQueueLines); a monitor that follows a
+    // plant takes more, since every controller's retained message arrives at once.
+    void setQueueLines(int lines);
 
     QString folder() const { return m_folder; }
     QString currentPath() const { return m_currentPath; } // the file written, empty while failing
@@ -65,13 +74,14 @@ private:
     struct Shared;
     struct Outcome;
     void take(const Outcome &outcome);
-    QString pathOf(QDate day) const;
+    QString pathOf(const QString &subFolder, QDate day) const;
     QString droppedText() const;
 
     QString m_folder;
     std::shared_ptr<Shared> m_shared;
     QString m_currentPath;
     qint64 m_dropped = 0;
+    QSet<QString> m_failingFolders; // sub-folders whose last line failed; "" the folder
     FailureReporter m_health;
 };
 

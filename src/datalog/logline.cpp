@@ -2,6 +2,8 @@
 
 #include "decimaltext.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,16 +13,33 @@ QByteArray logHeader() {
     return QByteArrayLiteral("time_utc,temp_c,quality,min_c,max_c,output\n");
 }
 
-QByteArray logLine(const CycleRecord &record) {
-    const bool good = record.good() && record.reading && std::isfinite(*record.reading);
+LogRecord logRecordOf(const CycleRecord &record) {
+    LogRecord out;
+    out.timeUtc = record.timeUtc;
+    if (record.good())
+        out.reading = record.reading;
+    out.minC = record.minSetPoint;
+    out.maxC = record.maxSetPoint;
+    out.output = record.output;
+    return out;
+}
+
+QByteArray logLine(const LogRecord &record) {
+    const bool good = record.reading && std::isfinite(*record.reading);
+    const auto whole = [](std::optional<int> value) {
+        return value ? QByteArray::number(*value) : QByteArray();
+    };
     QByteArray line = record.timeUtc.toUTC().toString(Qt::ISODate).toLatin1();
     line += ',';
     if (good)
         line += decimalText(*record.reading);
     line += good ? ",good," : ",fault,";
-    line += QByteArray::number(record.minSetPoint) + ',' + QByteArray::number(record.maxSetPoint) +
-            ',' + QByteArray::number(record.output) + '\n';
+    line += whole(record.minC) + ',' + whole(record.maxC) + ',' + whole(record.output) + '\n';
     return line;
+}
+
+QByteArray logLine(const CycleRecord &record) {
+    return logLine(logRecordOf(record));
 }
 
 QString logFileName(QDate day) {
@@ -46,6 +65,34 @@ std::optional<QDate> logFileDay(const QString &name) {
     if (!day.isValid())
         return std::nullopt;
     return day;
+}
+
+QString controllerFolderName(const QString &name) {
+    if (name.isEmpty())
+        return QStringLiteral("%");
+    const QByteArray utf8 = name.toUtf8();
+    QByteArray folder;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_' || (c == '.' && i > 0);
+        if (plain) {
+            folder += c;
+        } else {
+            folder += '%';
+            folder +=
+                QByteArray::number(static_cast<uchar>(c), 16).rightJustified(2, '0').toUpper();
+        }
+    }
+    constexpr qsizetype kMaxBytes = 200;
+    if (folder.size() > kMaxBytes) {
+        qsizetype keep = 180;
+        while (folder[keep - 1] == '%' || folder[keep - 2] == '%') // never half an escape
+            --keep;
+        folder = folder.left(keep) + '~' +
+                 QCryptographicHash::hash(utf8, QCryptographicHash::Sha256).toHex().left(16);
+    }
+    return QString::fromLatin1(folder);
 }
 
 QStringList expiredLogFiles(const QStringList &names, QDate today, int keepDays) {

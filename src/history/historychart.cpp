@@ -49,6 +49,17 @@ QString between(double lo, double hi, int decimals) {
     return QStringLiteral("%1 a %2").arg(number(lo, decimals), number(hi, decimals));
 }
 
+// The cursor's band and output; a log written by a monitor that does not receive them has them
+// empty.
+QString bandText(bool known, double lo, double hi) {
+    return known ? QStringLiteral(" · Banda %1 a %2 °C").arg(number(lo, 0), number(hi, 0))
+                 : QStringLiteral(" · Banda sin dato");
+}
+
+QString outputText(bool known, const QString &text) {
+    return QStringLiteral(" · Salida ") + (known ? text : QStringLiteral("sin dato"));
+}
+
 // Runs of equal values along the columns, as [first, last] x and the value.
 template <typename T> struct Run {
     int first;
@@ -111,7 +122,7 @@ void paintChart(QPainter &painter, const QRect &area, const HistoryStore &store,
             lo = std::min<double>(lo, c.lo);
             hi = std::max<double>(hi, c.hi);
         }
-        if (c.any()) {
+        if (c.hasBand()) {
             lo = std::min<double>(lo, c.bandLo);
             hi = std::max<double>(hi, c.bandHi);
         }
@@ -121,7 +132,7 @@ void paintChart(QPainter &painter, const QRect &area, const HistoryStore &store,
             lo = std::min<double>(lo, s.reading);
             hi = std::max<double>(hi, s.reading);
         }
-        if (s.state != Second::None) {
+        if (s.state != Second::None && s.hasBand()) {
             lo = std::min<double>(lo, s.minC);
             hi = std::max<double>(hi, s.maxC);
         }
@@ -242,7 +253,8 @@ void paintChart(QPainter &painter, const QRect &area, const HistoryStore &store,
             const int x1 = std::max(x0, static_cast<int>(std::ceil(xOfTime(t + 1))) - 1);
             if (s.state == Second::None)
                 continue;
-            addBand(x0, x1, s.minC, s.maxC);
+            if (s.hasBand())
+                addBand(x0, x1, s.minC, s.maxC);
             if (s.state == Second::Fault) {
                 addFault(x0, x1);
                 lastGood = std::numeric_limits<qint64>::min();
@@ -267,7 +279,8 @@ void paintChart(QPainter &painter, const QRect &area, const HistoryStore &store,
                 previousGood = false;
                 continue;
             }
-            addBand(x, x, c.bandLo, c.bandHi);
+            if (c.hasBand())
+                addBand(x, x, c.bandLo, c.bandHi);
             if (c.fault)
                 addFault(x, x);
             if (!c.good) {
@@ -331,8 +344,8 @@ QString cursorText(const HistoryStore &store, const TimeRange &range, const QRec
         text += s.state == Second::Good
                     ? QStringLiteral(" · Lectura %1 °C").arg(number(s.reading, 2))
                     : QStringLiteral(" · Sin lectura válida (falla)");
-        return text + QStringLiteral(" · Banda %1 a %2 °C · Salida %3")
-                          .arg(number(s.minC, 0), number(s.maxC, 0), number(s.output, 0));
+        return text + bandText(s.hasBand(), s.minC, s.maxC) +
+               outputText(s.output != kNoValue, number(s.output, 0));
     }
     const qint64 a = range.from + length * x / width;
     const qint64 b = std::max(a + 1, range.from + length * (x + 1) / width);
@@ -347,8 +360,8 @@ QString cursorText(const HistoryStore &store, const TimeRange &range, const QRec
         return text + QStringLiteral(" · Sin registro");
     if (c.good)
         text += QStringLiteral(" · Lectura %1 °C").arg(between(c.lo, c.hi, 2));
-    text += QStringLiteral(" · Banda %1 a %2 °C · Salida %3")
-                .arg(number(c.bandLo, 0), number(c.bandHi, 0), between(c.outLo, c.outHi, 0));
+    text += bandText(c.hasBand(), c.bandLo, c.bandHi) +
+            outputText(c.hasOutput(), between(c.outLo, c.outHi, 0));
     if (c.fault)
         text += QStringLiteral(" · %1 s sin lectura válida").arg(c.fault);
     return text;

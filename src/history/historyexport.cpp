@@ -48,21 +48,20 @@ QString exportCsv(const HistoryStore &store, const TimeRange &range, const QStri
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("no se puede crear %1: %2").arg(path, file.errorString());
     QByteArray chunk = logHeader();
-    CycleRecord record;
+    const auto field = [](qint16 value) {
+        return value == kNoValue ? std::nullopt : std::optional<int>(value);
+    };
     for (qint64 t = range.from; t < range.to; ++t) {
         const Second s = store.at(t);
         if (s.state == Second::None)
             continue;
+        LogRecord record;
         record.timeUtc = QDateTime::fromSecsSinceEpoch(t, Qt::UTC);
-        record.reading.reset();
-        record.sample.reset();
-        if (s.state == Second::Good) {
+        if (s.state == Second::Good)
             record.reading = s.reading;
-            record.sample = 0; // only whether there was one is written
-        }
-        record.minSetPoint = s.minC;
-        record.maxSetPoint = s.maxC;
-        record.output = s.output;
+        record.minC = field(s.minC);
+        record.maxC = field(s.maxC);
+        record.output = field(s.output);
         chunk += logLine(record);
         if (chunk.size() > (1 << 20)) {
             if (file.write(chunk) != chunk.size())

@@ -197,10 +197,14 @@ void HistoryStore::addSecond(const Day &day, size_t s, Span &span) {
     } else {
         ++span.fault;
     }
-    span.bandLo = std::min(span.bandLo, day.minC[s]);
-    span.bandHi = std::max(span.bandHi, day.maxC[s]);
-    span.outLo = std::min(span.outLo, day.output[s]);
-    span.outHi = std::max(span.outHi, day.output[s]);
+    if (day.minC[s] != kNoValue && day.maxC[s] != kNoValue) {
+        span.bandLo = std::min(span.bandLo, day.minC[s]);
+        span.bandHi = std::max(span.bandHi, day.maxC[s]);
+    }
+    if (day.output[s] != kNoValue) {
+        span.outLo = std::min(span.outLo, day.output[s]);
+        span.outHi = std::max(span.outHi, day.output[s]);
+    }
 }
 
 void HistoryStore::addSeconds(const Day &day, int from, int to, Span &span) const {

@@ -13,7 +13,7 @@ namespace orvelo::history {
 
 // What a stretch of seconds holds: the lowest and highest good reading, the widest band and the
 // range of output codes, and how many seconds were good and how many in fault. Seconds with no
-// line add nothing.
+// line add nothing, nor do empty set point or output fields.
 struct Span {
     float lo = std::numeric_limits<float>::infinity();
     float hi = -std::numeric_limits<float>::infinity();
@@ -25,6 +25,8 @@ struct Span {
     quint32 fault = 0;
 
     bool any() const { return good + fault > 0; }
+    bool hasBand() const { return bandLo <= bandHi; }
+    bool hasOutput() const { return outLo <= outHi; }
     void merge(const Span &other);
 };
 
@@ -33,9 +35,11 @@ struct Second {
     enum State : quint8 { None, Good, Fault };
     State state = None;
     float reading = 0;
-    qint16 minC = 0;
+    qint16 minC = 0; // these three: kNoValue when the line left them empty
     qint16 maxC = 0;
     qint16 output = 0;
+
+    bool hasBand() const { return minC != kNoValue && maxC != kNoValue; }
 };
 
 // The daily logs of one folder, held as one column per field and one slot per second of each

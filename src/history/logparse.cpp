@@ -29,8 +29,13 @@ int daysInMonth(int year, int month) {
     return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-// A whole number that fits qint16, the whole of [p, end).
+// A whole number that fits qint16 (kNoValue aside), the whole of [p, end); nothing at all is
+// kNoValue.
 bool wholeNumber(const char *p, const char *end, qint16 &out) {
+    if (p == end) {
+        out = kNoValue;
+        return true;
+    }
     bool negative = false;
     if (p < end && *p == '-') {
         negative = true;
@@ -45,7 +50,7 @@ bool wholeNumber(const char *p, const char *end, qint16 &out) {
         value = value * 10 + (*p - '0');
     }
     value = negative ? -value : value;
-    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+    if (value <= kNoValue || value > std::numeric_limits<qint16>::max())
         return false;
     out = static_cast<qint16>(value);
     return true;

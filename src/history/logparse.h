@@ -2,22 +2,29 @@
 
 #include <QtGlobal>
 
+#include <limits>
 #include <string_view>
 
 namespace orvelo::history {
 
 // What one line of a daily data log holds. A line is read strictly as the log writes it
 // (`logLine`): UTC time with Z to the second, the reading with a dot (empty when the quality
-// is fault), good or fault, the two set points and the output code as whole numbers. Anything
+// is fault), good or fault, the two set points and the output code as whole numbers, each of
+// those three empty when the writer did not know it (a monitor fed by a serial line). Anything
 // else is unreadable and is counted, never guessed at.
 enum class LineKind : quint8 { Good, Fault, Header, Blank, Unreadable };
+
+// An empty set point or output field; the number itself is not one the log can hold.
+inline constexpr qint16 kNoValue = std::numeric_limits<qint16>::min();
 
 struct LogSample {
     qint64 utcSecond = 0; // seconds since 1970-01-01T00:00:00Z
     float reading = 0;    // °C, only for Good
-    qint16 minC = 0;
+    qint16 minC = 0;      // these three: kNoValue when the field is empty
     qint16 maxC = 0;
     qint16 output = 0;
+
+    bool hasBand() const { return minC != kNoValue && maxC != kNoValue; }
 };
 
 struct ParsedLine {

@@ -3,6 +3,7 @@
 #include "filebytes.h"
 #include "logline.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -107,6 +108,11 @@ private slots:
     void hungDiskNeverHoldsTheCycle();
     void refusesWhatIsNotItsOwnFile_data();
     void refusesWhatIsNotItsOwnFile();
+    void recordLine_data();
+    void recordLine();
+    void controllerFolder_data();
+    void controllerFolder();
+    void subFoldersStayInsideTheFolder();
 };
 
 void tst_DataLog::initTestCase() {
@@ -484,6 +490,148 @@ void tst_DataLog::refusesWhatIsNotItsOwnFile() {
     QVERIFY(!QFileInfo::exists(nowhere));
     if (placed == "foreign")
         QCOMPARE(readAll(path), QByteArray("x\n"));
+}
+
+// What a monitor writes: the fields it did not receive stay empty.
+void tst_DataLog::recordLine_data() {
+    QTest::addColumn<std::optional<double>>("reading");
+    QTest::addColumn<std::optional<int>>("minC");
+    QTest::addColumn<std::optional<int>>("maxC");
+    QTest::addColumn<std::optional<int>>("output");
+    QTest::addColumn<QByteArray>("expected");
+    const std::optional<int> none;
+    QTest::newRow("serial: the reading only") << std::optional(27.0) << none << none << none
+                                              << QByteArray("2026-12-13T04:05:06Z,27,good,,,\n");
+    QTest::newRow("broker fault without a band") << std::optional<double>() << none << none << none
+                                                 << QByteArray("2026-12-13T04:05:06Z,,fault,,,\n");
+    QTest::newRow("plant: band and output")
+        << std::optional(23.5) << std::optional(20) << std::optional(30) << std::optional(1)
+        << QByteArray("2026-12-13T04:05:06Z,23.5,good,20,30,1\n");
+    QTest::newRow("a value that is no number is a fault")
+        << std::optional(std::nan("")) << std::optional(-5) << std::optional(5) << none
+        << QByteArray("2026-12-13T04:05:06Z,,fault,-5,5,\n");
+}
+
+void tst_DataLog::recordLine() {
+    QFETCH(std::optional<double>, reading);
+    QFETCH(std::optional<int>, minC);
+    QFETCH(std::optional<int>, maxC);
+    QFETCH(std::optional<int>, output);
+    QFETCH(QByteArray, expected);
+    LogRecord record;
+    record.timeUtc = QDateTime::fromString(QStringLiteral("2026-12-13T04:05:06.700Z"), Qt::ISODate);
+    record.reading = reading;
+    record.minC = minC;
+    record.maxC = maxC;
+    record.output = output;
+    QCOMPARE(logLine(record), expected);
+}
+
+void tst_DataLog::controllerFolder_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << "sala-2_B.v3"
+                           << "sala-2_B.v3";
+    QTest::newRow("parent") << ".."
+                            << "%2E.";
+    QTest::newRow("self") << "."
+                          << "%2E";
+    QTest::newRow("hidden") << ".oculto"
+                            << "%2Eoculto";
+    QTest::newRow("slash") << "a/../b"
+                           << "a%2F..%2Fb";
+    QTest::newRow("the escape itself") << "a%2Fb"
+                                       << "a%252Fb";
+    QTest::newRow("control characters") << QStringLiteral("a\nb\tc\x01") << "a%0Ab%09c%01";
+    QTest::newRow("spaces and accents")
+        << QStringLiteral("cámara fría") << "c%C3%A1mara%20fr%C3%ADa";
+    QTest::newRow("empty") << ""
+                           << "%";
+    const QString longName(300, QLatin1Char('x'));
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(longName.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    QTest::newRow("long") << longName << QString(180, QLatin1Char('x')) + u'~' + hash;
+    // Cut at 180 bytes, the escapes stay whole.
+    const QString slashes(100, QLatin1Char('/'));
+    const QString slashHash = QString::fromLatin1(
+        QCryptographicHash::hash(slashes.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    QTest::newRow("long escapes") << slashes
+                                  << QStringLiteral("%2F").repeated(60) + u'~' + slashHash;
+}
+
+void tst_DataLog::controllerFolder() {
+    QFETCH(QString, name);
+    QFETCH(QString, folder);
+    QCOMPARE(controllerFolderName(name), folder);
+}
+
+// The monitor's plant log: one sub-folder per controller, made inside a folder that must be
+// there, never a link out of it nor another user's folder; a name that would leave the folder
+// is not written at all.
+void tst_DataLog::subFoldersStayInsideTheFolder() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("planta");
+    const QString outside = dir.filePath("fuera");
+    QVERIFY(QDir().mkdir(outside));
+    LogRecord record;
+    record.timeUtc = QDateTime::fromString(QStringLiteral("2026-12-13T04:05:06Z"), Qt::ISODate);
+    record.reading = 21.5;
+    {
+        // No folder: nothing is made, not even the sub-folder.
+        DataLog log(folder, 90);
+        log.appendRecord(record, "r1");
+        QVERIFY(log.waitForWrites());
+        QVERIFY(log.failing());
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(QFile::link(outside, folder + "/enlace"));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        QVERIFY(QDir().mkdir(folder + "/ajena"));
+        const passwd *nobody = ::getpwnam("nobody");
+        QVERIFY(nobody);
+        QCOMPARE(::chown(QFile::encodeName(folder + "/ajena").constData(), nobody->pw_uid,
+                         nobody->pw_gid),
+                 0);
+    }
+    DataLog log(folder, 90);
+    QSignalSpy failed(&log, &DataLog::failed);
+    QSignalSpy recovered(&log, &DataLog::recovered);
+    for (const char *sub : {"r1", "r2", "..", ".", "a/b", "../fuera"})
+        log.appendRecord(record, QString::fromLatin1(sub));
+    QVERIFY(log.waitForWrites());
+    QVERIFY(!log.failing());
+    const QByteArray line = logHeader() + "2026-12-13T04:05:06Z,21.5,good,,,\n";
+    QCOMPARE(readAll(folder + "/r1/talvor-2026-12-13.csv"), line);
+    QCOMPARE(readAll(folder + "/r2/talvor-2026-12-13.csv"), line);
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+
+    // A link or another user's folder in its place is not written; the others go on, and the
+    // log stays failing until the one that failed is written again.
+    log.appendRecord(record, "enlace");
+    if (root)
+        log.appendRecord(record, "ajena");
+    log.appendRecord(record, "r1");
+    QVERIFY(log.waitForWrites());
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(log.failing());
+    QVERIFY2(log.statusText().contains(folder + "/enlace") || log.statusText().contains("ajena"),
+             qPrintable(log.statusText()));
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    if (root)
+        QCOMPARE(QDir(folder + "/ajena").entryList(QDir::Files), QStringList());
+    QVERIFY(QFile::remove(folder + "/enlace"));
+    if (root)
+        QVERIFY(QDir(folder + "/ajena").removeRecursively());
+    log.appendRecord(record, "enlace");
+    if (root)
+        log.appendRecord(record, "ajena");
+    QVERIFY(log.waitForWrites());
+    QVERIFY(!log.failing());
+    QCOMPARE(recovered.count(), 1);
+    QCOMPARE(readAll(folder + "/enlace/talvor-2026-12-13.csv"), line);
 }
 
 int main(int argc, char *argv[]) {

@@ -1,3 +1,4 @@
+#include "datalog.h"
 #include "historyexport.h"
 #include "historyfiles.h"
 #include "historyoptions.h"
@@ -21,6 +22,7 @@ private slots:
     void unreadableCutAndGrowingFile();
     void columnsKeepOneSecondSpikeAndFault();
     void exportCsvHasTheLogsLines();
+    void monitorsFolderOpens();
     void options_data();
     void options();
 };
@@ -44,6 +46,14 @@ void tst_History::parse_data() {
                                      << t << 27.0 << QList<int>{20, 30, 1};
     QTest::newRow("leap day") << QByteArray("2028-02-29T00:00:00Z,20,good,20,30,0") << good
                               << utc("2028-02-29T00:00:00Z") << 20.0 << QList<int>{20, 30, 0};
+    // A monitor leaves empty what it did not receive.
+    const int no = kNoValue;
+    QTest::newRow("serial: reading only") << QByteArray("2026-12-13T23:59:59Z,27,good,,,") << good
+                                          << t << 27.0 << QList<int>{no, no, no};
+    QTest::newRow("fault without a band") << QByteArray("2026-12-13T23:59:59Z,,fault,,,") << fault
+                                          << t << 0.0 << QList<int>{no, no, no};
+    QTest::newRow("band without output") << QByteArray("2026-12-13T23:59:59Z,21,good,20,30,")
+                                         << good << t << 21.0 << QList<int>{20, 30, no};
     QTest::newRow("header") << QByteArray("time_utc,temp_c,quality,min_c,max_c,output")
                             << int(LineKind::Header) << qint64(0) << 0.0 << QList<int>{0, 0, 0};
     QTest::newRow("blank") << QByteArray("") << int(LineKind::Blank) << qint64(0) << 0.0
@@ -58,9 +68,12 @@ void tst_History::parse_data() {
         "2026-12-13T23:59:59Z,23,4,good,20,30,0",      // decimal comma
         "2026-12-13T23:59:59Z,2e1,good,20,30,0",
         "2026-12-13T23:59:59Z,23.,good,20,30,0",
-        "2026-12-13T23:59:59Z,23.4,good,20,30,0,7",  // a field more
-        "2026-12-13T23:59:59Z,23.4,good,20,30",      // a field less
-        "2026-12-13T23:59:59Z,23.4,good,20,40000,0", // out of range
+        "2026-12-13T23:59:59Z,23.4,good,20,30,0,7",   // a field more
+        "2026-12-13T23:59:59Z,23.4,good,20,30",       // a field less
+        "2026-12-13T23:59:59Z,23.4,good,20,40000,0",  // out of range
+        "2026-12-13T23:59:59Z,23.4,good,-32768,30,0", // the empty field's own number
+        "2026-12-13T23:59:59Z,23.4,good,-,30,0",
+        "2026-12-13T23:59:59Z,23.4,good,,,,", // empty, but a field more
         "2026-02-30T10:00:00Z,23.4,good,20,30,0",
         "2026-12-13T24:00:00Z,23.4,good,20,30,0",
         "2026-12-13T10:00:00Z,23.4,go", // cut in the middle
@@ -229,6 +242,55 @@ void tst_History::exportCsvHasTheLogsLines() {
     QCOMPARE(QImage(png).size(), QSize(640, 320));
     const QString nowhere = dir.filePath(QStringLiteral("no/existe.png"));
     QVERIFY(exportPng(store, {a, b}, QSize(640, 320), nowhere).contains(nowhere));
+}
+
+// A folder the monitor wrote, as its log writer leaves it: the serial line's readings without a
+// band or output, a fault from the broker. It opens, draws no band, and exports as it was.
+void tst_History::monitorsFolderOpens() {
+    QTemporaryDir dir;
+    const qint64 from = utc("2026-12-13T23:59:50Z");
+    {
+        DataLog log(dir.path(), 0);
+        for (qint64 t = from; t < from + 20; ++t) {
+            LogRecord record;
+            record.timeUtc = QDateTime::fromSecsSinceEpoch(t, Qt::UTC);
+            if (t != from + 5)
+                record.reading = 20 + t % 4;
+            log.appendRecord(record);
+        }
+        QVERIFY(log.waitForWrites());
+        QVERIFY(!log.failing());
+    }
+    HistoryStore store;
+    store.setFolder(dir.path());
+    store.cover(from, from + 20, from + 20);
+    QCOMPARE(store.errors(), QStringList());
+    const HistoryStore::Counts counts = store.counts(from, from + 20);
+    QCOMPARE(counts.files, 2); // across midnight
+    QCOMPARE(counts.unreadable, 0);
+    const Second good = store.at(from + 11);
+    QCOMPARE(good.state, Second::Good);
+    QCOMPARE(good.reading, float(20 + (from + 11) % 4));
+    QVERIFY(!good.hasBand());
+    QCOMPARE(good.output, kNoValue);
+    QCOMPARE(store.at(from + 5).state, Second::Fault);
+    const Span all = store.summary(from, from + 20);
+    QCOMPARE(all.good, 19u);
+    QCOMPARE(all.fault, 1u);
+    QVERIFY(!all.hasBand());
+    QVERIFY(!all.hasOutput());
+
+    const QString out = dir.filePath(QStringLiteral("salida.csv"));
+    QCOMPARE(exportCsv(store, {from, from + 20}, out), QString());
+    const QByteArray csv = readAll(out);
+    QVERIFY(csv.startsWith(logHeader() + "2026-12-13T23:59:50Z," +
+                           QByteArray::number(20 + from % 4) + ",good,,,\n"));
+    QVERIFY(csv.contains("\n2026-12-13T23:59:55Z,,fault,,,\n"));
+    QCOMPARE(csv.count('\n'), 21);
+    // The chart draws without a band.
+    const QString png = dir.filePath(QStringLiteral("grafico.png"));
+    QCOMPARE(exportPng(store, {from, from + 20}, QSize(640, 320), png), QString());
+    QCOMPARE(QImage(png).size(), QSize(640, 320));
 }
 
 void tst_History::options_data() {
