@@ -56,9 +56,9 @@ const KeySpec kKeys[] = {
      QLatin1StringView("/run/orvelo/talvord.sock")},
     {service::kStateFile, Text, QLatin1StringView("talvord"),
      QLatin1StringView("/var/lib/orvelo/setpoints")},
-    {datalog::kEnabled, Flag, kTalvor, QLatin1StringView("true")},
-    {datalog::kFolder, Text, kTalvor, {}}, // the program's data folder
-    {datalog::kKeepDays, Whole, kTalvor, QLatin1StringView("90"), IfBad::Default, 0, 1000000},
+    {datalog::kEnabled, Flag, kBoth, QLatin1StringView("true")}, // miravel: false (the reader's)
+    {datalog::kFolder, Text, kBoth, {}},                         // the program's data folder
+    {datalog::kKeepDays, Whole, kBoth, QLatin1StringView("90"), IfBad::Default, 0, 1000000},
     {mqtt::kHost, Text, kBoth, {}},
     {mqtt::kPort, Whole, kBoth, QLatin1StringView("1883"), IfBad::Fault, 1, 65535},
     {mqtt::kTopic, Text, kBoth, {}, IfBad::Fault}, // orvelo/<host name>
@@ -552,6 +552,12 @@ QString service::stateFile() {
 // --- log: the daily data log ------------------------------------------------------------------
 
 bool datalog::enabled() {
+    // The monitor keeps no log unless its file asks for one: absent or bad, it is off there.
+    if (QCoreApplication::applicationName() == kMonitor) {
+        const std::optional<QString> v = storedText(kEnabled);
+        if (!v || !problemWith(keySpec(kEnabled), *v).isEmpty())
+            return false;
+    }
     return flag(kEnabled);
 }
 

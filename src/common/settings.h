@@ -220,9 +220,9 @@ namespace datalog {
 inline constexpr QLatin1StringView kEnabled{"log/enabled"};
 inline constexpr QLatin1StringView kFolder{"log/folder"};
 inline constexpr QLatin1StringView kKeepDays{"log/keep_days"};
-// Default true.
+// Default true for the controller, false for the monitor (miravel).
 bool enabled();
-// The program's data folder (~/.local/share/Orvelo/talvor), the default folder.
+// The program's data folder (~/.local/share/Orvelo/<program>), the default folder.
 QString defaultFolder();
 QString folder();
 // The controller's log folder as talvor.ini sets it, for programs that read its logs

@@ -1,5 +1,6 @@
 #include "frmtemperatura.h"
 
+#include "datalog.h"
 #include "fonts.h"
 #include "icon.h"
 #include "notice.h"
@@ -131,17 +132,41 @@ void frmTemperatura::Form_Load() {
     m_statusTimer->start();
 }
 
+void frmTemperatura::setLog(DataLog *log) {
+    m_log = log;
+    if (!m_log)
+        return;
+    connect(m_log, &DataLog::statusChanged, this, &frmTemperatura::showStatus);
+    connect(m_log, &DataLog::failed, this, [this](const QString &message) {
+        showNotice(this, QMessageBox::Warning, QStringLiteral("logFailureBox"), message);
+    });
+}
+
 void frmTemperatura::MSComm1_OnComm() {
     lblRecibe->setText(kNineBlanks + QString::fromLatin1(MSComm1->Input()));
     // Text that does not convert leaves the last value in place.
     if (const auto value = parseTemperature(lblRecibe->text())) {
         ReceivedTemp = *value;
         m_sinceValue.start();
+        if (m_log) {
+            LogRecord record;
+            record.timeUtc = QDateTime::currentDateTimeUtc();
+            record.reading = *value;
+            m_log->appendRecord(record);
+        }
         showStatus();
     }
 }
 
 void frmTemperatura::Broker_Temperature(const TemperatureMessage &message) {
+    if (m_log && !(message.timeUtc.isValid() && m_logged == message)) {
+        m_logged = message;
+        LogRecord record;
+        record.timeUtc =
+            message.timeUtc.isValid() ? message.timeUtc : QDateTime::currentDateTimeUtc();
+        record.reading = message.good ? message.value : std::nullopt;
+        m_log->appendRecord(record);
+    }
     // Whole degrees as on the serial line, rounded as the control cycle rounds; a cycle
     // without a good reading shows no number.
     if (!message.good) {
@@ -175,7 +200,10 @@ void frmTemperatura::showStatus() {
     const QString source = m_follower             ? m_follower->statusText()
                            : !m_problem.isEmpty() ? m_problem
                                                   : MSComm1->statusText();
-    lblStatus->setStatus(source + QStringLiteral(" — ") + age);
+    // The log is named only while it fails: the line is the source's.
+    const QString log =
+        m_log && m_log->failing() ? QStringLiteral(" — ") + m_log->statusText() : QString();
+    lblStatus->setStatus(source + QStringLiteral(" — ") + age + log);
 }
 
 } // namespace orvelo

@@ -1,21 +1,24 @@
 #pragma once
 
+#include "telemetryjson.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QTimer;
 
 namespace orvelo {
 
+class DataLog;
 class SerialLink;
 class StatusLine;
 class Trend;
 class TrendChart;
 class TelemetryFollower;
-struct TemperatureMessage;
 
 // How long ago, for the status line: "hace 5 s", "hace 3 min 20 s", "hace 2 h 5 min".
 QString sinceText(qint64 seconds);
@@ -43,6 +46,11 @@ public:
 
     TelemetryFollower *follower() const { return m_follower; }
 
+    // Keeps what arrives in the daily log too (the window does not own it): a line per value,
+    // at its time of arrival from the serial line, at its own time from the broker. The band
+    // and the output are not received here and stay empty.
+    void setLog(DataLog *log);
+
 public slots:
     void MSComm1_OnComm();
     void DynaPlot1_Tick();
@@ -62,6 +70,10 @@ private:
     QTimer *m_statusTimer;
     QElapsedTimer m_sinceValue; // serial: since the last value; invalid until the first one
     QDateTime m_valueTimeUtc;   // broker: the last good value's own time
+    DataLog *m_log = nullptr;
+    // Broker: the last message logged; the same one again (retained, handed over again at a
+    // reconnection) is not a new line.
+    std::optional<TemperatureMessage> m_logged;
 };
 
 } // namespace orvelo

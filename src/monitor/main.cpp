@@ -1,4 +1,5 @@
 #include "brokersettings.h"
+#include "datalog.h"
 #include "frmtemperatura.h"
 #include "notice.h"
 #include "plantwindow.h"
@@ -10,12 +11,25 @@
 #include "termsignals.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHash>
 #include <QPointer>
 
 #include <cstdio>
 
 namespace {
+
+// The daily log of what arrives, when log/enabled asks for it.
+std::unique_ptr<orvelo::DataLog> makeLog() {
+    using namespace orvelo;
+    if (!settings::datalog::enabled())
+        return nullptr;
+    const QString folder = settings::datalog::folder();
+    // Only the program's own data folder is made: any other may be a disk not mounted.
+    if (folder == settings::datalog::defaultFolder())
+        QDir().mkpath(folder);
+    return std::make_unique<DataLog>(folder, settings::datalog::keepDays());
+}
 
 // The plant view; double-clicking a controller opens (or raises) its own monitor window on
 // a session of its own.
@@ -32,6 +46,14 @@ int showPlant(const orvelo::BrokerSetup &broker, const QString &problem) {
         showNotice(&plant, QMessageBox::Warning, QStringLiteral("brokerSettingsBox"),
                    why + QStringLiteral("\n\nNo se sigue la planta hasta que se corrija el "
                                         "ajuste y se reinicie el programa."));
+    // The plant's log is the only one: the windows opened from it log nothing, so that no
+    // controller is written twice.
+    const std::unique_ptr<DataLog> log = makeLog();
+    if (log) {
+        // Every controller's retained temperature arrives at once on connecting.
+        log->setQueueLines(16384);
+        plant.setLog(log.get());
+    }
     BrokerOptions single = broker.options;
     // A second session under the same client id would throw the first one off the broker.
     single.clientId.clear();
@@ -73,6 +95,7 @@ int main(int argc, char *argv[]) {
                      qPrintable(reason));
 
     using namespace orvelo;
+    std::unique_ptr<DataLog> log;
     std::unique_ptr<frmTemperatura> window;
     const QString kind = settings::source::kind();
     if (kind == settings::source::kMqtt || kind == settings::source::kPlant) {
@@ -105,6 +128,8 @@ int main(int argc, char *argv[]) {
                            .arg(settings::source::kKind, kind, settings::fileName()));
         window = std::make_unique<frmTemperatura>(settings::serial::device());
     }
+    log = makeLog();
+    window->setLog(log.get());
     window->show();
     return QApplication::exec();
 }

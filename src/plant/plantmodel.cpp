@@ -48,6 +48,13 @@ ControllerRow *PlantModel::rowFor(const QString &name, int *index) {
     return *it < m_rows.size() ? &m_rows[*it] : &m_incoming[*it - m_rows.size()];
 }
 
+const ControllerRow *PlantModel::find(const QString &name) const {
+    const auto it = m_index.constFind(name);
+    if (it == m_index.cend())
+        return nullptr;
+    return *it < m_rows.size() ? &m_rows[*it] : &m_incoming[*it - m_rows.size()];
+}
+
 const ControllerRow *PlantModel::apply(const QByteArray &topic, const QByteArray &payload) {
     const auto where = parsePlantTopic(topic, m_root);
     if (!where)

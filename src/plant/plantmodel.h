@@ -35,6 +35,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     const ControllerRow &row(int i) const { return m_rows[i]; }
+    // The controller's row, shown or still to be shown; null for a name not heard.
+    const ControllerRow *find(const QString &name) const;
     // Every controller heard so far, including those not yet flushed.
     int controllerCount() const { return int(m_rows.size() + m_incoming.size()); }
     QByteArray root() const { return m_root; }

@@ -1,6 +1,7 @@
 #include "plantwindow.h"
 
 #include "brokerconnection.h"
+#include "datalog.h"
 #include "icon.h"
 #include "notice.h"
 #include "plantmodel.h"
@@ -170,9 +171,44 @@ void PlantWindow::build() {
     });
 }
 
+void PlantWindow::setLog(DataLog *log) {
+    m_log = log;
+    if (!m_log)
+        return;
+    connect(m_log, &DataLog::statusChanged, this, &PlantWindow::showStatus);
+    connect(m_log, &DataLog::failed, this, [this](const QString &message) {
+        showNotice(this, QMessageBox::Warning, QStringLiteral("logFailureBox"), message);
+    });
+}
+
 void PlantWindow::onMessage(const QByteArray &topic, const QByteArray &payload) {
     if (const ControllerRow *row = m_model->apply(topic, payload))
         checkAlarms(*row);
+    if (m_log)
+        logTemperature(topic, payload);
+}
+
+void PlantWindow::logTemperature(const QByteArray &topic, const QByteArray &payload) {
+    const auto where = parsePlantTopic(topic, m_model->root());
+    if (!where || where->kind != PlantTopicKind::Temperature)
+        return;
+    const auto message = parseTemperatureJson(payload);
+    if (!message)
+        return;
+    const auto last = m_logged.constFind(where->controller);
+    if (message->timeUtc.isValid() && last != m_logged.cend() && *last == *message)
+        return;
+    m_logged.insert(where->controller, *message);
+    LogRecord record;
+    record.timeUtc =
+        message->timeUtc.isValid() ? message->timeUtc : QDateTime::currentDateTimeUtc();
+    record.reading = message->good ? message->value : std::nullopt;
+    if (const ControllerRow *row = m_model->find(where->controller); row && row->band) {
+        record.minC = row->band->minC;
+        record.maxC = row->band->maxC;
+        record.output = row->band->output;
+    }
+    m_log->appendRecord(record, controllerFolderName(where->controller));
 }
 
 void PlantWindow::checkAlarms(const ControllerRow &row) {
@@ -235,6 +271,8 @@ void PlantWindow::showStatus() {
         text += QStringLiteral(", 1 alarma sin reconocer");
     else if (open > 1)
         text += QStringLiteral(", %1 alarmas sin reconocer").arg(open);
+    if (m_log && m_log->failing())
+        text += QStringLiteral(" — ") + m_log->statusText();
     lblStatus->setStatus(text);
 }
 

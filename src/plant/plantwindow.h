@@ -2,6 +2,9 @@
 
 #include "alarmlist.h"
 
+#include "telemetryjson.h"
+
+#include <QHash>
 #include <QWidget>
 
 class QLineEdit;
@@ -12,6 +15,7 @@ class QTreeWidget;
 namespace orvelo {
 
 class BrokerConnection;
+class DataLog;
 class PlantModel;
 class PlantSortProxy;
 class StatusLine;
@@ -42,6 +46,11 @@ public:
     int beeps() const { return m_beeps; }
     BrokerConnection *connection() const { return m_connection; }
 
+    // Keeps each controller's temperatures in the daily log too, in a sub-folder of its own
+    // (controllerFolderName), with the band and output it last sent on its state topic. The
+    // window does not own the log.
+    void setLog(DataLog *log);
+
 signals:
     // The controller's topic prefix.
     void controllerRequested(const QString &prefix);
@@ -52,6 +61,7 @@ public slots:
 private:
     void build();
     void onMessage(const QByteArray &topic, const QByteArray &payload);
+    void logTemperature(const QByteArray &topic, const QByteArray &payload);
     void checkAlarms(const ControllerRow &row);
     void onFlushed();
     void showAlarms();
@@ -64,6 +74,10 @@ private:
     AlarmList m_alarms;
     bool m_alarmsChanged = false;
     int m_beeps = 0;
+    DataLog *m_log = nullptr;
+    // The last message logged per controller: the same one again (retained, handed over again
+    // at a reconnection) is not a new line.
+    QHash<QString, TemperatureMessage> m_logged;
 };
 
 } // namespace orvelo

@@ -1,5 +1,6 @@
 #include "asnobody.h"
 #include "frmtemperatura.h"
+#include "logline.h"
 #include "ptypair.h"
 #include "seriallink.h"
 #include "settings.h"
@@ -8,11 +9,13 @@
 #include "trendchart.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -67,6 +70,8 @@ private slots:
     void terminationSignalClosesPortAndEnds();
     void since_data();
     void since();
+    void logKeepsWhatArrives_data();
+    void logKeepsWhatArrives();
 };
 
 void TestMonitor::initTestCase() {
@@ -287,6 +292,82 @@ void TestMonitor::longStatusIsCutInTheMiddleNotTheWindow() {
     window.resize(1600, 400);
     QTRY_COMPARE(line->text(), line->status());
     QVERIFY(line->toolTip().isEmpty());
+}
+
+void TestMonitor::logKeepsWhatArrives_data() {
+    QTest::addColumn<QByteArray>("settings"); // the [log] group of miravel.ini
+    QTest::addColumn<QString>("folder");      // where the log goes, in the home; empty: nowhere
+    QTest::newRow("off by default") << QByteArray() << QString();
+    QTest::newRow("on, in the data folder")
+        << QByteArray("[log]\nenabled=true\n") << QStringLiteral("data/Orvelo/miravel");
+    QTest::newRow("on, in a folder of its own")
+        << QByteArray("[log]\nenabled=true\nfolder=@HOME@/registro\nkeep_days=5\n")
+        << QStringLiteral("registro");
+}
+
+// The real miravel, run by an ordinary user, on a serial line: each value that arrives is a
+// line of the day's log, with the band and output it never receives left empty.
+void TestMonitor::logKeepsWhatArrives() {
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, folder);
+    Pty pty;
+    NobodyHome home;
+    QVERIFY(QDir().mkpath(home.path(QStringLiteral("config/Orvelo"))));
+    if (!folder.isEmpty() && !folder.startsWith(QStringLiteral("data/")))
+        QVERIFY(QDir().mkpath(home.path(folder))); // a folder of the user's is not made
+    QFile ini(home.path(QStringLiteral("config/Orvelo/miravel.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[serial]\ndevice=" + QFile::encodeName(pty.path()) + '\n' +
+              settings.replace("@HOME@", QFile::encodeName(home.path())));
+    ini.close();
+    QVERIFY(home.handOver());
+    if (::geteuid() == 0)
+        QVERIFY(giveToNobody(pty.path()));
+
+    QProcess miravel;
+    miravel.setProcessEnvironment(home.environment(QProcessEnvironment::systemEnvironment()));
+    startAsOrdinaryUser(miravel, QStringLiteral(MIRAVEL));
+    QVERIFY(miravel.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(pty.deviceInUse(), 10000);
+    const QString day = QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate);
+    const QString path = home.path(folder + QStringLiteral("/talvor-") + day + ".csv");
+    const QRegularExpression line(
+        QStringLiteral("^%1T\\d\\d:\\d\\d:\\d\\dZ,(-?\\d+),good,,,$").arg(day));
+    QStringList values;
+    const auto logged = [&] {
+        QFile file(path);
+        QStringList found;
+        if (!file.open(QIODevice::ReadOnly))
+            return found;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        if (lines.value(0) + '\n' != logHeader())
+            return QStringList{QStringLiteral("header: ") + QString::fromLatin1(lines.value(0))};
+        for (const QByteArray &l : lines.mid(1, lines.size() - 2)) {
+            const auto match = line.match(QString::fromLatin1(l));
+            found += match.hasMatch() ? match.captured(1) : QString::fromLatin1(l);
+        }
+        return found;
+    };
+    for (const char *value : {"21", "-3", "22"}) {
+        pty.write(value);
+        values += QString::fromLatin1(value);
+        if (folder.isEmpty())
+            QTest::qWait(1500);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(logged(), values, 10000);
+    }
+    ::kill(static_cast<pid_t>(miravel.processId()), SIGTERM);
+    QVERIFY(miravel.waitForFinished(10000));
+    QCOMPARE(miravel.exitCode(), 0);
+    QStringList files;
+    QDirIterator it(home.path(), {QStringLiteral("*.csv")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files += QDir(home.path()).relativeFilePath(it.next());
+    QCOMPARE(files, folder.isEmpty() ? QStringList()
+                                     : QStringList{QDir(home.path()).relativeFilePath(path)});
+    if (folder.isEmpty())
+        QVERIFY(!QFileInfo::exists(home.path(QStringLiteral("data/Orvelo/miravel"))));
 }
 
 void TestMonitor::since_data() {

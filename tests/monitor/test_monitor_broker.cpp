@@ -2,6 +2,8 @@
 // publisher beside it, and end to end with the real talvor on an X server of its own; with no
 // broker set, the real programs do without the MQTT library.
 #include "cyclerecords.h"
+#include "datalog.h"
+#include "filebytes.h"
 #include "frmtemperatura.h"
 #include "localbroker.h"
 #include "logline.h"
@@ -79,6 +81,7 @@ private slots:
     void nothingChartedWithoutALiveController_data();
     void nothingChartedWithoutALiveController();
     void ageComesFromTheValuesTime();
+    void logKeepsWhatArrives();
     void endToEndWithTheRealController();
     void noBrokerSetNoMqttLibrary();
 };
@@ -203,6 +206,35 @@ void TestMonitorBroker::ageComesFromTheValuesTime() {
     QTRY_COMPARE_WITH_TIMEOUT(window->lblRecibe->text(), kNine + QStringLiteral("21"), kWait);
     QVERIFY2(window->lblStatus->status().endsWith(QStringLiteral("último valor hace 2 h 0 min")),
              qPrintable(window->lblStatus->status()));
+}
+
+// Each message is a line at its own time, the band and output (not followed here) empty; the
+// same message handed over again (retained, at a reconnection) is not a second line, but a
+// controller clock set back is logged as it comes.
+void TestMonitorBroker::logKeepsWhatArrives() {
+    MosquittoBroker broker;
+    QVERIFY(broker.start());
+    QTemporaryDir dir;
+    DataLog log(dir.path(), 0);
+    auto window = monitorOf(broker);
+    window->setLog(&log);
+    QTRY_VERIFY_WITH_TIMEOUT(window->follower()->connection()->isConnected(), kWait);
+    const QString path = dir.filePath(QStringLiteral("talvor-2026-12-13.csv"));
+    QByteArray expected = logHeader();
+    const auto send = [&](const char *time, std::optional<double> reading, const char *line) {
+        QVERIFY(broker.publish(kPrefix + QStringLiteral("/temperature"),
+                               temperatureJson(cycleAt(QString::fromLatin1(time), reading))));
+        if (line)
+            expected += line;
+        // A line that must not come shows as the next one not matching.
+        if (line)
+            QTRY_COMPARE_WITH_TIMEOUT(readAll(path), expected, kWait);
+    };
+    send("2026-12-13T04:05:01Z", 27.4, "2026-12-13T04:05:01Z,27.4,good,,,\n");
+    send("2026-12-13T04:05:02Z", std::nullopt, "2026-12-13T04:05:02Z,,fault,,,\n");
+    send("2026-12-13T04:05:02Z", std::nullopt, nullptr); // the same again
+    send("2026-12-13T04:05:00Z", 26, "2026-12-13T04:05:00Z,26,good,,,\n");
+    QVERIFY(!log.failing());
 }
 
 void TestMonitorBroker::endToEndWithTheRealController() {

@@ -3,6 +3,8 @@
 // of repaints under a flood.
 #include "brokerconnection.h"
 #include "cyclerecords.h"
+#include "datalog.h"
+#include "filebytes.h"
 #include "localbroker.h"
 #include "mosquittobroker.h"
 #include "plantmodel.h"
@@ -11,12 +13,14 @@
 #include "telemetryjson.h"
 #include "telemetrypublisher.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -101,7 +105,43 @@ class TestPlantBroker : public QObject {
 private slots:
     void plantShownAndAlarmsKeptUntilSeen();
     void repaintsCoalescedUnderAFlood();
+    void logKeepsAFolderPerController();
 };
+
+// Each controller's temperatures go to a sub-folder of its own, with the band and output it
+// last sent; a name that would leave the folder stays inside it, under its mapped name.
+void TestPlantBroker::logKeepsAFolderPerController() {
+    MosquittoBroker broker;
+    QVERIFY(broker.start());
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("planta"));
+    QVERIFY(QDir().mkdir(folder));
+    DataLog log(folder, 0);
+    auto plant = plantOf(broker);
+    plant->setLog(&log);
+    QTRY_VERIFY_WITH_TIMEOUT(plant->connection()->isConnected(), kWait);
+    const CycleRecord cycle = cycleAt(QStringLiteral("2026-12-13T04:05:06Z"), 24.5, 1);
+    QVERIFY(broker.publish(QStringLiteral("planta/r1/state"), stateJson(cycle)));
+    const QStringList names{QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral(".."),
+                            QStringLiteral("."), QStringLiteral("a b%")};
+    for (const QString &name : names)
+        QVERIFY(broker.publish(QStringLiteral("planta/") + name + QStringLiteral("/temperature"),
+                               temperatureJson(cycle)));
+    const QString day = QStringLiteral("/talvor-2026-12-13.csv");
+    const QByteArray withBand = logHeader() + "2026-12-13T04:05:06Z,24.5,good,20,30,1\n";
+    const QByteArray without = logHeader() + "2026-12-13T04:05:06Z,24.5,good,,,\n";
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(folder + QStringLiteral("/r1") + day), withBand, kWait);
+    const QStringList folders{QStringLiteral("%2E"), QStringLiteral("%2E."),
+                              QStringLiteral("a%20b%25"), QStringLiteral("r1"),
+                              QStringLiteral("r2")};
+    for (const QString &sub : folders)
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(folder + u'/' + sub + day),
+                                  sub == QStringLiteral("r1") ? withBand : without, kWait);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), folders);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("planta")});
+    QVERIFY(!log.failing());
+}
 
 void TestPlantBroker::plantShownAndAlarmsKeptUntilSeen() {
     MosquittoBroker broker;
