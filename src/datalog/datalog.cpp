@@ -298,10 +298,10 @@ void DataLog::appendRecord(const LogRecord &record, const QString &subFolder) {
     m_health.fail(
         QStringLiteral("Registro de datos: el disco no responde al escribir %1; %2")
             .arg(shown, droppedText()),
-        QStringLiteral("El registro de datos no puede escribir %1: el disco no responde.\n\nEl "
-                       "control sigue funcionando; mientras tanto las líneas del registro se "
-                       "descartan y la línea de estado dice cuántas.")
-            .arg(shown));
+        QStringLiteral("El registro de datos no puede escribir %1: el disco no responde.\n\n%2; "
+                       "mientras tanto las líneas del registro se descartan y la línea de estado "
+                       "dice cuántas.")
+            .arg(shown, m_goesOn));
 }
 
 void DataLog::take(const Outcome &outcome) {
@@ -331,13 +331,11 @@ void DataLog::take(const Outcome &outcome) {
     m_failingFolders.insert(outcome.subFolder);
     const QString dropped = m_dropped ? QStringLiteral("; ") + droppedText() : QString();
     m_health.fail(
-        QStringLiteral("Registro de datos: no se puede escribir %1: %2. Se reintenta en cada "
-                       "ciclo%3")
-            .arg(shown, outcome.reason, dropped),
-        QStringLiteral("No se puede escribir el registro de datos %1: %2.\n\nEl control sigue "
-                       "funcionando; el registro se reanuda solo cuando se pueda escribir de "
-                       "nuevo.")
-            .arg(shown, outcome.reason));
+        QStringLiteral("Registro de datos: no se puede escribir %1: %2. %3%4")
+            .arg(shown, outcome.reason, m_retry, dropped),
+        QStringLiteral("No se puede escribir el registro de datos %1: %2.\n\n%3; el registro "
+                       "se reanuda solo cuando se pueda escribir de nuevo.")
+            .arg(shown, outcome.reason, m_goesOn));
 }
 
 bool DataLog::waitForWrites(int timeoutMs) {
@@ -350,6 +348,11 @@ bool DataLog::waitForWrites(int timeoutMs) {
     }
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     return done;
+}
+
+void DataLog::setWording(const QString &goesOn, const QString &retry) {
+    m_goesOn = goesOn;
+    m_retry = retry;
 }
 
 void DataLog::setQueueLines(int lines) {

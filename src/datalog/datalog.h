@@ -49,6 +49,9 @@ public:
     // How many lines may wait for the writer (default kQueueLines); a monitor that follows a
     // plant takes more, since every controller's retained message arrives at once.
     void setQueueLines(int lines);
+    // Who goes on while the log fails, and when it tries again, in the failure texts; the
+    // controller's by default ("El control sigue funcionando", "Se reintenta en cada ciclo").
+    void setWording(const QString &goesOn, const QString &retry);
 
     QString folder() const { return m_folder; }
     QString currentPath() const { return m_currentPath; } // the file written, empty while failing
@@ -82,6 +85,8 @@ private:
     QString m_currentPath;
     qint64 m_dropped = 0;
     QSet<QString> m_failingFolders; // sub-folders whose last line failed; "" the folder
+    QString m_goesOn = QStringLiteral("El control sigue funcionando");
+    QString m_retry = QStringLiteral("Se reintenta en cada ciclo");
     FailureReporter m_health;
 };
 

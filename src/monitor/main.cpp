@@ -28,7 +28,10 @@ std::unique_ptr<orvelo::DataLog> makeLog() {
     // Only the program's own data folder is made: any other may be a disk not mounted.
     if (folder == settings::datalog::defaultFolder())
         QDir().mkpath(folder);
-    return std::make_unique<DataLog>(folder, settings::datalog::keepDays());
+    auto log = std::make_unique<DataLog>(folder, settings::datalog::keepDays());
+    log->setWording(QStringLiteral("El monitor sigue funcionando"),
+                    QStringLiteral("Se reintenta con cada valor recibido"));
+    return log;
 }
 
 // The plant view; double-clicking a controller opens (or raises) its own monitor window on

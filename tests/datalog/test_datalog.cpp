@@ -1,3 +1,4 @@
+#include "asnobody.h"
 #include "cyclerecords.h"
 #include "datalog.h"
 #include "filebytes.h"
@@ -632,6 +633,12 @@ void tst_DataLog::subFoldersStayInsideTheFolder() {
     QVERIFY(!log.failing());
     QCOMPARE(recovered.count(), 1);
     QCOMPARE(readAll(folder + "/enlace/talvor-2026-12-13.csv"), line);
+
+    // What root may do differs: the same again as an ordinary user.
+    if (root) {
+        QString output;
+        QVERIFY2(rerunAsNobody("subFoldersStayInsideTheFolder", &output), qPrintable(output));
+    }
 }
 
 int main(int argc, char *argv[]) {
