@@ -2,16 +2,17 @@
 
 #include "controlloop.h"
 #include "journal.h"
+#include "linesocket.h"
 
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -45,11 +46,26 @@ bool peerAllowed(int fd, bool hasGroup, gid_t gid, QString *who) {
     return std::find(groups.begin(), groups.end(), gid) != groups.end();
 }
 
+namespace {
+
+// A watcher this far behind is let go rather than kept in memory.
+constexpr qsizetype kMaxPendingBytes = 64 * 1024;
+
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
 ControlServer::ControlServer(ControlLoop &loop, std::function<ServiceStatus()> status,
                              QObject *parent)
-    : QObject(parent), m_loop(loop), m_status(std::move(status)), m_server(new QLocalServer(this)) {
-    connect(m_server, &QLocalServer::newConnection, this, &ControlServer::accept);
+    : QObject(parent), m_loop(loop), m_status(std::move(status)) {
     connect(&m_loop, &ControlLoop::cycleDone, this, &ControlServer::sendCycle);
+}
+
+ControlServer::~ControlServer() {
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 QString ControlServer::listen(const QString &path, const QString &groupName) {
@@ -57,73 +73,77 @@ QString ControlServer::listen(const QString &path, const QString &groupName) {
         m_group = g->gr_gid;
         m_hasGroup = true;
     }
-    QLocalServer::removeServer(path);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption | QLocalServer::GroupAccessOption);
-    if (!m_server->listen(path))
-        return m_server->errorString();
-    // Qt gives the group rwx; read and write is all a client needs.
-    ::chmod(QFile::encodeName(path).constData(), 0660);
-    if (m_hasGroup &&
-        ::chown(QFile::encodeName(path).constData(), static_cast<uid_t>(-1), m_group) != 0)
-        emit message(int(Level::Warning),
-                     QStringLiteral("el socket %1 no pasa al grupo %2: %3")
-                         .arg(path, groupName, QString::fromLocal8Bit(std::strerror(errno))));
+    const QByteArray file = QFile::encodeName(path);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (file.size() >= qsizetype(sizeof addr.sun_path))
+        return QStringLiteral("ruta demasiado larga");
+    std::memcpy(addr.sun_path, file.constData(), static_cast<size_t>(file.size()));
+    m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_fd < 0)
+        return systemError(errno);
+    // A socket left by an earlier run is replaced. Until the chmod the file has the umask's
+    // mode; the peer check below stands either way.
+    ::unlink(file.constData());
+    if (::bind(m_fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0 ||
+        ::listen(m_fd, 16) != 0) {
+        const int error = errno;
+        ::close(m_fd);
+        m_fd = -1;
+        return systemError(error);
+    }
+    ::chmod(file.constData(), 0660);
+    if (m_hasGroup && ::chown(file.constData(), static_cast<uid_t>(-1), m_group) != 0)
+        emit message(int(Level::Warning), QStringLiteral("el socket %1 no pasa al grupo %2: %3")
+                                              .arg(path, groupName, systemError(errno)));
+    m_incoming = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(m_incoming, &QSocketNotifier::activated, this, &ControlServer::accept);
     return {};
 }
 
 void ControlServer::accept() {
-    while (QLocalSocket *peer = m_server->nextPendingConnection()) {
+    int fd;
+    while ((fd = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0) {
         QString who;
-        if (!peerAllowed(static_cast<int>(peer->socketDescriptor()), m_hasGroup, m_group, &who)) {
+        if (!peerAllowed(fd, m_hasGroup, m_group, &who)) {
             emit message(int(Level::Warning),
                          QStringLiteral("conexión rechazada: %1 no es root ni del grupo").arg(who));
-            peer->write(errorReply(QStringLiteral("acceso denegado: hace falta ser root o del "
-                                                  "grupo del servicio")));
-            peer->disconnectFromServer();
-            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            // Its one line fits the socket's buffer: sent whole, then the peer goes.
+            const QByteArray refusal = errorReply(
+                QStringLiteral("acceso denegado: hace falta ser root o del grupo del servicio"));
+            (void)!::send(fd, refusal.constData(), static_cast<size_t>(refusal.size()),
+                          MSG_NOSIGNAL);
+            ::close(fd);
             continue;
         }
-        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-        connect(peer, &QObject::destroyed, this, [this, peer] { m_watchers.removeAll(peer); });
-        connect(peer, &QLocalSocket::readyRead, this, [this, peer] { serve(peer); });
-        serve(peer);
-    }
-}
-
-void ControlServer::serve(QLocalSocket *peer) {
-    while (peer->canReadLine()) {
-        QByteArray line = peer->readLine(kMaxRequestBytes + 2);
-        if (!line.endsWith('\n')) {
+        auto *peer = new LineSocket(fd, kMaxRequestBytes, kMaxPendingBytes, this);
+        connect(peer, &LineSocket::lineReceived, this,
+                [this, peer](const QByteArray &line) { peer->write(answer(peer, line)); });
+        connect(peer, &LineSocket::lineTooLong, this, [this, peer] {
             // Longer than any request: refused, and the peer goes (what follows is its tail).
             peer->write(
                 errorReply(QStringLiteral("petición de más de %1 bytes").arg(kMaxRequestBytes)));
-            peer->disconnectFromServer();
-            return;
-        }
-        line.chop(1);
-        peer->write(answer(peer, line));
-    }
-    if (peer->bytesAvailable() > kMaxRequestBytes) {
-        peer->write(
-            errorReply(QStringLiteral("petición de más de %1 bytes").arg(kMaxRequestBytes)));
-        peer->disconnectFromServer();
+            m_watchers.removeAll(peer);
+            peer->close();
+            peer->deleteLater();
+        });
+        connect(peer, &LineSocket::closed, this, [this, peer] {
+            m_watchers.removeAll(peer);
+            peer->deleteLater();
+        });
     }
 }
 
 void ControlServer::sendCycle() {
+    if (m_watchers.isEmpty())
+        return;
     const QByteArray line = statusReply(m_status());
-    for (QLocalSocket *peer : std::as_const(m_watchers)) {
-        if (peer->state() != QLocalSocket::ConnectedState)
-            continue;
-        // A watcher that reads nothing is let go rather than kept in memory.
-        if (peer->bytesToWrite() > 64 * 1024)
-            peer->abort();
-        else
-            peer->write(line);
-    }
+    // A copy: a watcher that has stopped reading goes from the list as it is written to.
+    for (LineSocket *peer : QList<LineSocket *>(m_watchers))
+        peer->write(line);
 }
 
-QByteArray ControlServer::answer(QLocalSocket *peer, const QByteArray &line) {
+QByteArray ControlServer::answer(LineSocket *peer, const QByteArray &line) {
     const RequestParse parse = parseRequest(line);
     if (!parse.request)
         return errorReply(parse.error);

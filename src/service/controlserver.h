@@ -6,12 +6,12 @@
 #include <functional>
 #include <sys/types.h>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace orvelo {
 
 class ControlLoop;
+class LineSocket;
 
 // talvord's local socket: a peer is served only when it is root or in the service's group
 // (its credentials from the kernel, not only the socket file's mode); each request line is
@@ -21,6 +21,7 @@ class ControlServer : public QObject {
 public:
     ControlServer(ControlLoop &loop, std::function<ServiceStatus()> status,
                   QObject *parent = nullptr);
+    ~ControlServer() override;
 
     // Listens at path (a socket left there is replaced), mode 0660, group groupName when it
     // exists; a peer must be root or in that group. Empty on success, else the reason.
@@ -32,16 +33,16 @@ signals:
 
 private:
     void accept();
-    void serve(QLocalSocket *peer);
-    QByteArray answer(QLocalSocket *peer, const QByteArray &line);
+    QByteArray answer(LineSocket *peer, const QByteArray &line);
     void sendCycle();
 
     ControlLoop &m_loop;
     std::function<ServiceStatus()> m_status;
-    QLocalServer *m_server;
+    int m_fd = -1; // the listening socket
+    QSocketNotifier *m_incoming = nullptr;
     gid_t m_group = 0;
     bool m_hasGroup = false;
-    QList<QLocalSocket *> m_watchers;
+    QList<LineSocket *> m_watchers;
 };
 
 // Whether the peer on a connected Unix socket is root or has gid among its groups; who it is

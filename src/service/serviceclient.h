@@ -6,19 +6,18 @@
 #include <QObject>
 #include <QString>
 
-class QSocketNotifier;
 class QTimer;
 
 namespace orvelo {
 
+class LineSocket;
+
 // A window's line to talvord: watches its cycles (one status after each) and hands it bands.
-// While the service cannot be reached it says why and tries again every few seconds. A plain
-// non-blocking Unix socket, so that the window's process needs no network library.
+// While the service cannot be reached it says why and tries again every few seconds.
 class ServiceClient : public QObject {
     Q_OBJECT
 public:
     explicit ServiceClient(QString socketPath, QObject *parent = nullptr);
-    ~ServiceClient() override;
 
     void start();
     // A new band for the service; it answers with bandApplied or refused.
@@ -35,18 +34,12 @@ signals:
 
 private:
     void connectNow();
-    void close();
-    void send(const QByteArray &line);
-    void flush();
-    void onReadable();
+    void onLine(const QByteArray &line);
     void lost(const QString &why);
 
     QString m_path;
     QTimer *m_retry;
-    int m_fd = -1;
-    QSocketNotifier *m_readable = nullptr;
-    QSocketNotifier *m_writable = nullptr;
-    QByteArray m_in, m_out;
+    LineSocket *m_socket = nullptr;
     bool m_watching = false; // the service has sent its first status
 };
 

@@ -1,0 +1,104 @@
+#include "linesocket.h"
+
+#include <QPointer>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace orvelo {
+
+LineSocket::LineSocket(int fd, qsizetype maxLine, qsizetype maxPending, QObject *parent)
+    : QObject(parent), m_fd(fd), m_maxLine(maxLine), m_maxPending(maxPending),
+      m_readable(new QSocketNotifier(fd, QSocketNotifier::Read, this)),
+      m_writable(new QSocketNotifier(fd, QSocketNotifier::Write, this)) {
+    m_writable->setEnabled(false);
+    connect(m_readable, &QSocketNotifier::activated, this, &LineSocket::onReadable);
+    connect(m_writable, &QSocketNotifier::activated, this, &LineSocket::flush);
+}
+
+LineSocket::~LineSocket() {
+    close();
+}
+
+void LineSocket::close() {
+    if (m_fd < 0)
+        return;
+    m_readable->setEnabled(false);
+    m_writable->setEnabled(false);
+    ::close(m_fd);
+    m_fd = -1;
+    m_out.clear();
+}
+
+void LineSocket::fail(const QString &why) {
+    close();
+    emit closed(why);
+}
+
+void LineSocket::write(const QByteArray &bytes) {
+    if (m_fd < 0)
+        return;
+    if (m_out.size() + bytes.size() > m_maxPending) {
+        fail(QStringLiteral("el otro extremo no lee lo que se le envía"));
+        return;
+    }
+    m_out += bytes;
+    flush();
+}
+
+void LineSocket::flush() {
+    while (m_fd >= 0 && !m_out.isEmpty()) {
+        const ssize_t n =
+            ::send(m_fd, m_out.constData(), static_cast<size_t>(m_out.size()), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        if (n < 0) {
+            fail(QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        m_out.remove(0, n);
+    }
+    if (m_fd >= 0)
+        m_writable->setEnabled(!m_out.isEmpty());
+}
+
+void LineSocket::onReadable() {
+    QString ended; // the connection's end, told once the lines before it are handed on
+    char buffer[4096];
+    while (m_in.size() <= m_maxLine) {
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        if (n <= 0) {
+            ended = n == 0 ? QStringLiteral("se ha cerrado la conexión")
+                           : QString::fromLocal8Bit(std::strerror(errno));
+            break;
+        }
+        m_in.append(buffer, n);
+    }
+    // A receiver may close or drop this socket from any of the signals.
+    const QPointer<LineSocket> alive(this);
+    qsizetype end;
+    while ((end = m_in.indexOf('\n')) >= 0 && end <= m_maxLine) {
+        const QByteArray line = m_in.left(end);
+        m_in.remove(0, end + 1);
+        emit lineReceived(line);
+        if (!alive || m_fd < 0)
+            return;
+    }
+    if (m_in.size() > m_maxLine) {
+        m_readable->setEnabled(false);
+        emit lineTooLong();
+        return;
+    }
+    if (!ended.isEmpty())
+        fail(ended);
+}
+
+} // namespace orvelo
