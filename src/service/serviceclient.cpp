@@ -78,20 +78,28 @@ void ServiceClient::onLine(const QByteArray &line) {
     } else if (reply.band) {
         emit bandApplied(reply.band->first, reply.band->second);
     } else if (!m_watching) {
-        // The watch itself refused (a peer the service does not accept, say): that is why.
-        lost(reply.error);
+        // The watch itself refused: a peer the service does not accept stays refused for the
+        // life of this process (its groups are fixed), so it does not ask again every few
+        // seconds, each time a warning in the service's journal.
+        drop();
+        emit stateChanged(false,
+                          QStringLiteral("Servicio talvord (%1): %2").arg(m_path, reply.error));
     } else {
         emit refused(reply.error);
     }
 }
 
-void ServiceClient::lost(const QString &why) {
+void ServiceClient::drop() {
     if (m_socket) {
         m_socket->close();
         m_socket->deleteLater(); // possibly inside one of its signals
         m_socket = nullptr;
     }
     m_watching = false;
+}
+
+void ServiceClient::lost(const QString &why) {
+    drop();
     emit stateChanged(
         false,
         QStringLiteral("Servicio talvord (%1): no responde (%2); se reintenta").arg(m_path, why));

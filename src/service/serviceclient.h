@@ -13,7 +13,8 @@ namespace orvelo {
 class LineSocket;
 
 // A window's line to talvord: watches its cycles (one status after each) and hands it bands.
-// While the service cannot be reached it says why and tries again every few seconds.
+// While the service cannot be reached it says why and tries again every few seconds; refused,
+// it says why and stops.
 class ServiceClient : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +36,7 @@ signals:
 private:
     void connectNow();
     void onLine(const QByteArray &line);
+    void drop();
     void lost(const QString &why);
 
     QString m_path;

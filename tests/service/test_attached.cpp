@@ -174,10 +174,12 @@ private slots:
         if (path.isEmpty())
             QSKIP("run as nobody by refusedWindowSaysWhy");
         auto window = attachedWindow(path);
+        window->findChild<ServiceClient *>()->setRetryInterval(200);
         auto *serviceLine = window->findChild<StatusLine *>(QStringLiteral("lblService"));
         QTRY_VERIFY2_WITH_TIMEOUT(serviceLine->status().contains(QStringLiteral("acceso denegado")),
                                   qPrintable(serviceLine->status()), 5000);
         QCOMPARE(window->lblTemp->caption(), QStringLiteral("        ----"));
+        QTest::qWait(1000); // a retry would have come by now
     }
     void refusedWindowSaysWhy() {
         if (::geteuid() != 0)
@@ -196,6 +198,9 @@ private slots:
         QVERIFY2(!output.contains(QStringLiteral("SKIP")), qPrintable(output));
         service->terminate();
         QVERIFY(service->waitForFinished(10000));
+        // Refused once, and not asked again (each time a warning in the journal).
+        const QString journal = QString::fromUtf8(service->readAllStandardError());
+        QCOMPARE(journal.count(QStringLiteral("<4>conexión rechazada")), 1);
     }
 };
 
