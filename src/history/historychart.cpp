@@ -262,7 +262,7 @@ void paintChart(QPainter &painter, const QRect &area, const HistoryStore &store,
             }
             const QPointF point((xOfTime(t) + xOfTime(t + 1)) / 2, yOf(s.reading));
             // A second or two without a line (a late cycle) is bridged; a fault never.
-            if (t - lastGood <= 2)
+            if (t <= lastGood + 2)
                 lines.emplace_back(lastPoint, point);
             else
                 dots.push_back(point);
