@@ -18,6 +18,7 @@ namespace orvelo::history {
 namespace {
 
 constexpr qint64 kDay = 86400;
+constexpr size_t kPiece = 256 * 1024;
 
 qint64 floorDiv(qint64 a, qint64 b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -120,58 +121,73 @@ bool HistoryStore::readDay(qint64 dayStart, const QString &path, Day &day) {
         return false;
     }
     day.seen = size;
-    const qint64 want = size - day.consumed;
-    m_buffer.resize(static_cast<size_t>(std::max<qint64>(want, 1)));
-    qint64 got = 0;
-    while (got < want) {
-        const ssize_t n =
-            ::pread(fd, m_buffer.data() + got, static_cast<size_t>(want - got), day.consumed + got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            m_errors += QStringLiteral("%1: %2").arg(path, reasonOf(errno));
-            break;
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
-    ::close(fd);
 
-    const char *p = m_buffer.data();
-    const char *const end = p + got;
+    // Read in pieces that stay in the cache while they are parsed; a piece that ends inside a
+    // line keeps that line's start for the next one, and grows only for a line longer than it.
+    if (m_buffer.size() < kPiece)
+        m_buffer.resize(kPiece);
+    qint64 offset = day.consumed; // the file offset of the buffer's first byte
+    size_t held = 0;              // bytes in the buffer not yet taken as whole lines
     int lowest = kDay, highest = -1;
     bool repeated = false;
     DateMemo memo;
-    while (p < end) {
-        const char *nl = static_cast<const char *>(std::memchr(p, '\n', end - p));
-        if (!nl)
-            break; // a line not yet whole: read again once it is
-        const ParsedLine line =
-            parseLogLine(std::string_view(p, static_cast<size_t>(nl - p)), &memo);
-        p = nl + 1;
-        if (line.kind == LineKind::Header || line.kind == LineKind::Blank)
+    while (offset + static_cast<qint64>(held) < size) {
+        if (held == m_buffer.size())
+            m_buffer.resize(m_buffer.size() * 2);
+        const auto room =
+            static_cast<size_t>(std::min<qint64>(static_cast<qint64>(m_buffer.size() - held),
+                                                 size - offset - static_cast<qint64>(held)));
+        const ssize_t n =
+            ::pread(fd, m_buffer.data() + held, room, offset + static_cast<qint64>(held));
+        if (n < 0 && errno == EINTR)
             continue;
-        const qint64 at = line.sample.utcSecond - dayStart;
-        if (line.kind == LineKind::Unreadable || at < 0 || at >= kDay) {
-            ++day.unreadable;
-            continue;
+        if (n < 0)
+            m_errors += QStringLiteral("%1: %2").arg(path, reasonOf(errno));
+        if (n <= 0)
+            break;
+        held += static_cast<size_t>(n);
+
+        const char *p = m_buffer.data();
+        const char *const end = p + held;
+        while (p < end) {
+            const char *nl = static_cast<const char *>(std::memchr(p, '\n', end - p));
+            if (!nl)
+                break; // a line not yet whole: with the next piece, or once it is written
+            const ParsedLine line =
+                parseLogLine(std::string_view(p, static_cast<size_t>(nl - p)), &memo);
+            p = nl + 1;
+            if (line.kind == LineKind::Header || line.kind == LineKind::Blank)
+                continue;
+            const qint64 at = line.sample.utcSecond - dayStart;
+            if (line.kind == LineKind::Unreadable || at < 0 || at >= kDay) {
+                ++day.unreadable;
+                continue;
+            }
+            const auto i = static_cast<size_t>(at);
+            Second second;
+            second.state = line.kind == LineKind::Good ? Second::Good : Second::Fault;
+            second.reading = second.state == Second::Good ? line.sample.reading : std::nanf("");
+            second.minC = line.sample.minC;
+            second.maxC = line.sample.maxC;
+            second.output = line.sample.output;
+            repeated |= day.state[i] != Second::None;
+            day.state[i] = second.state;
+            day.reading[i] = second.reading;
+            day.minC[i] = second.minC;
+            day.maxC[i] = second.maxC;
+            day.output[i] = second.output;
+            lowest = std::min(lowest, static_cast<int>(at));
+            highest = std::max(highest, static_cast<int>(at));
+            day.blocks[i / kBlock].add(second);
         }
-        const auto i = static_cast<size_t>(at);
-        const bool good = line.kind == LineKind::Good;
-        repeated |= day.state[i] != Second::None;
-        day.state[i] = good ? Second::Good : Second::Fault;
-        day.reading[i] = good ? line.sample.reading : std::nanf("");
-        day.minC[i] = line.sample.minC;
-        day.maxC[i] = line.sample.maxC;
-        day.output[i] = line.sample.output;
-        lowest = std::min(lowest, static_cast<int>(at));
-        highest = std::max(highest, static_cast<int>(at));
-        addSecond(day, i, day.blocks[i / kBlock]);
+        const auto whole = static_cast<size_t>(p - m_buffer.data());
+        std::memmove(m_buffer.data(), p, held - whole);
+        held -= whole;
+        offset += static_cast<qint64>(whole);
     }
-    const qint64 whole = p - m_buffer.data();
-    day.consumed += whole;
-    day.cut = whole < got;
+    ::close(fd);
+    day.consumed = offset;
+    day.cut = held > 0;
     // A second written twice (a clock set back) leaves its block's summary too wide.
     if (repeated && highest >= lowest)
         summarise(day, lowest, highest + 1);
@@ -186,38 +202,19 @@ void HistoryStore::summarise(Day &day, int fromSecond, int toSecond) {
     }
 }
 
-void HistoryStore::addSecond(const Day &day, size_t s, Span &span) {
-    const quint8 state = day.state[s];
-    if (state == Second::None)
-        return;
-    if (state == Second::Good) {
-        span.lo = std::min(span.lo, day.reading[s]);
-        span.hi = std::max(span.hi, day.reading[s]);
-        ++span.good;
-    } else {
-        ++span.fault;
-    }
-    if (day.minC[s] != kNoValue && day.maxC[s] != kNoValue) {
-        span.bandLo = std::min(span.bandLo, day.minC[s]);
-        span.bandHi = std::max(span.bandHi, day.maxC[s]);
-    }
-    if (day.output[s] != kNoValue) {
-        span.outLo = std::min(span.outLo, day.output[s]);
-        span.outHi = std::max(span.outHi, day.output[s]);
-    }
-}
-
 void HistoryStore::addSeconds(const Day &day, int from, int to, Span &span) const {
     for (int i = from; i < to; ++i)
-        addSecond(day, static_cast<size_t>(i), span);
+        span.add(secondOf(day, static_cast<size_t>(i)));
 }
 
 Second HistoryStore::at(qint64 utcSecond) const {
     const auto it = m_days.find(floorDiv(utcSecond, kDay) * kDay);
     if (it == m_days.end())
         return {};
-    const Day &day = it->second;
-    const auto i = static_cast<size_t>(utcSecond - day.start);
+    return secondOf(it->second, static_cast<size_t>(utcSecond - it->second.start));
+}
+
+Second HistoryStore::secondOf(const Day &day, size_t i) {
     Second s;
     s.state = static_cast<Second::State>(day.state[i]);
     s.reading = day.reading[i];

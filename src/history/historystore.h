@@ -5,11 +5,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <vector>
 
 namespace orvelo::history {
+
+// One second as the log has it.
+struct Second {
+    enum State : quint8 { None, Good, Fault };
+    State state = None;
+    float reading = 0;
+    qint16 minC = 0; // these three: kNoValue when the line left them empty
+    qint16 maxC = 0;
+    qint16 output = 0;
+
+    bool hasBand() const { return minC != kNoValue && maxC != kNoValue; }
+};
 
 // What a stretch of seconds holds: the lowest and highest good reading, the widest band and the
 // range of output codes, and how many seconds were good and how many in fault. Seconds with no
@@ -28,18 +41,26 @@ struct Span {
     bool hasBand() const { return bandLo <= bandHi; }
     bool hasOutput() const { return outLo <= outHi; }
     void merge(const Span &other);
-};
-
-// One second as the log has it.
-struct Second {
-    enum State : quint8 { None, Good, Fault };
-    State state = None;
-    float reading = 0;
-    qint16 minC = 0; // these three: kNoValue when the line left them empty
-    qint16 maxC = 0;
-    qint16 output = 0;
-
-    bool hasBand() const { return minC != kNoValue && maxC != kNoValue; }
+    // Defined here, to be inlined: reading a month adds each of its seconds.
+    void add(const Second &s) {
+        if (s.state == Second::None)
+            return;
+        if (s.state == Second::Good) {
+            lo = std::min(lo, s.reading);
+            hi = std::max(hi, s.reading);
+            ++good;
+        } else {
+            ++fault;
+        }
+        if (s.hasBand()) {
+            bandLo = std::min(bandLo, s.minC);
+            bandHi = std::max(bandHi, s.maxC);
+        }
+        if (s.output != kNoValue) {
+            outLo = std::min(outLo, s.output);
+            outHi = std::max(outHi, s.output);
+        }
+    }
 };
 
 // The daily logs of one folder, held as one column per field and one slot per second of each
@@ -92,7 +113,7 @@ private:
 
     bool readDay(qint64 dayStart, const QString &path, Day &day);
     void summarise(Day &day, int fromSecond, int toSecond);
-    static void addSecond(const Day &day, size_t s, Span &span);
+    static Second secondOf(const Day &day, size_t i);
     void addSeconds(const Day &day, int from, int to, Span &span) const;
 
     QString m_folder;

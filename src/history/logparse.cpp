@@ -29,35 +29,33 @@ int daysInMonth(int year, int month) {
     return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-// A whole number that fits qint16 (kNoValue aside), the whole of [p, end); nothing at all is
-// kNoValue.
-bool wholeNumber(const char *p, const char *end, qint16 &out) {
-    if (p == end) {
+// Each field reader starts at its field and returns where it stopped, for the caller to check
+// that the field ends there (at its comma, or at the line's end); nullptr when the field
+// cannot be what it reads. One pass over the line, which a month of logs makes millions of.
+
+// A whole number that fits qint16 (kNoValue aside): -?D{1,5}; an empty field is kNoValue.
+const char *wholeNumber(const char *p, const char *end, qint16 &out) {
+    if (p == end || *p == ',') {
         out = kNoValue;
-        return true;
+        return p;
     }
-    bool negative = false;
-    if (p < end && *p == '-') {
-        negative = true;
+    const bool negative = *p == '-';
+    if (negative)
         ++p;
-    }
-    if (p == end || end - p > 5)
-        return false;
-    int value = 0;
-    for (; p < end; ++p) {
-        if (!isDigit(*p))
-            return false;
+    int value = 0, count = 0;
+    for (; p < end && isDigit(*p); ++p, ++count)
         value = value * 10 + (*p - '0');
-    }
+    if (count == 0 || count > 5)
+        return nullptr;
     value = negative ? -value : value;
     if (value <= kNoValue || value > std::numeric_limits<qint16>::max())
-        return false;
+        return nullptr;
     out = static_cast<qint16>(value);
-    return true;
+    return p;
 }
 
-// A decimal with a dot: -?D{1,6}(.D{1,9})?, the whole of [p, end).
-bool decimal(const char *p, const char *end, float &out) {
+// A decimal with a dot: -?D{1,6}(.D{1,9})?.
+const char *decimal(const char *p, const char *end, float &out) {
     static constexpr double kTens[10] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     bool negative = false;
     if (p < end && *p == '-') {
@@ -69,26 +67,27 @@ bool decimal(const char *p, const char *end, float &out) {
     for (; p < end && isDigit(*p); ++p, ++whole)
         mantissa = mantissa * 10 + (*p - '0');
     if (whole == 0 || whole > 6)
-        return false;
+        return nullptr;
     int fraction = 0;
     if (p < end && *p == '.') {
         for (++p; p < end && isDigit(*p); ++p, ++fraction)
             mantissa = mantissa * 10 + (*p - '0');
         if (fraction == 0 || fraction > 9)
-            return false;
+            return nullptr;
     }
-    if (p != end)
-        return false;
     const double value = static_cast<double>(mantissa) / kTens[fraction];
     out = static_cast<float>(negative ? -value : value);
-    return true;
+    return p;
 }
 
-// Where the field that starts at p ends: at its comma, or at the line's end.
-const char *fieldEnd(const char *p, const char *end) {
-    while (p < end && *p != ',')
-        ++p;
-    return p;
+// Whether [p, end) starts with the word and a comma.
+template <size_t N> bool startsWith(const char *p, const char *end, const char (&word)[N]) {
+    if (end - p < static_cast<std::ptrdiff_t>(N))
+        return false;
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (p[i] != word[i])
+            return false;
+    return p[N - 1] == ',';
 }
 
 } // namespace
@@ -111,7 +110,7 @@ ParsedLine parseLogLine(std::string_view text, DateMemo *memo) {
         parsed.kind = LineKind::Blank;
         return parsed;
     }
-    if (text == "time_utc,temp_c,quality,min_c,max_c,output") {
+    if (text.front() == 't' && text == "time_utc,temp_c,quality,min_c,max_c,output") {
         parsed.kind = LineKind::Header;
         return parsed;
     }
@@ -140,36 +139,33 @@ ParsedLine parseLogLine(std::string_view text, DateMemo *memo) {
     LogSample &s = parsed.sample;
     s.utcSecond = dayStart + hour * 3600 + minute * 60 + second;
 
+    // The reading: a decimal, or nothing when the quality is fault.
     const char *field = p + 21;
-    const char *const tempEnd = fieldEnd(field, end);
-    if (tempEnd == end)
-        return parsed;
-    const char *const tempBegin = field;
-    field = tempEnd + 1;
-    const char *const qualityEnd = fieldEnd(field, end);
-    if (qualityEnd == end)
-        return parsed;
-    const std::string_view quality(field, static_cast<size_t>(qualityEnd - field));
-    LineKind kind;
-    if (quality == "good") {
-        if (!decimal(tempBegin, tempEnd, s.reading))
+    const bool noReading = field < end && *field == ',';
+    if (!noReading) {
+        field = decimal(field, end, s.reading);
+        if (!field || field == end || *field != ',')
             return parsed;
+    }
+    ++field;
+    LineKind kind;
+    if (!noReading && startsWith(field, end, "good")) {
         kind = LineKind::Good;
-    } else if (quality == "fault" && tempBegin == tempEnd) {
+        field += 5;
+    } else if (noReading && startsWith(field, end, "fault")) {
         kind = LineKind::Fault;
+        field += 6;
     } else {
         return parsed;
     }
-    field = qualityEnd + 1;
-    const char *const minEnd = fieldEnd(field, end);
-    if (minEnd == end || !wholeNumber(field, minEnd, s.minC))
+    field = wholeNumber(field, end, s.minC);
+    if (!field || field == end || *field != ',')
         return parsed;
-    field = minEnd + 1;
-    const char *const maxEnd = fieldEnd(field, end);
-    if (maxEnd == end || !wholeNumber(field, maxEnd, s.maxC))
+    field = wholeNumber(field + 1, end, s.maxC);
+    if (!field || field == end || *field != ',')
         return parsed;
-    field = maxEnd + 1;
-    if (!wholeNumber(field, end, s.output))
+    field = wholeNumber(field + 1, end, s.output);
+    if (field != end)
         return parsed;
     parsed.kind = kind;
     return parsed;

@@ -63,14 +63,19 @@ void tst_History::parse_data() {
         "2026-12-13 23:59:59,23.4,good,20,30,0",       // no T, no Z
         "2026-12-13T23:59:59+01:00,23.4,good,20,30,0", // an offset
         "2026-12-13T23:59:59Z,23.4,ok,20,30,0",        // quality
-        "2026-12-13T23:59:59Z,,good,20,30,0",          // good without a reading
-        "2026-12-13T23:59:59Z,23.4,fault,20,30,0",     // fault with one
-        "2026-12-13T23:59:59Z,23,4,good,20,30,0",      // decimal comma
+        "2026-12-13T23:59:59Z,23.4,goods,20,30,0",
+        "2026-12-13T23:59:59Z,,faulty,20,30,0",
+        "2026-12-13T23:59:59Z,23.4,good", // ends after a field
+        "2026-12-13T23:59:59Z,23.4",
+        "2026-12-13T23:59:59Z,,good,20,30,0",      // good without a reading
+        "2026-12-13T23:59:59Z,23.4,fault,20,30,0", // fault with one
+        "2026-12-13T23:59:59Z,23,4,good,20,30,0",  // decimal comma
         "2026-12-13T23:59:59Z,2e1,good,20,30,0",
         "2026-12-13T23:59:59Z,23.,good,20,30,0",
-        "2026-12-13T23:59:59Z,23.4,good,20,30,0,7",   // a field more
-        "2026-12-13T23:59:59Z,23.4,good,20,30",       // a field less
-        "2026-12-13T23:59:59Z,23.4,good,20,40000,0",  // out of range
+        "2026-12-13T23:59:59Z,23.4,good,20,30,0,7",  // a field more
+        "2026-12-13T23:59:59Z,23.4,good,20,30",      // a field less
+        "2026-12-13T23:59:59Z,23.4,good,20,40000,0", // out of range
+        "2026-12-13T23:59:59Z,23.4,good,20,123456,0",
         "2026-12-13T23:59:59Z,23.4,good,-32768,30,0", // the empty field's own number
         "2026-12-13T23:59:59Z,23.4,good,-,30,0",
         "2026-12-13T23:59:59Z,23.4,good,,,,", // empty, but a field more
@@ -144,7 +149,9 @@ void tst_History::unreadableCutAndGrowingFile() {
     const QString path = dir.filePath(QStringLiteral("talvor-2026-12-13.csv"));
     const qint64 t = utc("2026-12-13T10:00:00Z");
     const QByteArray cut = lineAt(t + 4, 31.0);
-    writeAll(path, logHeader() + lineAt(t, 21.0) + "hola,mundo\n" + lineAt(t + 1, {}) +
+    // A line longer than the store's read buffer is one line too.
+    const QByteArray huge = QByteArray(600 * 1024, 'x') + '\n';
+    writeAll(path, logHeader() + lineAt(t, 21.0) + "hola,mundo\n" + huge + lineAt(t + 1, {}) +
                        lineAt(utc("2026-12-14T10:00:00Z"), 22.0) + lineAt(t + 2, 23.0) +
                        cut.left(12));
     HistoryStore store;
@@ -153,7 +160,7 @@ void tst_History::unreadableCutAndGrowingFile() {
     store.cover(t - 3600, t + 3600, now);
     HistoryStore::Counts c = store.counts(t - 3600, t + 3600);
     QCOMPARE(c.files, 1);
-    QCOMPARE(c.unreadable, 2); // the foreign line and the other day's
+    QCOMPARE(c.unreadable, 3); // the foreign lines and the other day's
     QCOMPARE(c.cut, 1);
     QCOMPARE(store.at(t).state, Second::Good);
     QCOMPARE(store.at(t + 1).state, Second::Fault);
@@ -167,7 +174,7 @@ void tst_History::unreadableCutAndGrowingFile() {
     file.close();
     QVERIFY(store.cover(t - 3600, t + 3600, now + 1));
     c = store.counts(t - 3600, t + 3600);
-    QCOMPARE(c.unreadable, 2);
+    QCOMPARE(c.unreadable, 3);
     QCOMPARE(c.cut, 0);
     QCOMPARE(store.at(t + 4).reading, 31.0f);
     QCOMPARE(store.at(t + 5).reading, 32.0f);
