@@ -18,7 +18,7 @@ struct TimeRange {
 };
 
 // The narrowest and widest range the chart shows. The widest bounds the memory held (about
-// 1 MB a day).
+// 0.5 MB a day).
 inline constexpr qint64 kMinRange = 60;
 inline constexpr qint64 kMaxRange = 92 * 86400;
 

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -104,13 +103,13 @@ bool HistoryStore::readDay(qint64 dayStart, const QString &path, Day &day) {
         return false;
     }
     const qint64 size = st.st_size;
-    if (day.reading.empty() || size < day.consumed) {
+    if (day.number.empty() || size < day.consumed) {
         // New, or the file was replaced by a shorter one: read from its start.
-        day.reading.assign(kDay, std::nanf(""));
-        day.state.assign(kDay, Second::None);
-        day.minC.assign(kDay, 0);
-        day.maxC.assign(kDay, 0);
-        day.output.assign(kDay, 0);
+        day.reading.assign(kDay, 0);
+        day.number.assign(kDay, kNoLine);
+        day.known.clear();
+        day.numbers.clear();
+        day.rare.clear();
         day.blocks.assign(kDay / kBlock + 1, Span{});
         day.consumed = 0;
         day.seen = 0;
@@ -131,6 +130,8 @@ bool HistoryStore::readDay(qint64 dayStart, const QString &path, Day &day) {
     int lowest = kDay, highest = -1;
     bool repeated = false;
     DateMemo memo;
+    quint64 lastKey = ~quint64(0); // the last line's facts, which the next one nearly always has
+    quint16 lastNumber = kNoLine;
     while (offset + static_cast<qint64>(held) < size) {
         if (held == m_buffer.size())
             m_buffer.resize(m_buffer.size() * 2);
@@ -164,21 +165,21 @@ bool HistoryStore::readDay(qint64 dayStart, const QString &path, Day &day) {
                 continue;
             }
             const auto i = static_cast<size_t>(at);
-            Second second;
-            second.state = line.kind == LineKind::Good ? Second::Good : Second::Fault;
-            second.reading = second.state == Second::Good ? line.sample.reading : std::nanf("");
-            second.minC = line.sample.minC;
-            second.maxC = line.sample.maxC;
-            second.output = line.sample.output;
-            repeated |= day.state[i] != Second::None;
-            day.state[i] = second.state;
-            day.reading[i] = second.reading;
-            day.minC[i] = second.minC;
-            day.maxC[i] = second.maxC;
-            day.output[i] = second.output;
+            const Facts facts{line.kind == LineKind::Good ? Second::Good : Second::Fault,
+                              line.sample.minC, line.sample.maxC, line.sample.output};
+            if (key(facts) != lastKey) {
+                lastKey = key(facts);
+                lastNumber = numberOf(day, facts);
+            }
+            if (lastNumber == kRare)
+                day.rare[static_cast<int>(at)] = facts;
+            repeated |= day.number[i] != kNoLine;
+            day.number[i] = lastNumber;
+            day.reading[i] = line.sample.reading;
             lowest = std::min(lowest, static_cast<int>(at));
             highest = std::max(highest, static_cast<int>(at));
-            day.blocks[i / kBlock].add(second);
+            day.blocks[i / kBlock].add(
+                {facts.state, line.sample.reading, facts.minC, facts.maxC, facts.output});
         }
         const auto whole = static_cast<size_t>(p - m_buffer.data());
         std::memmove(m_buffer.data(), p, held - whole);
@@ -214,14 +215,26 @@ Second HistoryStore::at(qint64 utcSecond) const {
     return secondOf(it->second, static_cast<size_t>(utcSecond - it->second.start));
 }
 
+quint64 HistoryStore::key(const Facts &f) {
+    return quint64(f.state) << 48 | quint64(quint16(f.minC)) << 32 |
+           quint64(quint16(f.maxC)) << 16 | quint16(f.output);
+}
+
+quint16 HistoryStore::numberOf(Day &day, const Facts &facts) {
+    const auto [it, fresh] = day.numbers.try_emplace(key(facts), kRare);
+    if (fresh && day.known.size() < kRare - 1) {
+        day.known.push_back(facts);
+        it->second = static_cast<quint16>(day.known.size());
+    }
+    return it->second;
+}
+
 Second HistoryStore::secondOf(const Day &day, size_t i) {
-    Second s;
-    s.state = static_cast<Second::State>(day.state[i]);
-    s.reading = day.reading[i];
-    s.minC = day.minC[i];
-    s.maxC = day.maxC[i];
-    s.output = day.output[i];
-    return s;
+    const quint16 number = day.number[i];
+    if (number == kNoLine)
+        return {};
+    const Facts &f = number == kRare ? day.rare.at(static_cast<int>(i)) : day.known[number - 1u];
+    return {f.state, f.state == Second::Good ? day.reading[i] : 0, f.minC, f.maxC, f.output};
 }
 
 Span HistoryStore::summary(qint64 from, qint64 to) const {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace orvelo::history {
@@ -63,8 +64,8 @@ struct Span {
     }
 };
 
-// The daily logs of one folder, held as one column per field and one slot per second of each
-// UTC day read (11 bytes a second, about 1 MB a day), with a summary (Span) per 64 seconds, so
+// The daily logs of one folder, held as one slot per second of each UTC day read (6 bytes a
+// second, about 0.5 MB a day), with a summary (Span) per 64 seconds, so
 // that a column of a month-long chart sums a few dozen summaries rather than thousands of
 // seconds. A day with no file holds nothing and costs nothing.
 //
@@ -99,11 +100,24 @@ public:
     int heldDays() const { return static_cast<int>(m_days.size()); }
 
 private:
+    // What a second holds besides its reading. A day has few different ones (the band moves by
+    // hand, the output among three codes), so a second keeps only the number of its own in the
+    // day's list: 6 bytes a second rather than 11. A month's fresh memory costs about as much
+    // time to fill as its lines take to parse.
+    struct Facts {
+        Second::State state = Second::None;
+        qint16 minC = 0, maxC = 0, output = 0;
+    };
+    static constexpr quint16 kNoLine = 0;
+    static constexpr quint16 kRare = 0xffff; // the list is full: this second's are in `rare`
+
     struct Day {
-        qint64 start = 0; // the day's 00:00:00Z
-        std::vector<float> reading;
-        std::vector<quint8> state;
-        std::vector<qint16> minC, maxC, output;
+        qint64 start = 0;            // the day's 00:00:00Z
+        std::vector<float> reading;  // where the second is good
+        std::vector<quint16> number; // kNoLine, kRare, or 1 + the facts' place in `known`
+        std::vector<Facts> known;
+        std::unordered_map<quint64, quint16> numbers; // known facts by key()
+        std::unordered_map<int, Facts> rare;          // by second
         std::vector<Span> blocks;
         qint64 consumed = 0; // bytes of whole lines read
         qint64 seen = 0;     // the file's size when last read
@@ -113,6 +127,8 @@ private:
 
     bool readDay(qint64 dayStart, const QString &path, Day &day);
     void summarise(Day &day, int fromSecond, int toSecond);
+    static quint64 key(const Facts &facts);
+    static quint16 numberOf(Day &day, const Facts &facts);
     static Second secondOf(const Day &day, size_t i);
     void addSeconds(const Day &day, int from, int to, Span &span) const;
 

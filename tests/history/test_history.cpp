@@ -22,6 +22,7 @@ private slots:
     void unreadableCutAndGrowingFile();
     void columnsKeepOneSecondSpikeAndFault();
     void exportCsvHasTheLogsLines();
+    void aBandEverySecondIsKept();
     void monitorsFolderOpens();
     void options_data();
     void options();
@@ -249,6 +250,38 @@ void tst_History::exportCsvHasTheLogsLines() {
     QCOMPARE(QImage(png).size(), QSize(640, 320));
     const QString nowhere = dir.filePath(QStringLiteral("no/existe.png"));
     QVERIFY(exportPng(store, {a, b}, QSize(640, 320), nowhere).contains(nowhere));
+}
+
+// The store keeps each different band and output of a day once; a day whose every second has
+// a band of its own (more than that list holds) still exports as it was written.
+void tst_History::aBandEverySecondIsKept() {
+    QTemporaryDir dir;
+    const qint64 from = utc("2026-12-05T00:00:00Z"), to = from + 86400;
+    QByteArray bytes = logHeader();
+    for (qint64 t = from; t < to; ++t) {
+        const int s = static_cast<int>(t - from);
+        LogRecord record;
+        record.timeUtc = QDateTime::fromSecsSinceEpoch(t, Qt::UTC);
+        if (s % 1000 != 7)
+            record.reading = 20 + s % 16 / 8.0;
+        record.minC = -(s % 300);
+        record.maxC = s / 300;
+        record.output = s % 3;
+        bytes += logLine(record);
+    }
+    writeAll(dir.filePath(logFileName(QDate(2026, 12, 5))), bytes);
+    HistoryStore store;
+    store.setFolder(dir.path());
+    store.cover(from, to, to + 86400);
+    const Second last = store.at(to - 1);
+    QCOMPARE((QList<int>{last.state, last.minC, last.maxC, last.output}),
+             (QList<int>{Second::Good, -299, 287, 2}));
+    const Span day = store.summary(from, to);
+    QCOMPARE((QList<int>{day.bandLo, day.bandHi, day.outLo, day.outHi, int(day.fault)}),
+             (QList<int>{-299, 287, 0, 2, 87}));
+    const QString out = dir.filePath(QStringLiteral("salida.csv"));
+    QCOMPARE(exportCsv(store, {from, to}, out), QString());
+    QVERIFY(readAll(out) == bytes);
 }
 
 // A folder the monitor wrote, as its log writer leaves it: the serial line's readings without a
