@@ -43,7 +43,7 @@ const char *wholeNumber(const char *p, const char *end, qint16 &out) {
     if (negative)
         ++p;
     int value = 0, count = 0;
-    for (; p < end && isDigit(*p); ++p, ++count)
+    for (; p < end && isDigit(*p) && count <= 5; ++p, ++count) // one digit too many is enough
         value = value * 10 + (*p - '0');
     if (count == 0 || count > 5)
         return nullptr;
@@ -64,13 +64,13 @@ const char *decimal(const char *p, const char *end, float &out) {
     }
     qint64 mantissa = 0;
     int whole = 0;
-    for (; p < end && isDigit(*p); ++p, ++whole)
+    for (; p < end && isDigit(*p) && whole <= 6; ++p, ++whole)
         mantissa = mantissa * 10 + (*p - '0');
     if (whole == 0 || whole > 6)
         return nullptr;
     int fraction = 0;
     if (p < end && *p == '.') {
-        for (++p; p < end && isDigit(*p); ++p, ++fraction)
+        for (++p; p < end && isDigit(*p) && fraction <= 9; ++p, ++fraction)
             mantissa = mantissa * 10 + (*p - '0');
         if (fraction == 0 || fraction > 9)
             return nullptr;
