@@ -126,6 +126,9 @@ void BrokerConnection::Shared::onConnect(mosquitto *mosq, void *obj, int rc) {
         return;
     }
     s->up = true;
+    // Its text is wanted for a refused connection only; set, the library formats a line for
+    // every packet of the session.
+    mosquittoApi().mosquitto_log_callback_set(mosq, nullptr);
     for (const QByteArray &topic : s->subscriptions)
         mosquittoApi().mosquitto_subscribe(mosq, nullptr, topic.constData(), 0);
     s->post([](BrokerConnection *o) { o->sessionUp(); });
@@ -194,6 +197,7 @@ void BrokerConnection::Shared::run(const std::shared_ptr<Shared> &s) {
         s->post([](BrokerConnection *o) { o->connecting(); });
         s->refusal.clear();
         s->logError.clear();
+        mosquittoApi().mosquitto_log_callback_set(s->mosq, Shared::onLog);
         int rc = s->configureTls();
         int error = 0;
         if (rc == MOSQ_ERR_SUCCESS) {
@@ -310,7 +314,6 @@ void BrokerConnection::start() {
                                                 kMaxPacketBytes);
     mosquittoApi().mosquitto_connect_callback_set(s.mosq, Shared::onConnect);
     mosquittoApi().mosquitto_message_callback_set(s.mosq, Shared::onMessage);
-    mosquittoApi().mosquitto_log_callback_set(s.mosq, Shared::onLog);
     if (!m_willTopic.isEmpty())
         mosquittoApi().mosquitto_will_set(s.mosq, m_willTopic.constData(),
                                           int(m_willPayload.size()), m_willPayload.constData(), 1,
