@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -128,7 +129,8 @@ HistoryWindow::HistoryWindow(const QString &folder, const TimeRange &range, bool
     connect(m_timer, &QTimer::timeout, this, &HistoryWindow::refresh);
     m_timer->start();
 
-    resize(1100, 640);
+    // Within a small screen (1024x768) with room for the frame.
+    resize(QSize(1100, 640).boundedTo(screen()->availableSize() * 0.9));
     setFolder(folder);
     if (follow)
         showLast(range.length());

@@ -4,6 +4,7 @@
 
 #include "fonts.h"
 #include "icon.h"
+#include "qttexts.h"
 #include "settings.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ int main(int argc, char *argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
+    useSpanishQtTexts();
     useDesignApplicationFont();
     settings::useProgram(QLatin1StringView("orvelo-historia"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvelo"));

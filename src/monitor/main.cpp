@@ -3,6 +3,7 @@
 #include "frmtemperatura.h"
 #include "notice.h"
 #include "plantwindow.h"
+#include "qttexts.h"
 #include "telemetryfollower.h"
 
 #include "fonts.h"
@@ -85,6 +86,7 @@ int showPlant(const orvelo::BrokerSetup &broker, const QString &problem) {
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
+    orvelo::useSpanishQtTexts();
     orvelo::useDesignApplicationFont();
     orvelo::settings::useProgram(orvelo::settings::kMonitor);
     QApplication::setApplicationDisplayName(QStringLiteral("Orvelo"));

@@ -5,6 +5,7 @@
 #include "icon.h"
 #include "notice.h"
 #include "privileges.h"
+#include "qttexts.h"
 #include "secureexec.h"
 #include "settings.h"
 #include "windows.h"
@@ -40,6 +41,7 @@ int main(int argc, char *argv[]) {
     if (secure)
         confineQt(argc);
     QApplication app(argc, argv);
+    useSpanishQtTexts();
     useDesignApplicationFont();
     useControllerStyle();
     QApplication::setWindowIcon(orveloIcon());
