@@ -74,7 +74,9 @@ int main(int argc, char *argv[]) {
     if (counts.unreadable > 0)
         say(QStringLiteral("orvelo-historia: aviso: %1 líneas ilegibles omitidas.\n")
                 .arg(counts.unreadable));
-    int status = 0;
+    // What could be read is still exported, but a scheduled job must not take a report with a
+    // day missing for a whole one.
+    int status = store.errors().isEmpty() ? 0 : 1;
     const auto report = [&status](const QString &error, const QString &path) {
         if (error.isEmpty()) {
             say(QStringLiteral("orvelo-historia: escrito %1\n").arg(path));

@@ -1,3 +1,4 @@
+#include "asnobody.h"
 #include "historyfiles.h"
 #include "historywindow.h"
 
@@ -39,6 +40,7 @@ private slots:
     void followsTheLiveFile();
     void zoomPanAndSpan();
     void commandLineExport();
+    void exportWithAnUnreadableDayFails();
 };
 
 void tst_HistoryWindow::followsTheLiveFile() {
@@ -149,6 +151,30 @@ void tst_HistoryWindow::commandLineExport() {
         QCOMPARE(r.exitCode, f.exitCode);
         QVERIFY2(r.err.contains(f.message), qPrintable(r.err));
     }
+}
+
+// A day's file the user may not read: the rest is exported, the reason said, and the exit is 1,
+// so that a scheduled report is not taken for whole. As an ordinary user, whom the mode stops.
+void tst_HistoryWindow::exportWithAnUnreadableDayFails() {
+    NobodyHome home;
+    const QString logs = home.path(QStringLiteral("logs"));
+    QVERIFY(QDir().mkpath(logs));
+    writeDays(logs, utc("2026-12-01T00:00:00Z"), utc("2026-12-03T00:00:00Z"),
+              [](qint64) { return 21.0; });
+    const QString hidden = QDir(logs).filePath(logFileName(QDate(2026, 12, 2)));
+    QVERIFY(home.handOver());
+    QVERIFY(QFile::setPermissions(hidden, {}));
+    const QString csv = home.path(QStringLiteral("h.csv"));
+    QProcess p;
+    p.setProcessEnvironment(home.environment(QProcessEnvironment::systemEnvironment()));
+    startAsOrdinaryUser(p, QStringLiteral(ORVELO_HISTORIA),
+                        {"--export-csv", csv, "--from", "2026-12-01T00:00:00Z", "--to",
+                         "2026-12-03T00:00:00Z", logs});
+    QVERIFY(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(err.contains(hidden) && err.contains(QStringLiteral("escrito")), qPrintable(err));
+    QCOMPARE(readAll(csv).count('\n'), 86401); // the header and the readable day
 }
 
 QTEST_MAIN(tst_HistoryWindow)
