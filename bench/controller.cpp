@@ -7,18 +7,18 @@
 // control window's one-second timer period.
 
 #include "benchutil.h"
-#include "controllerstyle.h"
-#include "fonts.h"
-#include "frmabout.h"
-#include "frmbitacora.h"
-#include "frmlogin.h"
-#include "frmprimero.h"
-#include "frmsegundo.h"
-#include "icon.h"
-#include "lifecycle.h"
-#include "settings.h"
-#include "windows.h"
-#include "wiring.h"
+#include "common/settings.h"
+#include "resources/fonts.h"
+#include "resources/icon.h"
+#include "shell/controllerstyle.h"
+#include "shell/frmabout.h"
+#include "shell/frmlogin.h"
+#include "shell/frmprimero.h"
+#include "shell/frmsegundo.h"
+#include "shell/lifecycle.h"
+#include "shell/windows.h"
+#include "shiftlog/frmbitacora.h"
+#include "station/wiring.h"
 
 #include <QApplication>
 #include <QFile>

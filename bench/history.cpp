@@ -5,11 +5,11 @@
 //   bench_history steps FOLDER FROM TO   reads them into the window's chart (offscreen) and
 //                                        times zoom and pan steps to the painted frame
 #include "benchutil.h"
-#include "chartview.h"
-#include "cyclerecord.h"
-#include "historychart.h"
-#include "historystore.h"
-#include "logline.h"
+#include "datalog/logline.h"
+#include "history/chartview.h"
+#include "history/historychart.h"
+#include "history/historystore.h"
+#include "records/cyclerecord.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -5,8 +5,8 @@
 // a 10 ms timer.
 
 #include "benchutil.h"
-#include "frmtemperatura.h"
-#include "statusline.h"
+#include "common/statusline.h"
+#include "monitor/frmtemperatura.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

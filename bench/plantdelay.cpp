@@ -3,10 +3,10 @@
 // that tells the table. Prints the count and the 50th, 99th percentile and largest delay.
 //
 //   bench_plant_delay PORT ROOT SECONDS
-#include "brokerconnection.h"
-#include "plantmodel.h"
-#include "plantwindow.h"
-#include "telemetryjson.h"
+#include "mqtt/brokerconnection.h"
+#include "mqtt/telemetryjson.h"
+#include "plant/plantmodel.h"
+#include "plant/plantwindow.h"
 
 #include <QApplication>
 #include <QTimer>

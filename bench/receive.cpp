@@ -1,8 +1,8 @@
 // The receive path in-process: messages through the framer, then the text to a temperature,
 // as the monitor's receive handler does it. Prints messages per second.
 
-#include "receiveframer.h"
-#include "tempcodec.h"
+#include "trend/receiveframer.h"
+#include "trend/tempcodec.h"
 
 #include <QElapsedTimer>
 #include <QString>

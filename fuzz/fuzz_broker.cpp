@@ -4,7 +4,7 @@
 // for a cycle reads back. A request is either read or refused with a reason, never both.
 
 #include "fuzzcheck.h"
-#include "telemetryjson.h"
+#include "mqtt/telemetryjson.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,9 +3,9 @@
 // as good or fault holds values the log can hold, and written again as the log writes it, reads
 // back the same.
 
+#include "datalog/logline.h"
 #include "fuzzcheck.h"
-#include "logline.h"
-#include "logparse.h"
+#include "history/logparse.h"
 
 #include <QDateTime>
 

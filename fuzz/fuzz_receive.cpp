@@ -4,8 +4,8 @@
 // reading of "optionally signed decimal integer within 16 bits".
 
 #include "fuzzcheck.h"
-#include "receiveframer.h"
-#include "tempcodec.h"
+#include "trend/receiveframer.h"
+#include "trend/tempcodec.h"
 
 #include <QString>
 

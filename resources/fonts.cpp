@@ -2,7 +2,7 @@
 // Linked into every program, so the windows and the chart keep their layout on a machine
 // without those fonts.
 
-#include "fonts.h"
+#include "resources/fonts.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
-#include "icon.h"
+#include "resources/icon.h"
 
-#include "iconpixels.h"
+#include "resources/iconpixels.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,5 +1,5 @@
 // Drawn from icon.svg by scripts/icon-pixels: do not edit.
-#include "iconpixels.h"
+#include "resources/iconpixels.h"
 
 // clang-format off
 namespace orvelo::icon {

@@ -2,7 +2,7 @@
 // as C++ source. scripts/icon-pixels runs it; its output, resources/iconpixels.cpp, is committed.
 // Usage: orvelo_pixelbake ICON.svg OUT.cpp
 
-#include "iconpixels.h"
+#include "resources/iconpixels.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "failurereporter.h"
+#include "common/failurereporter.h"
 
 namespace orvelo {
 

@@ -1,4 +1,4 @@
-#include "filekind.h"
+#include "common/filekind.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "notice.h"
+#include "common/notice.h"
 
 #include <QTimer>
 

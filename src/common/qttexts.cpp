@@ -1,4 +1,4 @@
-#include "qttexts.h"
+#include "common/qttexts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

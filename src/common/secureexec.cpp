@@ -1,4 +1,4 @@
-#include "secureexec.h"
+#include "common/secureexec.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

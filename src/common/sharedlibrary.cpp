@@ -1,4 +1,4 @@
-#include "sharedlibrary.h"
+#include "common/sharedlibrary.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "statusline.h"
+#include "common/statusline.h"
 
 #include <QEvent>
 

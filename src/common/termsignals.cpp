@@ -1,4 +1,4 @@
-#include "termsignals.h"
+#include "common/termsignals.h"
 
 #include <QObject>
 #include <QSocketNotifier>

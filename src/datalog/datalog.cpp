@@ -1,7 +1,7 @@
-#include "datalog.h"
+#include "datalog/datalog.h"
 
-#include "filekind.h"
-#include "logline.h"
+#include "common/filekind.h"
+#include "datalog/logline.h"
 
 #include <QCoreApplication>
 #include <QDir>

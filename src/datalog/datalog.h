@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cyclerecord.h"
-#include "failurereporter.h"
-#include "logline.h"
+#include "common/failurereporter.h"
+#include "datalog/logline.h"
+#include "records/cyclerecord.h"
 
 #include <QDate>
 #include <QObject>

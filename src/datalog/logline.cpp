@@ -1,6 +1,6 @@
-#include "logline.h"
+#include "datalog/logline.h"
 
-#include "decimaltext.h"
+#include "common/decimaltext.h"
 
 #include <QCryptographicHash>
 

@@ -1,4 +1,4 @@
-#include "chartview.h"
+#include "history/chartview.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "historychart.h"
+#include "history/historychart.h"
 
 #include <QDateTime>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
-#include "historyexport.h"
+#include "history/historyexport.h"
 
-#include "cyclerecord.h"
-#include "logline.h"
+#include "datalog/logline.h"
+#include "records/cyclerecord.h"
 
 #include <QDateTime>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "historyoptions.h"
+#include "history/historyoptions.h"
 
 #include <QDateTime>
 

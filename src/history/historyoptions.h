@@ -1,6 +1,6 @@
 #pragma once
 
-#include "historychart.h"
+#include "history/historychart.h"
 
 #include <QSize>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "historystore.h"
+#include "history/historystore.h"
 
-#include "logline.h"
+#include "datalog/logline.h"
 
 #include <QDate>
 #include <QFile>

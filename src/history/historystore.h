@@ -1,6 +1,6 @@
 #pragma once
 
-#include "logparse.h"
+#include "history/logparse.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "historywindow.h"
+#include "history/historywindow.h"
 
-#include "historyexport.h"
+#include "history/historyexport.h"
 
 #include <QDateTime>
 #include <QDateTimeEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chartview.h"
-#include "historystore.h"
+#include "history/chartview.h"
+#include "history/historystore.h"
 
 #include <QWidget>
 

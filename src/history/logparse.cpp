@@ -1,4 +1,4 @@
-#include "logparse.h"
+#include "history/logparse.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "historyexport.h"
-#include "historyoptions.h"
-#include "historywindow.h"
+#include "history/historyexport.h"
+#include "history/historyoptions.h"
+#include "history/historywindow.h"
 
-#include "fonts.h"
-#include "icon.h"
-#include "qttexts.h"
-#include "settings.h"
+#include "common/qttexts.h"
+#include "common/settings.h"
+#include "resources/fonts.h"
+#include "resources/icon.h"
 
 #include <QApplication>
 #include <QDateTime>

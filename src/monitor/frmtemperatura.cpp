@@ -1,15 +1,15 @@
-#include "frmtemperatura.h"
+#include "monitor/frmtemperatura.h"
 
-#include "datalog.h"
-#include "fonts.h"
-#include "icon.h"
-#include "notice.h"
-#include "seriallink.h"
-#include "statusline.h"
-#include "telemetryfollower.h"
-#include "tempcodec.h"
-#include "trend.h"
-#include "trendchart.h"
+#include "common/notice.h"
+#include "common/statusline.h"
+#include "datalog/datalog.h"
+#include "mqtt/telemetryfollower.h"
+#include "resources/fonts.h"
+#include "resources/icon.h"
+#include "trend/seriallink.h"
+#include "trend/tempcodec.h"
+#include "trend/trend.h"
+#include "trend/trendchart.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

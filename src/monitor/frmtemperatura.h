@@ -1,6 +1,6 @@
 #pragma once
 
-#include "telemetryjson.h"
+#include "mqtt/telemetryjson.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

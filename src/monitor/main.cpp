@@ -1,15 +1,15 @@
-#include "brokersettings.h"
-#include "datalog.h"
-#include "frmtemperatura.h"
-#include "notice.h"
-#include "plantwindow.h"
-#include "qttexts.h"
-#include "telemetryfollower.h"
+#include "common/notice.h"
+#include "common/qttexts.h"
+#include "datalog/datalog.h"
+#include "monitor/frmtemperatura.h"
+#include "mqtt/brokersettings.h"
+#include "mqtt/telemetryfollower.h"
+#include "plant/plantwindow.h"
 
-#include "fonts.h"
-#include "icon.h"
-#include "settings.h"
-#include "termsignals.h"
+#include "common/settings.h"
+#include "common/termsignals.h"
+#include "resources/fonts.h"
+#include "resources/icon.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "brokerconnection.h"
+#include "mqtt/brokerconnection.h"
 
-#include "mosquittoapi.h"
-#include "telemetryjson.h"
+#include "mqtt/mosquittoapi.h"
+#include "mqtt/telemetryjson.h"
 
 #include <QFile>
 #include <QMetaObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "failurereporter.h"
+#include "common/failurereporter.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "brokersettings.h"
+#include "mqtt/brokersettings.h"
 
-#include "settings.h"
+#include "common/settings.h"
 
 namespace orvelo {
 

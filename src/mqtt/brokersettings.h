@@ -1,6 +1,6 @@
 #pragma once
 
-#include "brokerconnection.h"
+#include "mqtt/brokerconnection.h"
 
 namespace orvelo {
 

@@ -1,4 +1,4 @@
-#include "discovery.h"
+#include "mqtt/discovery.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "mosquittoapi.h"
+#include "mqtt/mosquittoapi.h"
 
-#include "sharedlibrary.h"
+#include "common/sharedlibrary.h"
 
 namespace orvelo {
 

@@ -1,4 +1,4 @@
-#include "telemetryfollower.h"
+#include "mqtt/telemetryfollower.h"
 
 namespace orvelo {
 

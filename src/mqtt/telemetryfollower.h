@@ -1,7 +1,7 @@
 #pragma once
 
-#include "brokerconnection.h"
-#include "telemetryjson.h"
+#include "mqtt/brokerconnection.h"
+#include "mqtt/telemetryjson.h"
 
 #include <QObject>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "telemetryjson.h"
+#include "mqtt/telemetryjson.h"
 
-#include "decimaltext.h"
+#include "common/decimaltext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

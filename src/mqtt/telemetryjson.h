@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cyclerecord.h"
+#include "records/cyclerecord.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
-#include "telemetrypublisher.h"
+#include "mqtt/telemetrypublisher.h"
 
-#include "discovery.h"
-#include "telemetryjson.h"
+#include "mqtt/discovery.h"
+#include "mqtt/telemetryjson.h"
 
 namespace orvelo {
 

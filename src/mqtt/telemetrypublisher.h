@@ -1,9 +1,9 @@
 #pragma once
 
-#include "brokerconnection.h"
-#include "cyclerecord.h"
+#include "mqtt/brokerconnection.h"
+#include "records/cyclerecord.h"
 
-#include "telemetryjson.h"
+#include "mqtt/telemetryjson.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "alarmlist.h"
+#include "plant/alarmlist.h"
 
 namespace orvelo {
 

@@ -1,4 +1,4 @@
-#include "plantmodel.h"
+#include "plant/plantmodel.h"
 
 #include <QColor>
 

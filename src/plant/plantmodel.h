@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plantrows.h"
+#include "plant/plantrows.h"
 
 #include <QAbstractTableModel>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "plantrows.h"
+#include "plant/plantrows.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cycledisplay.h"
-#include "telemetryjson.h"
+#include "mqtt/telemetryjson.h"
+#include "records/cycledisplay.h"
 
 #include <QByteArrayView>
 #include <QDateTime>

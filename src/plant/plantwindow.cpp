@@ -1,11 +1,11 @@
-#include "plantwindow.h"
+#include "plant/plantwindow.h"
 
-#include "brokerconnection.h"
-#include "datalog.h"
-#include "icon.h"
-#include "notice.h"
-#include "plantmodel.h"
-#include "statusline.h"
+#include "common/notice.h"
+#include "common/statusline.h"
+#include "datalog/datalog.h"
+#include "mqtt/brokerconnection.h"
+#include "plant/plantmodel.h"
+#include "resources/icon.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "alarmlist.h"
+#include "plant/alarmlist.h"
 
-#include "telemetryjson.h"
+#include "mqtt/telemetryjson.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "modbusoptions.h"
+#include "sensor/modbusoptions.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sensorformats.h"
+#include "sensor/sensorformats.h"
 
 #include <QHash>
 #include <QSerialPort>

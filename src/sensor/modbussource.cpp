@@ -1,4 +1,4 @@
-#include "modbussource.h"
+#include "sensor/modbussource.h"
 
 #include <QCoreApplication>
 #include <QDir>

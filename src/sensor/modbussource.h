@@ -1,8 +1,8 @@
 #pragma once
 
-#include "modbustransport.h"
-#include "sensorsource.h"
-#include "sourcespec.h"
+#include "sensor/modbustransport.h"
+#include "sensor/sensorsource.h"
+#include "sensor/sourcespec.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 // orvelo-modbus.so, a Qt plugin: the Modbus client on the event loop, with no retries (the next
 // cycle's read is the retry). What the answers mean is decided by the programs.
-#include "modbustransport.h"
+#include "sensor/modbustransport.h"
 
 #include <QModbusReply>
 #include <QModbusRtuSerialClient>

@@ -1,4 +1,4 @@
-#include "sensorformats.h"
+#include "sensor/sensorformats.h"
 
 #include <QByteArray>
 #include <bit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reading.h"
+#include "sensor/reading.h"
 
 #include <QByteArray>
 #include <QList>

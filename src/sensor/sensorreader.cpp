@@ -1,4 +1,4 @@
-#include "sensorreader.h"
+#include "sensor/sensorreader.h"
 
 namespace orvelo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "failurereporter.h"
-#include "sensorsource.h"
+#include "common/failurereporter.h"
+#include "sensor/sensorsource.h"
 
 #include <QElapsedTimer>
 #include <QObject>

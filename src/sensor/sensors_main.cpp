@@ -1,7 +1,7 @@
 // talvor-sensors: lists the temperature inputs this machine has, one reading each, and the
 // sensor/source value that selects each. It only reads the sysfs files of those inputs.
-#include "sensorreader.h"
-#include "sysfssources.h"
+#include "sensor/sensorreader.h"
+#include "sensor/sysfssources.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

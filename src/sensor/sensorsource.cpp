@@ -1,6 +1,6 @@
-#include "sensorsource.h"
+#include "sensor/sensorsource.h"
 
-#include "modbussource.h"
+#include "sensor/modbussource.h"
 
 #include <condition_variable>
 #include <mutex>

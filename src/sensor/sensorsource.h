@@ -1,8 +1,8 @@
 #pragma once
 
-#include "modbusoptions.h"
-#include "reading.h"
-#include "sysfssources.h"
+#include "sensor/modbusoptions.h"
+#include "sensor/reading.h"
+#include "sensor/sysfssources.h"
 
 #include <QObject>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "sourcespec.h"
+#include "sensor/sourcespec.h"
 
 #include <QRegularExpression>
 #include <QUrl>

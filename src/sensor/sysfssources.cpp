@@ -1,7 +1,7 @@
-#include "sysfssources.h"
+#include "sensor/sysfssources.h"
 
-#include "filekind.h"
-#include "sensorformats.h"
+#include "common/filekind.h"
+#include "sensor/sensorformats.h"
 
 #include <QDateTime>
 #include <QDir>

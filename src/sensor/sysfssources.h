@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reading.h"
-#include "sourcespec.h"
+#include "sensor/reading.h"
+#include "sensor/sourcespec.h"
 
 #include <QByteArray>
 #include <QList>

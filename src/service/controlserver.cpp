@@ -1,8 +1,8 @@
-#include "controlserver.h"
+#include "service/controlserver.h"
 
-#include "controlloop.h"
-#include "journal.h"
-#include "linesocket.h"
+#include "service/journal.h"
+#include "servicelink/linesocket.h"
+#include "station/controlloop.h"
 
 #include <QFile>
 #include <QSocketNotifier>

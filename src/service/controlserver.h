@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol.h"
+#include "servicelink/protocol.h"
 
 #include <QObject>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "sdnotify.h"
+#include "service/sdnotify.h"
 
 #include <systemd/sd-daemon.h>
 

@@ -1,6 +1,6 @@
 // talvorctl: asks talvord over its local socket for its state, or gives it a new band.
-#include "protocol.h"
-#include "settings.h"
+#include "common/settings.h"
+#include "servicelink/protocol.h"
 
 #include <QCoreApplication>
 #include <QLocalSocket>

@@ -1,21 +1,21 @@
 // talvord: the control loop as a service, with no display and no login. It controls from its
 // start with the set points it stored last, answers talvorctl on its local socket, and tells
 // systemd when it is ready and, after every cycle, that it is alive.
-#include "brokersettings.h"
-#include "controlloop.h"
-#include "controlserver.h"
-#include "datalog.h"
-#include "journal.h"
-#include "portdriver.h"
-#include "privileges.h"
-#include "sdnotify.h"
-#include "sensorreader.h"
-#include "seriallink.h"
-#include "settings.h"
-#include "statefile.h"
-#include "telemetrypublisher.h"
-#include "termsignals.h"
-#include "wiring.h"
+#include "common/settings.h"
+#include "common/termsignals.h"
+#include "datalog/datalog.h"
+#include "mqtt/brokersettings.h"
+#include "mqtt/telemetrypublisher.h"
+#include "sensor/sensorreader.h"
+#include "service/controlserver.h"
+#include "service/journal.h"
+#include "service/sdnotify.h"
+#include "station/controlloop.h"
+#include "station/portdriver.h"
+#include "station/privileges.h"
+#include "station/statefile.h"
+#include "station/wiring.h"
+#include "trend/seriallink.h"
 
 #include <QCoreApplication>
 #include <QDir>

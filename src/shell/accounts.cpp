@@ -1,6 +1,6 @@
-#include "accounts.h"
+#include "shell/accounts.h"
 
-#include "settings.h"
+#include "common/settings.h"
 
 #include <sodium.h>
 

@@ -1,7 +1,7 @@
-#include "collapsiblescreen.h"
+#include "shell/collapsiblescreen.h"
 
-#include "fonts.h"
-#include "screentexts.h"
+#include "resources/fonts.h"
+#include "shell/screentexts.h"
 
 #include <QEvent>
 #include <QScreen>

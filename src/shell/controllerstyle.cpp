@@ -1,6 +1,6 @@
-#include "controllerstyle.h"
+#include "shell/controllerstyle.h"
 
-#include "artwork.h"
+#include "resources/artwork.h"
 
 #include <QApplication>
 #include <QProxyStyle>

@@ -1,14 +1,14 @@
-#include "cycleoutputs.h"
+#include "shell/cycleoutputs.h"
 
-#include "brokersettings.h"
-#include "datalog.h"
-#include "frmprimero.h"
-#include "mdiprincipal.h"
-#include "notice.h"
-#include "settings.h"
-#include "statusline.h"
-#include "telemetrypublisher.h"
-#include "windows.h"
+#include "common/notice.h"
+#include "common/settings.h"
+#include "common/statusline.h"
+#include "datalog/datalog.h"
+#include "mqtt/brokersettings.h"
+#include "mqtt/telemetrypublisher.h"
+#include "shell/frmprimero.h"
+#include "shell/mdiprincipal.h"
+#include "shell/windows.h"
 
 #include <QDir>
 

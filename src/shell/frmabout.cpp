@@ -1,8 +1,8 @@
-#include "frmabout.h"
+#include "shell/frmabout.h"
 
-#include "fonts.h"
-#include "icon.h"
-#include "picturebox.h"
+#include "resources/fonts.h"
+#include "resources/icon.h"
+#include "shell/picturebox.h"
 
 #include <QLabel>
 #include <QPushButton>

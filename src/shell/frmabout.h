@@ -1,7 +1,7 @@
 #pragma once
 
-#include "collapsiblescreen.h"
-#include "screentexts.h"
+#include "shell/collapsiblescreen.h"
+#include "shell/screentexts.h"
 
 class QLabel;
 class QPushButton;

@@ -1,10 +1,10 @@
-#include "frmlogin.h"
+#include "shell/frmlogin.h"
 
-#include "accounts.h"
-#include "artwork.h"
-#include "clickableimage.h"
-#include "icon.h"
-#include "lifecycle.h"
+#include "resources/artwork.h"
+#include "resources/icon.h"
+#include "shell/accounts.h"
+#include "shell/clickableimage.h"
+#include "shell/lifecycle.h"
 
 #include <QApplication>
 #include <QCloseEvent>

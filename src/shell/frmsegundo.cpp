@@ -1,10 +1,10 @@
-#include "frmsegundo.h"
+#include "shell/frmsegundo.h"
 
-#include "clickableimage.h"
-#include "fonts.h"
-#include "icon.h"
-#include "picturebox.h"
-#include "screentexts.h"
+#include "resources/fonts.h"
+#include "resources/icon.h"
+#include "shell/clickableimage.h"
+#include "shell/picturebox.h"
+#include "shell/screentexts.h"
 
 #include <QTextEdit>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collapsiblescreen.h"
+#include "shell/collapsiblescreen.h"
 
 class QLabel;
 class QTextEdit;

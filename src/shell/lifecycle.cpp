@@ -1,11 +1,11 @@
-#include "lifecycle.h"
+#include "shell/lifecycle.h"
 
-#include "notice.h"
-#include "portdriver.h"
-#include "seriallink.h"
-#include "termsignals.h"
-#include "windows.h"
-#include "wiring.h"
+#include "common/notice.h"
+#include "common/termsignals.h"
+#include "shell/windows.h"
+#include "station/portdriver.h"
+#include "station/wiring.h"
+#include "trend/seriallink.h"
 
 #include <QTimer>
 #include <cstdio>

@@ -1,15 +1,15 @@
-#include "lifecycle.h"
+#include "shell/lifecycle.h"
 
-#include "controllerstyle.h"
-#include "fonts.h"
-#include "icon.h"
-#include "notice.h"
-#include "privileges.h"
-#include "qttexts.h"
-#include "secureexec.h"
-#include "settings.h"
-#include "windows.h"
-#include "wiring.h"
+#include "common/notice.h"
+#include "common/qttexts.h"
+#include "common/secureexec.h"
+#include "common/settings.h"
+#include "resources/fonts.h"
+#include "resources/icon.h"
+#include "shell/controllerstyle.h"
+#include "shell/windows.h"
+#include "station/privileges.h"
+#include "station/wiring.h"
 
 #include <QApplication>
 #include <cstdio>

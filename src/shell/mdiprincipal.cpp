@@ -1,11 +1,11 @@
-#include "mdiprincipal.h"
+#include "shell/mdiprincipal.h"
 
-#include "artwork.h"
-#include "clocktext.h"
-#include "fonts.h"
-#include "icon.h"
-#include "lifecycle.h"
-#include "picturebox.h"
+#include "resources/artwork.h"
+#include "resources/fonts.h"
+#include "resources/icon.h"
+#include "shell/lifecycle.h"
+#include "shell/picturebox.h"
+#include "shiftlog/clocktext.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 // talvor-passwd USER: sets or changes a controller account's password.
-#include "accounts.h"
-#include "settings.h"
+#include "common/settings.h"
+#include "shell/accounts.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "picturebox.h"
+#include "shell/picturebox.h"
 
 #include <QEvent>
 #include <QPaintEvent>

@@ -1,4 +1,4 @@
-#include "screentexts.h"
+#include "shell/screentexts.h"
 
 #include <QtMath>
 

@@ -1,8 +1,8 @@
-#include "serviceface.h"
+#include "shell/serviceface.h"
 
-#include "frmprimero.h"
-#include "serviceclient.h"
-#include "statusline.h"
+#include "common/statusline.h"
+#include "servicelink/serviceclient.h"
+#include "shell/frmprimero.h"
 
 namespace orvelo {
 

@@ -1,17 +1,17 @@
-#include "windows.h"
+#include "shell/windows.h"
 
 #include <QScreen>
 
-#include "cycleoutputs.h"
-#include "frmabout.h"
-#include "frmbitacora.h"
-#include "frmlogin.h"
-#include "frmprimero.h"
-#include "frmsegundo.h"
-#include "mdiprincipal.h"
-#include "serviceface.h"
-#include "settings.h"
-#include "wiring.h"
+#include "common/settings.h"
+#include "shell/cycleoutputs.h"
+#include "shell/frmabout.h"
+#include "shell/frmlogin.h"
+#include "shell/frmprimero.h"
+#include "shell/frmsegundo.h"
+#include "shell/mdiprincipal.h"
+#include "shell/serviceface.h"
+#include "shiftlog/frmbitacora.h"
+#include "station/wiring.h"
 
 namespace orvelo {
 

@@ -1,4 +1,4 @@
-#include "clocktext.h"
+#include "shiftlog/clocktext.h"
 
 #include <QLocale>
 

@@ -1,9 +1,9 @@
-#include "frmbitacora.h"
+#include "shiftlog/frmbitacora.h"
 
-#include "clocktext.h"
-#include "icon.h"
-#include "notice.h"
-#include "shiftreport.h"
+#include "common/notice.h"
+#include "resources/icon.h"
+#include "shiftlog/clocktext.h"
+#include "shiftlog/shiftreport.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

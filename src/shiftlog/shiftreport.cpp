@@ -1,4 +1,4 @@
-#include "shiftreport.h"
+#include "shiftlog/shiftreport.h"
 
 #include <QSaveFile>
 #include <QStringEncoder>

@@ -1,4 +1,4 @@
-#include "seriallink.h"
+#include "trend/seriallink.h"
 
 #include <QDir>
 #include <QFile>

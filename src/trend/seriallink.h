@@ -1,7 +1,7 @@
 #pragma once
 
-#include "failurereporter.h"
-#include "receiveframer.h"
+#include "common/failurereporter.h"
+#include "trend/receiveframer.h"
 
 #include <QByteArrayView>
 #include <QElapsedTimer>

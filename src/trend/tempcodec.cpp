@@ -1,4 +1,4 @@
-#include "tempcodec.h"
+#include "trend/tempcodec.h"
 
 #include <algorithm>
 

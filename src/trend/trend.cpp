@@ -1,6 +1,6 @@
-#include "trend.h"
+#include "trend/trend.h"
 
-#include "trendchart.h"
+#include "trend/trendchart.h"
 
 namespace orvelo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trendfeed.h"
+#include "trend/trendfeed.h"
 
 #include <QObject>
 #include <memory>

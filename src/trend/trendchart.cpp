@@ -1,6 +1,6 @@
-#include "trendchart.h"
+#include "trend/trendchart.h"
 
-#include "fonts.h"
+#include "resources/fonts.h"
 
 #include <QEvent>
 #include <QFontMetrics>

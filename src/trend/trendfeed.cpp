@@ -1,4 +1,4 @@
-#include "trendfeed.h"
+#include "trend/trendfeed.h"
 
 namespace orvelo {
 

@@ -1,8 +1,8 @@
 // The icon the windows hand to the display comes from committed pixels (scripts/icon-pixels):
 // they must be what drawing icon.svg now gives, pixel for pixel, at every size (stale or
 // misread pixels would show a wrong or shifted icon in the task bar).
-#include "icon.h"
-#include "iconpixels.h"
+#include "resources/icon.h"
+#include "resources/iconpixels.h"
 
 #include <QIcon>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "notice.h"
-#include "qttexts.h"
+#include "common/notice.h"
+#include "common/qttexts.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // The settings readers: each default works without a file, a stored value wins, and the
 // values land in the program's own INI file.
-#include "settings.h"
+#include "common/settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The status line becomes selectable at the first press only (until then it is drawn without
 // a text document, which is cheaper): it must look the same before and after, and the first
 // drag must already select and take the focus for copying.
-#include "statusline.h"
+#include "common/statusline.h"
 
 #include <QLineEdit>
 #include <QTest>

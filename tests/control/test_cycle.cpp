@@ -1,9 +1,9 @@
 // The once-a-second control cycle: sample, output code, colour and counters.
-#include "controlcycle.h"
-#include "controllersettings.h"
-#include "frmprimero.h"
-#include "portdriver.h"
-#include "recordingport.h"
+#include "shell/frmprimero.h"
+#include "station/controlcycle.h"
+#include "station/portdriver.h"
+#include "support/controllersettings.h"
+#include "support/recordingport.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,9 +1,9 @@
 // The control loop by itself, with no window and no widget library: set-point rules, what
 // reaches the card and the records, the counters and the trend slots, cycle by cycle.
-#include "controlloop.h"
-#include "recordingport.h"
-#include "sensorsource.h"
-#include "settings.h"
+#include "common/settings.h"
+#include "sensor/sensorsource.h"
+#include "station/controlloop.h"
+#include "support/recordingport.h"
 
 #include <QSignalSpy>
 #include <QTest>

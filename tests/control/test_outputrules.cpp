@@ -1,6 +1,6 @@
 // The output rules beyond the plain band: hysteresis and the heartbeat bit, by sequences of
 // cycles.
-#include "controlcycle.h"
+#include "station/controlcycle.h"
 
 #include <QTest>
 

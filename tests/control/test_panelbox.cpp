@@ -1,6 +1,6 @@
 // The control panel is painted by its own code; it must look, and place its contents, exactly
 // as the style sheet it replaces did.
-#include "panelbox.h"
+#include "shell/panelbox.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,14 +1,14 @@
 // The card output: where the bytes land, how the shell chooses the backend, and failures.
-#include "controlcycle.h"
-#include "controllersettings.h"
-#include "frmprimero.h"
-#include "lifecycle.h"
-#include "modalbox.h"
-#include "portdriver.h"
-#include "recordingport.h"
-#include "settings.h"
-#include "statusline.h"
-#include "wiring.h"
+#include "common/settings.h"
+#include "common/statusline.h"
+#include "shell/frmprimero.h"
+#include "shell/lifecycle.h"
+#include "station/controlcycle.h"
+#include "station/portdriver.h"
+#include "station/wiring.h"
+#include "support/controllersettings.h"
+#include "support/modalbox.h"
+#include "support/recordingport.h"
 
 #include <QCoreApplication>
 #include <QFile>

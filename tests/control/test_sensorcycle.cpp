@@ -1,16 +1,16 @@
 // The control cycle with a real temperature source: the output follows the reading, falls to
 // 0 when readings stop, and comes back by itself; a slow source never delays the cycle.
-#include "controlcycle.h"
-#include "controllersettings.h"
-#include "frmprimero.h"
-#include "modalbox.h"
-#include "modbussource.h"
-#include "recordingport.h"
-#include "sensorreader.h"
-#include "statusline.h"
-#include "sysfstree.h"
-#include "trend.h"
-#include "wiring.h"
+#include "common/statusline.h"
+#include "sensor/modbussource.h"
+#include "sensor/sensorreader.h"
+#include "shell/frmprimero.h"
+#include "station/controlcycle.h"
+#include "station/wiring.h"
+#include "support/controllersettings.h"
+#include "support/modalbox.h"
+#include "support/recordingport.h"
+#include "support/sysfstree.h"
+#include "trend/trend.h"
 
 #include <QDir>
 #include <QElapsedTimer>

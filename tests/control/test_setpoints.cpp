@@ -1,10 +1,10 @@
 // The set-point panel: scale, push-back, span and the load state of the control window.
-#include "beep.h"
-#include "controlcycle.h"
-#include "controllersettings.h"
-#include "frmprimero.h"
-#include "recordingport.h"
-#include "setpoints.h"
+#include "shell/beep.h"
+#include "shell/frmprimero.h"
+#include "station/controlcycle.h"
+#include "station/setpoints.h"
+#include "support/controllersettings.h"
+#include "support/recordingport.h"
 
 #include <QProgressBar>
 #include <QScrollBar>

@@ -1,15 +1,15 @@
 // The control window's trend and telemetry: chart set-up at load, and every chart tick
 // charting PlotTemp and sending it on the serial line.
-#include "controlcycle.h"
-#include "controllersettings.h"
-#include "frmprimero.h"
-#include "modalbox.h"
-#include "ptypair.h"
-#include "recordingport.h"
-#include "seriallink.h"
-#include "statusline.h"
-#include "trend.h"
-#include "trendchart.h"
+#include "common/statusline.h"
+#include "shell/frmprimero.h"
+#include "station/controlcycle.h"
+#include "support/controllersettings.h"
+#include "support/modalbox.h"
+#include "support/ptypair.h"
+#include "support/recordingport.h"
+#include "trend/seriallink.h"
+#include "trend/trend.h"
+#include "trend/trendchart.h"
 
 #include <QMessageBox>
 #include <QTest>

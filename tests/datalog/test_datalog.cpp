@@ -1,8 +1,8 @@
-#include "asnobody.h"
-#include "cyclerecords.h"
-#include "datalog.h"
-#include "filebytes.h"
-#include "logline.h"
+#include "datalog/datalog.h"
+#include "datalog/logline.h"
+#include "support/asnobody.h"
+#include "support/cyclerecords.h"
+#include "support/filebytes.h"
 
 #include <QCryptographicHash>
 #include <QDir>

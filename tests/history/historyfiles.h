@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cyclerecords.h"
-#include "filebytes.h"
-#include "logline.h"
+#include "datalog/logline.h"
+#include "support/cyclerecords.h"
+#include "support/filebytes.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "datalog.h"
-#include "historyexport.h"
+#include "datalog/datalog.h"
+#include "history/historyexport.h"
+#include "history/historyoptions.h"
+#include "history/historystore.h"
+#include "history/logparse.h"
 #include "historyfiles.h"
-#include "historyoptions.h"
-#include "historystore.h"
-#include "logparse.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

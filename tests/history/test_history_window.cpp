@@ -1,6 +1,6 @@
-#include "asnobody.h"
+#include "history/historywindow.h"
 #include "historyfiles.h"
-#include "historywindow.h"
+#include "support/asnobody.h"
 
 #include <QApplication>
 #include <QLabel>

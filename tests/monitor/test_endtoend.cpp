@@ -1,14 +1,14 @@
 // The controller's control window and the monitor's window joined by a virtual null-modem:
 // two ptys with the test relaying the bytes from one to the other, as socat does.
-#include "controlcycle.h"
-#include "controllersettings.h"
-#include "frmprimero.h"
-#include "frmtemperatura.h"
-#include "ptypair.h"
-#include "recordingport.h"
-#include "seriallink.h"
-#include "trend.h"
-#include "trendchart.h"
+#include "monitor/frmtemperatura.h"
+#include "shell/frmprimero.h"
+#include "station/controlcycle.h"
+#include "support/controllersettings.h"
+#include "support/ptypair.h"
+#include "support/recordingport.h"
+#include "trend/seriallink.h"
+#include "trend/trend.h"
+#include "trend/trendchart.h"
 
 #include <QLabel>
 #include <QSocketNotifier>

@@ -1,12 +1,12 @@
-#include "asnobody.h"
-#include "frmtemperatura.h"
-#include "logline.h"
-#include "ptypair.h"
-#include "seriallink.h"
-#include "settings.h"
-#include "statusline.h"
-#include "trend.h"
-#include "trendchart.h"
+#include "common/settings.h"
+#include "common/statusline.h"
+#include "datalog/logline.h"
+#include "monitor/frmtemperatura.h"
+#include "support/asnobody.h"
+#include "support/ptypair.h"
+#include "trend/seriallink.h"
+#include "trend/trend.h"
+#include "trend/trendchart.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,21 +1,21 @@
 // The monitor following a controller through a real broker: in this process with the
 // publisher beside it, and end to end with the real talvor on an X server of its own; with no
 // broker set, the real programs do without the MQTT library.
-#include "cyclerecords.h"
-#include "datalog.h"
-#include "filebytes.h"
-#include "frmtemperatura.h"
-#include "localbroker.h"
-#include "logline.h"
-#include "mosquittobroker.h"
-#include "seriallink.h"
-#include "settings.h"
-#include "statusline.h"
-#include "telemetryfollower.h"
-#include "telemetrypublisher.h"
-#include "trend.h"
-#include "trendchart.h"
-#include "xserver.h"
+#include "common/settings.h"
+#include "common/statusline.h"
+#include "datalog/datalog.h"
+#include "datalog/logline.h"
+#include "monitor/frmtemperatura.h"
+#include "mqtt/telemetryfollower.h"
+#include "mqtt/telemetrypublisher.h"
+#include "support/cyclerecords.h"
+#include "support/filebytes.h"
+#include "support/localbroker.h"
+#include "support/mosquittobroker.h"
+#include "support/xserver.h"
+#include "trend/seriallink.h"
+#include "trend/trend.h"
+#include "trend/trendchart.h"
 
 #include <QDir>
 #include <QFile>

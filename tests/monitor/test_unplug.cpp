@@ -2,14 +2,14 @@
 // names a symlink that points at a pty, as an adapter's stable name does: unplugging hangs the
 // pty up and removes the link; replugging points the link at a fresh pty.
 
-#include "controllersettings.h"
-#include "frmprimero.h"
-#include "frmtemperatura.h"
-#include "portdriver.h"
-#include "processcpu.h"
-#include "ptypair.h"
-#include "recordingport.h"
-#include "seriallink.h"
+#include "monitor/frmtemperatura.h"
+#include "shell/frmprimero.h"
+#include "station/portdriver.h"
+#include "support/controllersettings.h"
+#include "support/processcpu.h"
+#include "support/ptypair.h"
+#include "support/recordingport.h"
+#include "trend/seriallink.h"
 
 #include <QElapsedTimer>
 #include <QFile>

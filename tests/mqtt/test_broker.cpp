@@ -1,9 +1,9 @@
-#include "cyclerecords.h"
-#include "localbroker.h"
-#include "mosquittobroker.h"
-#include "telemetryfollower.h"
-#include "telemetryjson.h"
-#include "telemetrypublisher.h"
+#include "mqtt/telemetryfollower.h"
+#include "mqtt/telemetryjson.h"
+#include "mqtt/telemetrypublisher.h"
+#include "support/cyclerecords.h"
+#include "support/localbroker.h"
+#include "support/mosquittobroker.h"
 
 #include <QProcess>
 #include <QSignalSpy>

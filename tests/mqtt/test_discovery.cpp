@@ -1,10 +1,10 @@
 // Home Assistant discovery from the controller: the ids and configs, and against a real
 // mosquitto the retained configs, published again when Home Assistant comes online.
-#include "cyclerecords.h"
-#include "discovery.h"
-#include "localbroker.h"
-#include "mosquittobroker.h"
-#include "telemetrypublisher.h"
+#include "mqtt/discovery.h"
+#include "mqtt/telemetrypublisher.h"
+#include "support/cyclerecords.h"
+#include "support/localbroker.h"
+#include "support/mosquittobroker.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

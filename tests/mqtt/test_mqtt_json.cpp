@@ -1,4 +1,4 @@
-#include "telemetryjson.h"
+#include "mqtt/telemetryjson.h"
 
 #include <QLocale>
 #include <QTest>

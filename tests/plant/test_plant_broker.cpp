@@ -1,17 +1,17 @@
 // The plant view against a real mosquitto: controllers publishing as talvor does, one gone by
 // its last will, one in sensor fault; alarms, acknowledging, the broker going away; the pace
 // of repaints under a flood.
-#include "brokerconnection.h"
-#include "cyclerecords.h"
-#include "datalog.h"
-#include "filebytes.h"
-#include "localbroker.h"
-#include "mosquittobroker.h"
-#include "plantmodel.h"
-#include "plantwindow.h"
-#include "statusline.h"
-#include "telemetryjson.h"
-#include "telemetrypublisher.h"
+#include "common/statusline.h"
+#include "datalog/datalog.h"
+#include "mqtt/brokerconnection.h"
+#include "mqtt/telemetryjson.h"
+#include "mqtt/telemetrypublisher.h"
+#include "plant/plantmodel.h"
+#include "plant/plantwindow.h"
+#include "support/cyclerecords.h"
+#include "support/filebytes.h"
+#include "support/localbroker.h"
+#include "support/mosquittobroker.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The plant view's rules without widgets: topics, a row from its messages, ages, sorting and
 // the alarm lifecycle.
-#include "alarmlist.h"
-#include "plantrows.h"
+#include "plant/alarmlist.h"
+#include "plant/plantrows.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Modbus transmitters against Qt's own servers: TCP on 127.0.0.1, RTU over a socat pty pair
 // (real framing and CRC).
-#include "modbussource.h"
+#include "sensor/modbussource.h"
 
 #include <QDir>
 #include <QModbusRtuSerialServer>

@@ -1,7 +1,7 @@
 // Every sysfs and file format, read by the sources themselves from a fake sysfs tree.
-#include "sourcespec.h"
-#include "sysfssources.h"
-#include "sysfstree.h"
+#include "sensor/sourcespec.h"
+#include "sensor/sysfssources.h"
+#include "support/sysfstree.h"
 
 #include <QTest>
 #include <future>

@@ -1,9 +1,9 @@
 // The pure rules of the sensor module: source values, Modbus registers, the card's converter
 // and when a reading may be used.
-#include "modbusoptions.h"
-#include "sensorformats.h"
-#include "sensorreader.h"
-#include "sourcespec.h"
+#include "sensor/modbusoptions.h"
+#include "sensor/sensorformats.h"
+#include "sensor/sensorreader.h"
+#include "sensor/sourcespec.h"
 
 #include <QTest>
 #include <bit>

@@ -1,9 +1,9 @@
 // The reader the control cycle asks once a second: it never waits for a read, keeps one read
 // under way at most, and says when there is no reading to use.
-#include "controlcycle.h"
-#include "rounding.h"
-#include "sensorreader.h"
-#include "sysfstree.h"
+#include "sensor/sensorreader.h"
+#include "station/controlcycle.h"
+#include "station/rounding.h"
+#include "support/sysfstree.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 // talvor-sensors over a fake sysfs tree: what it lists, the value to write, and that it
 // changes nothing.
-#include "sysfstree.h"
+#include "support/sysfstree.h"
 
 #include <QDirIterator>
 #include <QProcess>

@@ -1,20 +1,20 @@
 // The control window as talvord's face (control/service): it shows the service's cycles, its
 // scroll bars change the service's band, and closing it or losing the service leaves control
 // where it belongs.
-#include "asnobody.h"
-#include "filebytes.h"
-#include "frmprimero.h"
-#include "mappedfiles.h"
-#include "portdriver.h"
-#include "recordingport.h"
-#include "serviceclient.h"
-#include "serviceface.h"
-#include "settings.h"
-#include "statusline.h"
-#include "talvordprocess.h"
-#include "trend.h"
-#include "wiring.h"
-#include "xserver.h"
+#include "common/settings.h"
+#include "common/statusline.h"
+#include "servicelink/serviceclient.h"
+#include "shell/frmprimero.h"
+#include "shell/serviceface.h"
+#include "station/portdriver.h"
+#include "station/wiring.h"
+#include "support/asnobody.h"
+#include "support/filebytes.h"
+#include "support/mappedfiles.h"
+#include "support/recordingport.h"
+#include "support/talvordprocess.h"
+#include "support/xserver.h"
+#include "trend/trend.h"
 
 #include <QDir>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
 // talvord's stored set points: the text, and the file replaced whole without following links.
-#include "filebytes.h"
-#include "statefile.h"
+#include "station/statefile.h"
+#include "support/filebytes.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // talvord end to end: the real program under a notify socket that the test binds, with a
 // file for its card and a file for its sensor; talvorctl and raw requests on its socket.
-#include "filebytes.h"
-#include "mosquittobroker.h"
-#include "talvordprocess.h"
+#include "support/filebytes.h"
+#include "support/mosquittobroker.h"
+#include "support/talvordprocess.h"
 
 #include <QDir>
 #include <QFile>

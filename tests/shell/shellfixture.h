@@ -1,11 +1,11 @@
 #pragma once
 
-#include "controllersettings.h"
-#include "cycleoutputs.h"
-#include "frmlogin.h"
-#include "lifecycle.h"
-#include "recordingport.h"
-#include "windows.h"
+#include "shell/cycleoutputs.h"
+#include "shell/frmlogin.h"
+#include "shell/lifecycle.h"
+#include "shell/windows.h"
+#include "support/controllersettings.h"
+#include "support/recordingport.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // The controller's style: the menu bar's overflow icon comes from our artwork, without making Qt
 // load an image format plugin, and passwords show as asterisks.
-#include "controllerstyle.h"
+#include "shell/controllerstyle.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,16 +1,16 @@
 // The shell's wiring of each cycle to the data log and the broker, from the settings: the
 // control window feeds both and shows their states; their failures come up once as notices.
-#include "cycleoutputs.h"
-#include "datalog.h"
-#include "filebytes.h"
-#include "frmprimero.h"
-#include "localbroker.h"
-#include "logline.h"
-#include "modalbox.h"
-#include "mosquittobroker.h"
+#include "common/statusline.h"
+#include "datalog/datalog.h"
+#include "datalog/logline.h"
+#include "mqtt/telemetrypublisher.h"
+#include "shell/cycleoutputs.h"
+#include "shell/frmprimero.h"
 #include "shellfixture.h"
-#include "statusline.h"
-#include "telemetrypublisher.h"
+#include "support/filebytes.h"
+#include "support/localbroker.h"
+#include "support/modalbox.h"
+#include "support/mosquittobroker.h"
 
 #include <QDir>
 #include <QElapsedTimer>

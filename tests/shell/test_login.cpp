@@ -1,11 +1,11 @@
 // The login window: which entries open the controller, the boxes, keys and accounts.
-#include "accounts.h"
-#include "clickableimage.h"
-#include "frmabout.h"
-#include "frmprimero.h"
-#include "mdiprincipal.h"
-#include "modalbox.h"
+#include "shell/accounts.h"
+#include "shell/clickableimage.h"
+#include "shell/frmabout.h"
+#include "shell/frmprimero.h"
+#include "shell/mdiprincipal.h"
 #include "shellfixture.h"
+#include "support/modalbox.h"
 
 #include <QTest>
 

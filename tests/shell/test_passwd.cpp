@@ -1,7 +1,7 @@
 // talvor-passwd and the accounts' files: what it writes, with which mode, what it refuses,
 // and the system-wide file as the only source of accounts.
-#include "accounts.h"
-#include "settings.h"
+#include "common/settings.h"
+#include "shell/accounts.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Giving up capabilities: nothing held afterwards, also as root, a device opened before still
 // works, and the drop is refused while a second thread would keep its own. Each case runs in
 // a forked child: it has one thread (the test process has more) and keeps what it gives up.
-#include "portdriver.h"
-#include "privileges.h"
+#include "station/portdriver.h"
+#include "station/privileges.h"
 
 #include <QFile>
 #include <QTemporaryDir>

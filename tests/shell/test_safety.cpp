@@ -1,9 +1,9 @@
 // The safety paths say so when they cannot work: no signal plumbing means a signal would end
 // the controller without turning the outputs off; accounts that cannot be read let nobody in.
-#include "lifecycle.h"
-#include "modalbox.h"
-#include "settings.h"
+#include "common/settings.h"
+#include "shell/lifecycle.h"
 #include "shellfixture.h"
+#include "support/modalbox.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 // The information and about screens: their texts, their two heights and how they come back.
 
-#include "clickableimage.h"
-#include "collapsiblescreen.h"
-#include "frmabout.h"
-#include "frmsegundo.h"
-#include "picturebox.h"
-#include "screentexts.h"
-#include "windows.h"
+#include "shell/clickableimage.h"
+#include "shell/collapsiblescreen.h"
+#include "shell/frmabout.h"
+#include "shell/frmsegundo.h"
+#include "shell/picturebox.h"
+#include "shell/screentexts.h"
+#include "shell/windows.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // The running controller: exits, signals, one window of each kind, the clock.
-#include "frmabout.h"
-#include "frmbitacora.h"
-#include "frmprimero.h"
-#include "frmsegundo.h"
-#include "mdiprincipal.h"
-#include "ptypair.h"
+#include "shell/frmabout.h"
+#include "shell/frmprimero.h"
+#include "shell/frmsegundo.h"
+#include "shell/mdiprincipal.h"
 #include "shellfixture.h"
+#include "shiftlog/frmbitacora.h"
+#include "support/ptypair.h"
 
 #include <QAction>
 #include <QLabel>

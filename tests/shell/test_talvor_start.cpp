@@ -1,11 +1,11 @@
 // The real talvor binary, started as root on its own X server: once its login window is up it
 // holds no capability in any thread, and the card it opened before giving them up still works
 // through a login, the cycles and the exit.
-#include "asnobody.h"
-#include "mappedfiles.h"
-#include "ptypair.h"
-#include "settings.h"
-#include "xserver.h"
+#include "common/settings.h"
+#include "support/asnobody.h"
+#include "support/mappedfiles.h"
+#include "support/ptypair.h"
+#include "support/xserver.h"
 
 #include <QDir>
 #include <QFile>

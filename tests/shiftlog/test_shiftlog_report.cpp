@@ -1,6 +1,6 @@
-#include "clocktext.h"
-#include "filebytes.h"
-#include "shiftreport.h"
+#include "shiftlog/clocktext.h"
+#include "shiftlog/shiftreport.h"
+#include "support/filebytes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "clocktext.h"
-#include "frmbitacora.h"
-#include "modalbox.h"
+#include "shiftlog/clocktext.h"
+#include "shiftlog/frmbitacora.h"
+#include "support/modalbox.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frmprimero.h"
-#include "settings.h"
+#include "common/settings.h"
+#include "shell/frmprimero.h"
 
 #include <QCoreApplication>
 

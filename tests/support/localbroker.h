@@ -1,7 +1,7 @@
 #pragma once
 
-#include "brokerconnection.h"
-#include "mosquittobroker.h"
+#include "mqtt/brokerconnection.h"
+#include "support/mosquittobroker.h"
 
 // A session's options for the test's own broker on 127.0.0.1: anonymous, everything else as
 // the programs' defaults.

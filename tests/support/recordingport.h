@@ -1,6 +1,6 @@
 #pragma once
 
-#include "portdriver.h"
+#include "station/portdriver.h"
 
 #include <QHash>
 #include <QList>

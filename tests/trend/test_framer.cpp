@@ -1,4 +1,4 @@
-#include "receiveframer.h"
+#include "trend/receiveframer.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
-#include "asnobody.h"
-#include "processcpu.h"
-#include "ptypair.h"
-#include "seriallink.h"
-#include "tempcodec.h"
-#include "trend.h"
-#include "trendchart.h"
+#include "support/asnobody.h"
+#include "support/processcpu.h"
+#include "support/ptypair.h"
+#include "trend/seriallink.h"
+#include "trend/tempcodec.h"
+#include "trend/trend.h"
+#include "trend/trendchart.h"
 
 #include <QFile>
 #include <QFileInfo>

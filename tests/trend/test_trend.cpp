@@ -1,5 +1,5 @@
-#include "trend.h"
-#include "trendchart.h"
+#include "trend/trend.h"
+#include "trend/trendchart.h"
 
 #include <QFontInfo>
 #include <QScreen>

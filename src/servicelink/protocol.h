@@ -1,6 +1,6 @@
 #pragma once
 
-#include "loopstatus.h"
+#include "records/loopstatus.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "panelbox.h"
+#include "shell/panelbox.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "setpoints.h"
+#include "station/setpoints.h"
 
-#include "rounding.h"
+#include "station/rounding.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "beep.h"
+#include "shell/beep.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cycledisplay.h"
+#include "records/cycledisplay.h"
 
 #include <QtGlobal>
 #include <functional>

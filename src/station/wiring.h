@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controlloop.h"
-#include "portdriver.h"
+#include "station/controlloop.h"
+#include "station/portdriver.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "linesocket.h"
+#include "servicelink/linesocket.h"
 
 #include <QPointer>
 #include <QSocketNotifier>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cardlayout.h"
-#include "failurereporter.h"
+#include "common/failurereporter.h"
+#include "station/cardlayout.h"
 
 #include <QObject>
 #include <QString>

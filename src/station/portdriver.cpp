@@ -1,4 +1,4 @@
-#include "portdriver.h"
+#include "station/portdriver.h"
 
 #include <QDir>
 #include <QFileInfo>

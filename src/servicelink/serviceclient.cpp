@@ -1,6 +1,6 @@
-#include "serviceclient.h"
+#include "servicelink/serviceclient.h"
 
-#include "linesocket.h"
+#include "servicelink/linesocket.h"
 
 #include <QFile>
 #include <QTimer>

@@ -1,16 +1,16 @@
-#include "frmprimero.h"
+#include "shell/frmprimero.h"
 
-#include "beep.h"
-#include "icon.h"
-#include "notice.h"
-#include "panelbox.h"
-#include "portdriver.h"
-#include "sensorreader.h"
-#include "seriallink.h"
-#include "setpoints.h"
-#include "statusline.h"
-#include "trend.h"
-#include "trendchart.h"
+#include "common/notice.h"
+#include "common/statusline.h"
+#include "resources/icon.h"
+#include "sensor/sensorreader.h"
+#include "shell/beep.h"
+#include "shell/panelbox.h"
+#include "station/portdriver.h"
+#include "station/setpoints.h"
+#include "trend/seriallink.h"
+#include "trend/trend.h"
+#include "trend/trendchart.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "captionlabel.h"
-#include "controlloop.h"
-#include "cyclerecord.h"
+#include "records/cyclerecord.h"
+#include "shell/captionlabel.h"
+#include "station/controlloop.h"
 
 #include <QWidget>
 

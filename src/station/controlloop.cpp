@@ -1,12 +1,12 @@
-#include "controlloop.h"
+#include "station/controlloop.h"
 
-#include "portdriver.h"
-#include "rounding.h"
-#include "sensorreader.h"
-#include "sensorsource.h"
-#include "seriallink.h"
-#include "setpoints.h"
-#include "tempcodec.h"
+#include "sensor/sensorreader.h"
+#include "sensor/sensorsource.h"
+#include "station/portdriver.h"
+#include "station/rounding.h"
+#include "station/setpoints.h"
+#include "trend/seriallink.h"
+#include "trend/tempcodec.h"
 
 #include <QTimer>
 #include <cmath>

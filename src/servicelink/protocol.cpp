@@ -1,4 +1,4 @@
-#include "protocol.h"
+#include "servicelink/protocol.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "cardlayout.h"
+#include "station/cardlayout.h"
 
 namespace orvelo {
 

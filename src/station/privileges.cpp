@@ -1,4 +1,4 @@
-#include "privileges.h"
+#include "station/privileges.h"
 
 #include <cerrno>
 #include <cstring>

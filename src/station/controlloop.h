@@ -1,9 +1,9 @@
 #pragma once
 
-#include "controlcycle.h"
-#include "cyclerecord.h"
-#include "loopstatus.h"
-#include "trendfeed.h"
+#include "records/cyclerecord.h"
+#include "records/loopstatus.h"
+#include "station/controlcycle.h"
+#include "trend/trendfeed.h"
 
 #include <QObject>
 #include <QString>

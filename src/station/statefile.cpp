@@ -1,6 +1,6 @@
-#include "statefile.h"
+#include "station/statefile.h"
 
-#include "controlloop.h"
+#include "station/controlloop.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,8 +1,8 @@
-#include "wiring.h"
+#include "station/wiring.h"
 
-#include "controlcycle.h"
-#include "sensorsource.h"
-#include "settings.h"
+#include "common/settings.h"
+#include "sensor/sensorsource.h"
+#include "station/controlcycle.h"
 
 namespace orvelo {
 

@@ -1,6 +1,6 @@
-#include "controlcycle.h"
+#include "station/controlcycle.h"
 
-#include "rounding.h"
+#include "station/rounding.h"
 
 namespace orvelo {
 
