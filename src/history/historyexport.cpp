@@ -1,25 +1,14 @@
 #include "history/historyexport.h"
 
 #include "datalog/logline.h"
+#include "history/pathbytes.h"
 #include "records/cyclerecord.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace orvelo::history {
-
-namespace {
-
-QString saveWhole(QSaveFile &file) {
-    if (!file.commit())
-        return QStringLiteral("no se puede escribir %1: %2")
-            .arg(file.fileName(), file.errorString());
-    return {};
-}
-
-} // namespace
 
 QImage chartImage(const HistoryStore &store, const TimeRange &range, QSize size) {
     QImage image(size, QImage::Format_RGB32);
@@ -31,22 +20,20 @@ QImage chartImage(const HistoryStore &store, const TimeRange &range, QSize size)
 }
 
 QString exportPng(const HistoryStore &store, const TimeRange &range, QSize size,
-                  const QString &path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("no se puede crear %1: %2").arg(path, file.errorString());
-    if (!chartImage(store, range, size).save(&file, "PNG")) {
-        file.cancelWriting();
+                  const QByteArray &path) {
+    ReplacingFile file(path);
+    if (QString error = file.open(); !error.isEmpty())
+        return error;
+    if (!chartImage(store, range, size).save(&file.device(), "PNG"))
         return QStringLiteral("no se puede escribir la imagen %1: %2")
-            .arg(path, file.errorString());
-    }
-    return saveWhole(file);
+            .arg(QFile::decodeName(path), file.device().errorString());
+    return file.commit();
 }
 
-QString exportCsv(const HistoryStore &store, const TimeRange &range, const QString &path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("no se puede crear %1: %2").arg(path, file.errorString());
+QString exportCsv(const HistoryStore &store, const TimeRange &range, const QByteArray &path) {
+    ReplacingFile file(path);
+    if (QString error = file.open(); !error.isEmpty())
+        return error;
     QByteArray chunk = logHeader();
     const auto field = [](qint16 value) {
         return value == kNoValue ? std::nullopt : std::optional<int>(value);
@@ -64,14 +51,14 @@ QString exportCsv(const HistoryStore &store, const TimeRange &range, const QStri
         record.output = field(s.output);
         chunk += logLine(record);
         if (chunk.size() > (1 << 20)) {
-            if (file.write(chunk) != chunk.size())
+            if (file.device().write(chunk) != chunk.size())
                 break;
             chunk.clear();
         }
     }
     if (!chunk.isEmpty())
-        file.write(chunk);
-    return saveWhole(file);
+        file.device().write(chunk);
+    return file.commit();
 }
 
 } // namespace orvelo::history

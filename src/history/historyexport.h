@@ -2,6 +2,7 @@
 
 #include "history/historychart.h"
 
+#include <QFile>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -12,10 +13,18 @@ namespace orvelo::history {
 QImage chartImage(const HistoryStore &store, const TimeRange &range, QSize size);
 
 // Writes the chart as a PNG, or the range's lines as CSV in the log's own columns (header, one
-// line per second that has one, in time order). The file is replaced only once complete.
-// Return an error text, empty on success.
+// line per second that has one, in time order). Only a regular file or nothing is replaced,
+// and only once the new one is complete (ReplacingFile). Return an error text, empty on
+// success. `path` in the file system's bytes, or as text.
 QString exportPng(const HistoryStore &store, const TimeRange &range, QSize size,
-                  const QString &path);
-QString exportCsv(const HistoryStore &store, const TimeRange &range, const QString &path);
+                  const QByteArray &path);
+QString exportCsv(const HistoryStore &store, const TimeRange &range, const QByteArray &path);
+inline QString exportPng(const HistoryStore &store, const TimeRange &range, QSize size,
+                         const QString &path) {
+    return exportPng(store, range, size, QFile::encodeName(path));
+}
+inline QString exportCsv(const HistoryStore &store, const TimeRange &range, const QString &path) {
+    return exportCsv(store, range, QFile::encodeName(path));
+}
 
 } // namespace orvelo::history

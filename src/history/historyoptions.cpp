@@ -1,23 +1,12 @@
 #include "history/historyoptions.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QTimeZone>
 
 namespace orvelo::history {
 
 namespace {
-
-// Seconds since the epoch, or nothing.
-std::optional<qint64> isoTime(const QString &text) {
-    QDateTime t = QDateTime::fromString(text, Qt::ISODate);
-    if (!t.isValid()) {
-        const QDate day = QDate::fromString(text, Qt::ISODate);
-        if (day.isValid())
-            t = day.startOfDay();
-    }
-    if (!t.isValid())
-        return std::nullopt;
-    return t.toSecsSinceEpoch();
-}
 
 std::optional<QSize> pixelSize(const QString &text) {
     const qsizetype x = text.indexOf(QLatin1Char('x'));
@@ -31,20 +20,85 @@ std::optional<QSize> pixelSize(const QString &text) {
     return QSize(w, h);
 }
 
+// `count` ASCII digits at `at` as a number, or -1.
+int digits(QStringView text, qsizetype at, int count) {
+    if (at + count > text.size())
+        return -1;
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return -1;
+        value = value * 10 + (text[i].unicode() - u'0');
+    }
+    return value;
+}
+
 } // namespace
+
+std::optional<qint64> commandLineTime(QStringView text) {
+    // Read by hand: Qt's ISO reader takes T8:00 or a trailing word as midnight.
+    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    if (!date.isValid() || digits(text, 0, 4) < 0)
+        return std::nullopt;
+    qsizetype at = 10;
+    int hour = 0, minute = 0, second = 0;
+    if (at < text.size() && text[at] == u'T') {
+        hour = digits(text, at + 1, 2);
+        minute = digits(text, at + 4, 2);
+        if (hour < 0 || hour > 23 || at + 3 >= text.size() || text[at + 3] != u':' || minute < 0 ||
+            minute > 59)
+            return std::nullopt;
+        at += 6;
+        if (at < text.size() && text[at] == u':') {
+            second = digits(text, at + 1, 2);
+            if (second < 0 || second > 59)
+                return std::nullopt;
+            at += 3;
+        }
+    }
+    const QTime time(hour, minute, second);
+    if (at == text.size())
+        return QDateTime(date, time, Qt::LocalTime).toSecsSinceEpoch();
+    const qint64 utc = QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
+    if (text[at] == u'Z' && at + 1 == text.size())
+        return utc;
+    if ((text[at] == u'+' || text[at] == u'-') && at + 6 == text.size() && text[at + 3] == u':') {
+        // The world's offsets lie within ±14:00.
+        const int h = digits(text, at + 1, 2), m = digits(text, at + 4, 2);
+        if (h < 0 || m < 0 || m > 59 || h * 60 + m > 14 * 60)
+            return std::nullopt;
+        const qint64 offset = (h * 3600 + m * 60) * (text[at] == u'-' ? -1 : 1);
+        return utc - offset;
+    }
+    return std::nullopt;
+}
 
 QString historyUsage() {
     return QStringLiteral(
-        "Uso: orvelo-historia [--from ISO --to ISO] [CARPETA]\n"
-        "     orvelo-historia --export-png ARCHIVO [--export-csv ARCHIVO] --from ISO --to ISO\n"
-        "                     [--size ANCHOxALTO] [CARPETA]\n"
-        "Muestra o exporta los registros diarios talvor-AAAA-MM-DD.csv de CARPETA (por defecto,\n"
-        "la carpeta de registro del controlador). Las horas ISO 8601 son locales salvo que\n"
-        "lleven Z o un desfase; una fecha sola es su medianoche. --size: 1200x600 por defecto.\n"
-        "Al exportar, el programa termina con 0 cuando se escribieron los archivos.\n");
+               "Uso: orvelo-historia [--from HORA --to HORA] [CARPETA]\n"
+               "     orvelo-historia --export-png ARCHIVO [--export-csv ARCHIVO] --from HORA "
+               "--to HORA\n"
+               "                     [--size ANCHOxALTO] [CARPETA]\n"
+               "Muestra o exporta los registros diarios talvor-AAAA-MM-DD.csv de CARPETA (por "
+               "defecto,\n"
+               "la carpeta de registro del controlador). HORA es AAAA-MM-DD[THH:MM[:SS]][Z|±HH:MM]"
+               ":\n"
+               "sin Z ni desfase es la hora local de este equipo (%1); una fecha sola es su\n"
+               "medianoche. --size: 1200x600 por defecto.\n"
+               "Al exportar, el programa termina con 0 cuando se escribieron los archivos.\n")
+        .arg(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
 }
 
 HistoryOptions parseHistoryOptions(const QStringList &arguments, qint64 now) {
+    QByteArrayList bytes;
+    for (const QString &a : arguments)
+        bytes += QFile::encodeName(a);
+    return parseHistoryOptions(bytes, now);
+}
+
+HistoryOptions parseHistoryOptions(const QByteArrayList &arguments, qint64 now) {
     HistoryOptions o;
     std::optional<qint64> from, to;
     const auto fail = [&o](const QString &error) {
@@ -52,7 +106,8 @@ HistoryOptions parseHistoryOptions(const QStringList &arguments, qint64 now) {
         return o;
     };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
+        const QByteArray &bytes = arguments[i];
+        const QString a = QFile::decodeName(bytes);
         const bool takesValue = a == u"--from" || a == u"--to" || a == u"--size" ||
                                 a == u"--export-png" || a == u"--export-csv";
         if (a == u"--help" || a == u"-h") {
@@ -62,29 +117,30 @@ HistoryOptions parseHistoryOptions(const QStringList &arguments, qint64 now) {
         if (takesValue && i + 1 >= arguments.size())
             return fail(QStringLiteral("Falta el valor de %1.").arg(a));
         if (a == u"--from" || a == u"--to") {
-            const QString &v = arguments[++i];
-            const auto t = isoTime(v);
+            const QString v = QFile::decodeName(arguments[++i]);
+            const auto t = commandLineTime(v);
             if (!t)
                 return fail(QStringLiteral("%1 «%2» no es una fecha y hora ISO 8601 "
                                            "(p. ej. 2026-12-01T08:00 o 2026-12-01T07:00Z).")
                                 .arg(a, v));
             (a == u"--from" ? from : to) = t;
         } else if (a == u"--size") {
-            const QString &v = arguments[++i];
+            const QString v = QFile::decodeName(arguments[++i]);
             const auto size = pixelSize(v);
             if (!size)
                 return fail(QStringLiteral("--size «%1» no es ANCHOxALTO entre 320x200 y "
                                            "8000x8000 píxeles.")
                                 .arg(v));
             o.size = *size;
-        } else if (a == u"--export-png") {
-            o.pngPath = arguments[++i];
-        } else if (a == u"--export-csv") {
-            o.csvPath = arguments[++i];
+        } else if (a == u"--export-png" || a == u"--export-csv") {
+            const QByteArray &v = arguments[++i];
+            if (v.isEmpty())
+                return fail(QStringLiteral("%1 necesita un nombre de archivo.").arg(a));
+            (a == u"--export-png" ? o.pngPath : o.csvPath) = v;
         } else if (a.startsWith(u'-')) {
             return fail(QStringLiteral("Opción desconocida: %1").arg(a));
         } else if (o.folder.isEmpty()) {
-            o.folder = a;
+            o.folder = bytes;
         } else {
             return fail(QStringLiteral("Sobra «%1»: se abre una sola carpeta.").arg(a));
         }

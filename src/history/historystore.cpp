@@ -40,7 +40,7 @@ void Span::merge(const Span &o) {
     fault += o.fault;
 }
 
-void HistoryStore::setFolder(const QString &folder) {
+void HistoryStore::setFolder(const QByteArray &folder) {
     if (folder == m_folder)
         return;
     m_folder = folder;
@@ -59,8 +59,7 @@ bool HistoryStore::cover(qint64 from, qint64 to, qint64 now) {
         // A day's file grows while its day lasts (and a moment after, for the last lines).
         if (held != m_days.end() && start + kDay + 60 <= now)
             continue;
-        const QDate date = QDate(1970, 1, 1).addDays(start / kDay);
-        const QString path = m_folder + QLatin1Char('/') + logFileName(date);
+        const QByteArray path = dayPath(start);
         if (held != m_days.end()) {
             changed |= readDay(start, path, held->second);
         } else {
@@ -86,8 +85,13 @@ bool HistoryStore::cover(qint64 from, qint64 to, qint64 now) {
     return changed;
 }
 
-bool HistoryStore::readDay(qint64 dayStart, const QString &path, Day &day) {
-    const QByteArray name = QFile::encodeName(path);
+QByteArray HistoryStore::dayPath(qint64 dayStart) const {
+    const QDate date = QDate(1970, 1, 1).addDays(dayStart / kDay);
+    return m_folder + '/' + logFileName(date).toLatin1();
+}
+
+bool HistoryStore::readDay(qint64 dayStart, const QByteArray &name, Day &day) {
+    const QString path = QFile::decodeName(name);
     // Non-blocking, so that a FIFO in the folder never stops the window; only files are read.
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -115,6 +119,7 @@ bool HistoryStore::readDay(qint64 dayStart, const QString &path, Day &day) {
         day.seen = 0;
         day.unreadable = 0;
         day.cut = false;
+        day.skipping = false;
     } else if (size == day.seen) {
         ::close(fd);
         return false;
@@ -122,7 +127,9 @@ bool HistoryStore::readDay(qint64 dayStart, const QString &path, Day &day) {
     day.seen = size;
 
     // Read in pieces that stay in the cache while they are parsed; a piece that ends inside a
-    // line keeps that line's start for the next one, and grows only for a line longer than it.
+    // line keeps that line's start for the next one, unless the line is already longer than any
+    // of the log's: then it is counted and its bytes are dropped up to its end, so that the
+    // buffer never grows (a file of zero bytes without a line end is a file's size of it).
     if (m_buffer.size() < kPiece)
         m_buffer.resize(kPiece);
     qint64 offset = day.consumed; // the file offset of the buffer's first byte
@@ -133,8 +140,6 @@ bool HistoryStore::readDay(qint64 dayStart, const QString &path, Day &day) {
     quint64 lastKey = ~quint64(0); // the last line's facts, which the next one nearly always has
     quint16 lastNumber = kNoLine;
     while (offset + static_cast<qint64>(held) < size) {
-        if (held == m_buffer.size())
-            m_buffer.resize(m_buffer.size() * 2);
         const auto room =
             static_cast<size_t>(std::min<qint64>(static_cast<qint64>(m_buffer.size() - held),
                                                  size - offset - static_cast<qint64>(held)));
@@ -150,6 +155,11 @@ bool HistoryStore::readDay(qint64 dayStart, const QString &path, Day &day) {
 
         const char *p = m_buffer.data();
         const char *const end = p + held;
+        if (day.skipping) {
+            const char *nl = static_cast<const char *>(std::memchr(p, '\n', held));
+            day.skipping = !nl;
+            p = nl ? nl + 1 : end;
+        }
         while (p < end) {
             const char *nl = static_cast<const char *>(std::memchr(p, '\n', end - p));
             if (!nl)
@@ -181,7 +191,12 @@ bool HistoryStore::readDay(qint64 dayStart, const QString &path, Day &day) {
             day.blocks[i / kBlock].add(
                 {facts.state, line.sample.reading, facts.minC, facts.maxC, facts.output});
         }
-        const auto whole = static_cast<size_t>(p - m_buffer.data());
+        auto whole = static_cast<size_t>(p - m_buffer.data());
+        if (held - whole > kLongestLogLine) {
+            ++day.unreadable;
+            day.skipping = true;
+            whole = held;
+        }
         std::memmove(m_buffer.data(), p, held - whole);
         held -= whole;
         offset += static_cast<qint64>(whole);
@@ -262,6 +277,16 @@ std::vector<Span> HistoryStore::columns(qint64 from, qint64 to, int count) const
         out[static_cast<size_t>(i)] =
             summary(from + length * i / count, from + length * (i + 1) / count);
     return out;
+}
+
+std::vector<std::pair<QString, qint64>> HistoryStore::unreadableFiles(qint64 from,
+                                                                      qint64 to) const {
+    std::vector<std::pair<QString, qint64>> files;
+    for (auto it = m_days.lower_bound(floorDiv(from, kDay) * kDay);
+         it != m_days.end() && it->first < to; ++it)
+        if (it->second.unreadable > 0)
+            files.emplace_back(QFile::decodeName(dayPath(it->first)), it->second.unreadable);
+    return files;
 }
 
 HistoryStore::Counts HistoryStore::counts(qint64 from, qint64 to) const {

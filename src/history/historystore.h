@@ -2,6 +2,8 @@
 
 #include "history/logparse.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace orvelo::history {
@@ -71,13 +74,19 @@ struct Span {
 //
 // Files are read as the log leaves them: a last line without its line end (cut by a crash, or
 // being written) is not taken and is read again once whole; a line that is not the log's
-// (another format, a time outside the file's day) is counted as unreadable.
+// (another format, a time outside the file's day) is counted as unreadable. A line longer than
+// any of the log's is passed over as it is read, so a damaged file costs no more memory than a
+// good one.
+//
+// The folder is the file system's bytes, as a command line gives it: a name that is not UTF-8
+// opens too (QString cannot carry it back).
 class HistoryStore {
 public:
     static constexpr int kBlock = 64;
 
-    void setFolder(const QString &folder);
-    QString folder() const { return m_folder; }
+    void setFolder(const QByteArray &folder);
+    void setFolder(const QString &folder) { setFolder(QFile::encodeName(folder)); }
+    QByteArray folder() const { return m_folder; }
 
     // Reads every day that [from, to) touches and is not held yet, and reads again the held
     // days that may still grow at `now` (the live day) when their file changed size; lets go
@@ -96,6 +105,8 @@ public:
         int cut = 0;           // files whose last line has no line end
     };
     Counts counts(qint64 from, qint64 to) const;
+    // The files held in the range that have unreadable lines (for the operator) and how many.
+    std::vector<std::pair<QString, qint64>> unreadableFiles(qint64 from, qint64 to) const;
     QStringList errors() const { return m_errors; }
     int heldDays() const { return static_cast<int>(m_days.size()); }
 
@@ -123,16 +134,18 @@ private:
         qint64 seen = 0;     // the file's size when last read
         qint64 unreadable = 0;
         bool cut = false;
+        bool skipping = false; // inside an overlong line, to be passed over up to its end
     };
 
-    bool readDay(qint64 dayStart, const QString &path, Day &day);
+    bool readDay(qint64 dayStart, const QByteArray &path, Day &day);
+    QByteArray dayPath(qint64 dayStart) const;
     void summarise(Day &day, int fromSecond, int toSecond);
     static quint64 key(const Facts &facts);
     static quint16 numberOf(Day &day, const Facts &facts);
     static Second secondOf(const Day &day, size_t i);
     void addSeconds(const Day &day, int from, int to, Span &span) const;
 
-    QString m_folder;
+    QByteArray m_folder;
     std::map<qint64, Day> m_days; // by day start
     QStringList m_errors;
     std::vector<char> m_buffer;

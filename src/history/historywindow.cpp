@@ -1,12 +1,12 @@
 #include "history/historywindow.h"
 
 #include "history/historyexport.h"
+#include "history/pathbytes.h"
 
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -27,7 +27,7 @@ QPushButton *button(const QString &name, const QString &text, QWidget *parent) {
 
 } // namespace
 
-HistoryWindow::HistoryWindow(const QString &folder, const TimeRange &range, bool follow,
+HistoryWindow::HistoryWindow(const QByteArray &folder, const TimeRange &range, bool follow,
                              Clock clock, QWidget *parent)
     : QWidget(parent),
       m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentSecsSinceEpoch(); })),
@@ -138,9 +138,9 @@ HistoryWindow::HistoryWindow(const QString &folder, const TimeRange &range, bool
         showRange(range);
 }
 
-void HistoryWindow::setFolder(const QString &folder) {
+void HistoryWindow::setFolder(const QByteArray &folder) {
     m_store.setFolder(folder);
-    m_folder->setText(QDir::toNativeSeparators(folder));
+    m_folder->setText(QDir::toNativeSeparators(QFile::decodeName(folder)));
     apply(m_chart->range());
 }
 
@@ -196,9 +196,9 @@ void HistoryWindow::updateStatus() {
     QStringList parts;
     if (!m_note.isEmpty())
         parts += m_note;
-    if (!QFileInfo(m_store.folder()).isDir())
+    if (!isFolder(m_store.folder()))
         parts += QStringLiteral("La carpeta %1 no existe o no se puede leer.")
-                     .arg(QDir::toNativeSeparators(m_store.folder()));
+                     .arg(QDir::toNativeSeparators(QFile::decodeName(m_store.folder())));
     parts += c.files == 1 ? QStringLiteral("1 archivo diario en el intervalo")
                           : QStringLiteral("%1 archivos diarios en el intervalo").arg(c.files);
     if (c.unreadable > 0)
@@ -234,9 +234,9 @@ QString HistoryWindow::exportCsvTo(const QString &path) {
 
 void HistoryWindow::chooseFolder() {
     const QString folder = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Carpeta de registros"), m_store.folder());
+        this, QStringLiteral("Carpeta de registros"), QFile::decodeName(m_store.folder()));
     if (!folder.isEmpty())
-        setFolder(folder);
+        setFolder(QFile::encodeName(folder));
 }
 
 QString HistoryWindow::askExportPath(const QString &title, const QString &suffix,

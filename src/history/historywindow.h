@@ -23,7 +23,8 @@ class HistoryWindow : public QWidget {
 public:
     using Clock = std::function<qint64()>; // seconds since the epoch, UTC
 
-    HistoryWindow(const QString &folder, const TimeRange &range, bool follow, Clock clock = {},
+    // `folder` in the file system's bytes (see HistoryStore).
+    HistoryWindow(const QByteArray &folder, const TimeRange &range, bool follow, Clock clock = {},
                   QWidget *parent = nullptr);
 
     TimeRange range() const { return m_chart->range(); }
@@ -34,7 +35,7 @@ public:
     // What the buttons do, without the file dialogs.
     void showLast(qint64 seconds);
     void showRange(const TimeRange &range);
-    void setFolder(const QString &folder);
+    void setFolder(const QByteArray &folder);
     QString exportPngTo(const QString &path);
     QString exportCsvTo(const QString &path);
     // Reads what changed on disk: the live day's file, days not read yet.

@@ -39,6 +39,10 @@ struct DateMemo {
     qint64 start = 0;
 };
 
+// The log's longest line is 65 bytes (a fault-free reading of 6 + 9 digits, three 6-character
+// numbers, a carriage return); a longer one is unreadable whatever follows, and is not kept.
+inline constexpr size_t kLongestLogLine = 256;
+
 // One line without its line end (a carriage return before it is allowed).
 ParsedLine parseLogLine(std::string_view line, DateMemo *memo = nullptr);
 

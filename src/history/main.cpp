@@ -1,6 +1,7 @@
 #include "history/historyexport.h"
 #include "history/historyoptions.h"
 #include "history/historywindow.h"
+#include "history/pathbytes.h"
 
 #include "common/qttexts.h"
 #include "common/settings.h"
@@ -9,9 +10,10 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -24,9 +26,10 @@ void say(const QString &text) {
 int main(int argc, char *argv[]) {
     using namespace orvelo;
     using namespace orvelo::history;
-    QStringList arguments;
+    // As bytes: a folder's name that is not UTF-8 would not survive a QString.
+    QByteArrayList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments += QString::fromLocal8Bit(argv[i]);
+        arguments += QByteArray(argv[i]);
     const HistoryOptions options =
         parseHistoryOptions(arguments, QDateTime::currentSecsSinceEpoch());
     if (options.help) {
@@ -35,6 +38,25 @@ int main(int argc, char *argv[]) {
     }
     if (!options.error.isEmpty()) {
         say(QStringLiteral("orvelo-historia: %1\n\n%2").arg(options.error, historyUsage()));
+        return 2;
+    }
+    // Before anything is read: only a regular file or nothing is replaced, and never one file
+    // by both outputs.
+    for (const auto &[option, path] :
+         {std::pair{"--export-png", options.pngPath}, std::pair{"--export-csv", options.csvPath}}) {
+        if (path.isEmpty())
+            continue;
+        if (const QString refusal = outputRefusal(path); !refusal.isEmpty()) {
+            say(QStringLiteral("orvelo-historia: %1 %2: %3\n")
+                    .arg(QLatin1StringView(option), QFile::decodeName(path), refusal));
+            return 2;
+        }
+    }
+    if (!options.pngPath.isEmpty() && !options.csvPath.isEmpty() &&
+        sameFile(options.pngPath, options.csvPath)) {
+        say(QStringLiteral("orvelo-historia: El PNG y el CSV no pueden ir al mismo archivo "
+                           "(%1 y %2).\n")
+                .arg(QFile::decodeName(options.pngPath), QFile::decodeName(options.csvPath)));
         return 2;
     }
     // A scheduled export runs without a display.
@@ -47,8 +69,9 @@ int main(int argc, char *argv[]) {
     settings::useProgram(QLatin1StringView("orvelo-historia"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvelo"));
     QApplication::setWindowIcon(orveloIcon());
-    const QString folder =
-        options.folder.isEmpty() ? settings::datalog::controllerFolder() : options.folder;
+    const QByteArray folder = options.folder.isEmpty()
+                                  ? QFile::encodeName(settings::datalog::controllerFolder())
+                                  : options.folder;
 
     if (!options.exporting()) {
         HistoryWindow window(folder, options.range, !options.rangeGiven);
@@ -56,9 +79,9 @@ int main(int argc, char *argv[]) {
         return QApplication::exec();
     }
 
-    if (!QFileInfo(folder).isDir()) {
+    if (!isFolder(folder)) {
         say(QStringLiteral("orvelo-historia: la carpeta %1 no existe o no es una carpeta.\n")
-                .arg(folder));
+                .arg(QFile::decodeName(folder)));
         return 1;
     }
     HistoryStore store;
@@ -70,16 +93,24 @@ int main(int argc, char *argv[]) {
     if (counts.files == 0)
         say(QStringLiteral("orvelo-historia: aviso: ningún registro diario de %1 cae en el "
                            "intervalo; se exporta vacío.\n")
-                .arg(folder));
-    if (counts.unreadable > 0)
+                .arg(QFile::decodeName(folder)));
+    const auto damaged = store.unreadableFiles(options.range.from, options.range.to);
+    for (const auto &[path, lines] : damaged)
+        say(lines == 1 ? QStringLiteral("orvelo-historia: aviso: %1: 1 línea ilegible omitida.\n")
+                             .arg(path)
+                       : QStringLiteral("orvelo-historia: aviso: %1: %2 líneas ilegibles "
+                                        "omitidas.\n")
+                             .arg(path)
+                             .arg(lines));
+    if (damaged.size() > 1)
         say(QStringLiteral("orvelo-historia: aviso: %1 líneas ilegibles omitidas.\n")
                 .arg(counts.unreadable));
     // What could be read is still exported, but a scheduled job must not take a report with a
     // day missing for a whole one.
     int status = store.errors().isEmpty() ? 0 : 1;
-    const auto report = [&status](const QString &error, const QString &path) {
+    const auto report = [&status](const QString &error, const QByteArray &path) {
         if (error.isEmpty()) {
-            say(QStringLiteral("orvelo-historia: escrito %1\n").arg(path));
+            say(QStringLiteral("orvelo-historia: escrito %1\n").arg(QFile::decodeName(path)));
         } else {
             say(QStringLiteral("orvelo-historia: %1\n").arg(error));
             status = 1;

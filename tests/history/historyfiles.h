@@ -6,8 +6,15 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 #include <optional>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Seconds since the epoch of an ISO time with Z.
 inline qint64 utc(const char *iso) {
@@ -38,3 +45,37 @@ inline void writeDays(const QString &folder, qint64 from, qint64 to,
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         writeAll(QDir(folder).filePath(orvelo::logFileName(it.key())), it.value());
 }
+
+// A folder in a temporary folder, named by bytes that need not be UTF-8 (which QTemporaryDir,
+// going by QString, could not remove), with its files; gone with the object.
+struct RawFolder {
+    QTemporaryDir parent;
+    QByteArray path;
+
+    explicit RawFolder(const QByteArray &name)
+        : path(QFile::encodeName(parent.path()) + '/' + name) {
+        ::mkdir(path.constData(), 0755);
+    }
+    ~RawFolder() {
+        if (DIR *d = ::opendir(path.constData())) {
+            while (const dirent *e = ::readdir(d))
+                ::unlink((path + '/' + e->d_name).constData());
+            ::closedir(d);
+        }
+        ::rmdir(path.constData());
+    }
+    bool write(const QByteArray &name, const QByteArray &bytes) const {
+        QFile file;
+        return file.open(::open((path + '/' + name).constData(),
+                                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644),
+                         QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) &&
+               file.write(bytes) == bytes.size();
+    }
+    QByteArray read(const QByteArray &name) const {
+        QFile file;
+        if (!file.open(::open((path + '/' + name).constData(), O_RDONLY | O_CLOEXEC),
+                       QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return "<missing>";
+        return file.readAll();
+    }
+};

@@ -1,13 +1,19 @@
+#include "common/filekind.h"
 #include "datalog/datalog.h"
 #include "history/historyexport.h"
 #include "history/historyoptions.h"
 #include "history/historystore.h"
 #include "history/logparse.h"
+#include "history/pathbytes.h"
 #include "historyfiles.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvelo;
 using namespace orvelo::history;
@@ -24,6 +30,11 @@ private slots:
     void exportCsvHasTheLogsLines();
     void aBandEverySecondIsKept();
     void monitorsFolderOpens();
+    void overlongLineIsPassedOver();
+    void folderNamedInAnyEncoding();
+    void exportReplacesOnlyARegularFile();
+    void sameFileByAnySpelling_data();
+    void sameFileByAnySpelling();
     void options_data();
     void options();
 };
@@ -336,6 +347,164 @@ void tst_History::monitorsFolderOpens() {
     QCOMPARE(QImage(png).size(), QSize(640, 320));
 }
 
+// Zero bytes without a line end (a file cut by a crash on some file systems, or copied badly)
+// among good lines: the overlong line counts once, its bytes are not kept, and the lines after
+// its end are read, also when its end comes in a later read of the live day.
+void tst_History::overlongLineIsPassedOver() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("talvor-2026-12-13.csv"));
+    const qint64 t = utc("2026-12-13T10:00:00Z");
+    const QByteArray zeros(300 * 1024, '\0');
+    // The line of t + 1 ends the zero bytes' line, and goes with it.
+    writeAll(path, logHeader() + lineAt(t, 21.0) + zeros + lineAt(t + 1, 22.0) +
+                       lineAt(t + 2, 23.0) + QByteArray(kLongestLogLine + 1, '\0'));
+    HistoryStore store;
+    store.setFolder(dir.path());
+    store.cover(t - 60, t + 60, t + 10);
+    HistoryStore::Counts c = store.counts(t - 60, t + 60);
+    QCOMPARE(c.unreadable, 2);
+    QCOMPARE(c.cut, 0); // no longer kept to be read once whole
+    QCOMPARE(store.at(t).reading, 21.0f);
+    QCOMPARE(store.at(t + 1).state, Second::None);
+    QCOMPARE(store.at(t + 2).reading, 23.0f);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(zeros + '\n' + lineAt(t + 3, 24.0) + QByteArray(kLongestLogLine, 'x'));
+    file.close();
+    QVERIFY(store.cover(t - 60, t + 60, t + 11));
+    c = store.counts(t - 60, t + 60);
+    QCOMPARE(c.unreadable, 2);
+    QCOMPARE(c.cut, 1); // a line no longer than the log's may still be being written
+    QCOMPARE(store.at(t + 3).reading, 24.0f);
+    QCOMPARE(store.unreadableFiles(t - 60, t + 60),
+             (std::vector<std::pair<QString, qint64>>{{path, 2}}));
+}
+
+// A folder whose name is not UTF-8 (Latin-1 "café", as an older machine wrote it) opens, and an
+// export goes into it.
+void tst_History::folderNamedInAnyEncoding() {
+    const RawFolder folder("caf\xe9");
+    const qint64 from = utc("2026-12-13T10:00:00Z");
+    const QByteArray day = logHeader() + lineAt(from, 21.0) + lineAt(from + 1, 22.0);
+    QVERIFY(folder.write("talvor-2026-12-13.csv", day));
+    QVERIFY(isFolder(folder.path));
+
+    HistoryStore store;
+    store.setFolder(folder.path);
+    store.cover(from, from + 2, from + 2);
+    QCOMPARE(store.errors(), QStringList());
+    QCOMPARE(store.counts(from, from + 2).files, 1);
+    QCOMPARE(store.at(from + 1).reading, 22.0f);
+    QCOMPARE(exportCsv(store, {from, from + 2}, folder.path + "/salida.csv"), QString());
+    QCOMPARE(folder.read("salida.csv"), day);
+}
+
+void tst_History::exportReplacesOnlyARegularFile() {
+    QTemporaryDir dir;
+    const qint64 from = utc("2026-12-13T10:00:00Z");
+    writeDays(dir.path(), from, from + 60, [](qint64) { return 21.0; });
+    HistoryStore store;
+    store.setFolder(dir.path());
+    store.cover(from, from + 60, from + 60);
+
+    // The new file is renamed over the old one: a reader that has the old one open reads it
+    // whole, never half of the new one; the file keeps its mode.
+    const QString out = dir.filePath(QStringLiteral("salida.csv"));
+    writeAll(out, "viejo\n");
+    QVERIFY(QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ReadGroup));
+    QFile reader(out);
+    QVERIFY(reader.open(QIODevice::ReadOnly));
+    QCOMPARE(exportCsv(store, {from, from + 60}, out), QString());
+    QCOMPARE(reader.readAll(), QByteArray("viejo\n"));
+    QCOMPARE(readAll(out).count('\n'), 61);
+    QCOMPARE(QFile::permissions(out), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                          QFileDevice::ReadGroup);
+
+    // What is not a regular file is refused by name and left as it was. Nothing is opened: a
+    // FIFO without a reader would hold an open for writing for ever.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.csv"));
+    const QString folder = dir.filePath(QStringLiteral("carpeta.png"));
+    const QString link = dir.filePath(QStringLiteral("enlace.csv"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(QFile::link(out, link));
+    const struct {
+        QString path;
+        QString reason;
+        bool png;
+    } refused[] = {{fifo, QStringLiteral("es una FIFO"), false},
+                   {folder, systemReason(EISDIR), true},
+                   {link, QStringLiteral("enlace simbólico"), false}};
+    for (const auto &r : refused) {
+        QVERIFY(!outputRefusal(QFile::encodeName(r.path)).isEmpty());
+        const QString error = r.png ? exportPng(store, {from, from + 60}, {640, 320}, r.path)
+                                    : exportCsv(store, {from, from + 60}, r.path);
+        QVERIFY2(error.contains(r.path) && error.contains(r.reason), qPrintable(error));
+    }
+    QVERIFY(QFileInfo(fifo).isFile() == false && QFileInfo(fifo).exists());
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(QFileInfo(link).isSymLink());
+    // Nor is a temporary file left behind.
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDir::Name),
+             (QStringList{"carpeta.png", "enlace.csv", "fifo.csv", "salida.csv",
+                          "talvor-2026-12-13.csv"}));
+}
+
+void tst_History::sameFileByAnySpelling_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("same");
+    // In a folder with a.png, its hard link b.png, c.png, sub/ and enlace -> sub.
+    QTest::newRow("itself") << "a.png"
+                            << "a.png" << true;
+    QTest::newRow("./") << "a.png"
+                        << "./a.png" << true;
+    QTest::newRow("..") << "a.png"
+                        << "sub/../a.png" << true;
+    QTest::newRow("absolute") << "a.png"
+                              << "@/a.png" << true;
+    QTest::newRow("hard link") << "a.png"
+                               << "b.png" << true;
+    QTest::newRow("folder link, not made yet") << "sub/x.csv"
+                                               << "enlace/x.csv" << true;
+    QTest::newRow("folder not there") << "nada/x.csv"
+                                      << "./nada/../nada/x.csv" << true;
+    QTest::newRow("other file") << "a.png"
+                                << "c.png" << false;
+    QTest::newRow("other name, not made yet") << "sub/x.csv"
+                                              << "sub/y.csv" << false;
+    QTest::newRow("other folder") << "a.png"
+                                  << "sub/a.png" << false;
+}
+
+void tst_History::sameFileByAnySpelling() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, same);
+    QTemporaryDir dir;
+    QDir d(dir.path());
+    writeAll(d.filePath(QStringLiteral("a.png")), "a");
+    writeAll(d.filePath(QStringLiteral("c.png")), "c");
+    QCOMPARE(::link(QFile::encodeName(d.filePath(QStringLiteral("a.png"))).constData(),
+                    QFile::encodeName(d.filePath(QStringLiteral("b.png"))).constData()),
+             0);
+    QVERIFY(d.mkdir(QStringLiteral("sub")));
+    QVERIFY(QFile::link(d.filePath(QStringLiteral("sub")), d.filePath(QStringLiteral("enlace"))));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const auto path = [&](QString p) {
+        return QFile::encodeName(p.replace(QLatin1Char('@'), dir.path()));
+    };
+    const bool found = sameFile(path(a), path(b));
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(found, same);
+}
+
 void tst_History::options_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("error");
@@ -373,6 +542,25 @@ void tst_History::options_data() {
                              << normal;
     QTest::newRow("two folders") << QStringList{"/a", "/b"} << "una sola carpeta" << 0ll << 0ll
                                  << normal;
+    QTest::newRow("empty output") << QStringList{"--export-csv", "",     "--from",
+                                                 "2026-12-01",   "--to", "2026-12-02"}
+                                  << "necesita un nombre" << 0ll << 0ll << normal;
+    // Times are read whole: what is not the form is refused and named, never taken as midnight.
+    for (const char *bad :
+         {"2026-12-10T8:00", "2026-12-10T25:00", "2026-12-10Tgarbage", "2026-12-10T08:00+25:00",
+          "2026-12-10xyz", "2026-12-10T08:00:60", "2026-12-10T08", "2026-12-10T08:00Zz",
+          "2026-12-10 08:00", "2026-12-10T08:00+0100", "2026-02-30", "0000-01-01", "2026-12-1"})
+        QTest::newRow(bad) << QStringList{"--from", bad, "--to", "2026-12-11"}
+                           << QStringLiteral("«%1» no es una fecha").arg(QLatin1String(bad)) << 0ll
+                           << 0ll << normal;
+    QTest::newRow("seconds, negative offset, a date in UTC")
+        << QStringList{"--from", "2026-12-01T01:00:30-03:30", "--to", "2026-12-02Z"} << QString()
+        << utc("2026-12-01T04:30:30Z") << utc("2026-12-02T00:00:00Z") << normal;
+    QTest::newRow("local time") << QStringList{"--from", "2026-12-01T08:00", "--to", "2026-12-02"}
+                                << QString()
+                                << QDateTime(QDate(2026, 12, 1), QTime(8, 0)).toSecsSinceEpoch()
+                                << QDateTime(QDate(2026, 12, 2), QTime(0, 0)).toSecsSinceEpoch()
+                                << normal;
 }
 
 void tst_History::options() {

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <sys/stat.h>
+
 using namespace orvelo;
 using namespace orvelo::history;
 
@@ -17,15 +19,25 @@ namespace {
 struct Run {
     int exitCode;
     QString err;
+    QString out;
 };
 
-Run historia(const QStringList &args) {
+Run historia(const QStringList &args, const QString &timeZone = {}) {
     QProcess p;
+    if (!timeZone.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TZ"), timeZone);
+        p.setProcessEnvironment(env);
+    }
     p.start(QStringLiteral(ORVELO_HISTORIA), args);
-    if (!p.waitForFinished(60000))
-        return {-1, QStringLiteral("did not finish")};
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1, QStringLiteral("did not finish"), {}};
+    }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardError())};
+            QString::fromUtf8(p.readAllStandardError()),
+            QString::fromUtf8(p.readAllStandardOutput())};
 }
 
 QString readout(HistoryWindow &w) {
@@ -40,6 +52,9 @@ private slots:
     void followsTheLiveFile();
     void zoomPanAndSpan();
     void commandLineExport();
+    void exportWritesOnlyRegularFiles();
+    void localTimesAndDamagedFiles();
+    void folderNotInUtf8();
     void exportWithAnUnreadableDayFails();
 };
 
@@ -54,7 +69,7 @@ void tst_HistoryWindow::followsTheLiveFile() {
     file.write("hola\n2026-12-13T10:00");
     file.close();
 
-    HistoryWindow w(dir.path(), {}, true, [&now] { return now; });
+    HistoryWindow w(QFile::encodeName(dir.path()), {}, true, [&now] { return now; });
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.showLast(3600);
@@ -85,7 +100,8 @@ void tst_HistoryWindow::zoomPanAndSpan() {
     QTemporaryDir dir;
     const qint64 from = utc("2026-12-01T00:00:00Z"), to = utc("2026-12-02T00:00:00Z");
     writeDays(dir.path(), from, to, [](qint64 t) { return 20.0 + (t % 3600) / 360.0; });
-    HistoryWindow w(dir.path(), {from, to}, false, [] { return utc("2026-12-20T00:00:00Z"); });
+    HistoryWindow w(QFile::encodeName(dir.path()), {from, to}, false,
+                    [] { return utc("2026-12-20T00:00:00Z"); });
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     ChartView *chart = w.chart();
@@ -151,6 +167,98 @@ void tst_HistoryWindow::commandLineExport() {
         QCOMPARE(r.exitCode, f.exitCode);
         QVERIFY2(r.err.contains(f.message), qPrintable(r.err));
     }
+}
+
+// Outputs that are not regular files, or one file twice, are refused before anything is read
+// or opened (a FIFO would hold the program), and left as they were.
+void tst_HistoryWindow::exportWritesOnlyRegularFiles() {
+    QTemporaryDir dir;
+    writeDays(dir.path(), utc("2026-12-01T00:00:00Z"), utc("2026-12-01T01:00:00Z"),
+              [](qint64) { return 21.0; });
+    const QString png = dir.filePath(QStringLiteral("h.png"));
+    const QString fifo = dir.filePath(QStringLiteral("tuberia.csv"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    writeAll(png, "no es un PNG");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QStringList range{"--from", "2026-12-01T00:00Z", "--to", "2026-12-01T01:00Z"};
+    const struct {
+        QStringList outputs;
+        QString message;
+    } refused[] = {
+        {{"--export-csv", fifo}, QStringLiteral("--export-csv %1: es una FIFO").arg(fifo)},
+        {{"--export-png", dir.path()}, QStringLiteral("--export-png %1").arg(dir.path())},
+        {{"--export-png", png, "--export-csv", dir.filePath(QStringLiteral("sub/../h.png"))},
+         QStringLiteral("mismo archivo")},
+        {{"--export-png", png, "--export-csv", dir.path() + QStringLiteral("/./h.png")},
+         QStringLiteral("mismo archivo")},
+    };
+    for (const auto &r : refused) {
+        const Run run = historia(r.outputs + range + QStringList{dir.path()});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(r.message), qPrintable(run.err));
+    }
+    QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    QCOMPARE(readAll(png), QByteArray("no es un PNG"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
+}
+
+// A time without a zone is the computer's local time, as --help says; each day file's
+// unreadable lines are counted on standard error by name.
+void tst_HistoryWindow::localTimesAndDamagedFiles() {
+    const Run help = historia({"--help"});
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY2(help.out.contains(QStringLiteral("hora local")), qPrintable(help.out));
+
+    QTemporaryDir dir;
+    const qint64 from = utc("2026-12-01T12:00:00Z"), to = utc("2026-12-02T13:00:00Z");
+    writeDays(dir.path(), from, to, [](qint64) { return 21.0; });
+    const QString first = dir.filePath(logFileName(QDate(2026, 12, 1)));
+    const QString second = dir.filePath(logFileName(QDate(2026, 12, 2)));
+    QFile file(first);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("hola\n" + QByteArray(1 << 20, '\0'));
+    file.close();
+    file.setFileName(second);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("hola\n");
+    file.close();
+
+    const QString csv = dir.filePath(QStringLiteral("h.csv"));
+    // Bogotá is five hours behind UTC all year.
+    const Run run = historia({"--export-csv", csv, "--from", "2026-12-01T08:00", "--to",
+                              "2026-12-02T08:00:00", dir.path()},
+                             QStringLiteral("America/Bogota"));
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QByteArray lines = readAll(csv);
+    QVERIFY(lines.startsWith(logHeader() + "2026-12-01T13:00:00Z,"));
+    QVERIFY(lines.endsWith("\n2026-12-02T12:59:59Z,21,good,20,30,0\n"));
+    QVERIFY2(run.err.contains(QStringLiteral("%1: 2 líneas ilegibles omitidas").arg(first)) &&
+                 run.err.contains(QStringLiteral("%1: 1 línea ilegible omitida").arg(second)) &&
+                 run.err.contains(QStringLiteral(": 3 líneas ilegibles omitidas")),
+             qPrintable(run.err));
+
+    const Run bad = historia(
+        {"--export-csv", csv, "--from", "2026-12-01T8:00", "--to", "2026-12-02", dir.path()});
+    QCOMPARE(bad.exitCode, 2);
+    QVERIFY2(bad.err.contains(QStringLiteral("«2026-12-01T8:00»")), qPrintable(bad.err));
+}
+
+// A log folder named in Latin-1 ("café"), as `ls` lists it, is read and exported into.
+void tst_HistoryWindow::folderNotInUtf8() {
+    const RawFolder folder("caf\xe9");
+    const QByteArray day = logHeader() + lineAt(utc("2026-12-13T10:00:00Z"), 21.0);
+    QVERIFY(folder.write("talvor-2026-12-13.csv", day));
+    // The shell passes the name's bytes as they are, which QProcess's QString could not.
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"),
+            {"-c",
+             "f=\"$1/caf$(printf '\\351')\"; exec \"$0\" --export-csv \"$f/h.csv\" "
+             "--from 2026-12-13T10:00Z --to 2026-12-13T11:00Z \"$f\"",
+             QStringLiteral(ORVELO_HISTORIA), folder.parent.path()});
+    QVERIFY(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(p.exitCode() == 0 && err.contains(QStringLiteral("escrito")), qPrintable(err));
+    QCOMPARE(folder.read("h.csv"), day);
 }
 
 // A day's file the user may not read: the rest is exported, the reason said, and the exit is 1,
