@@ -59,8 +59,11 @@ std::optional<qint64> commandLineTime(QStringView text) {
         }
     }
     const QTime time(hour, minute, second);
-    if (at == text.size())
-        return QDateTime(date, time, Qt::LocalTime).toSecsSinceEpoch();
+    if (at == text.size()) {
+        // Invalid when the clock skips it (moved forward an hour).
+        const QDateTime local(date, time, Qt::LocalTime);
+        return local.isValid() ? std::optional(local.toSecsSinceEpoch()) : std::nullopt;
+    }
     const qint64 utc = QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
     if (text[at] == u'Z' && at + 1 == text.size())
         return utc;
@@ -119,6 +122,10 @@ HistoryOptions parseHistoryOptions(const QByteArrayList &arguments, qint64 now) 
         if (a == u"--from" || a == u"--to") {
             const QString v = QFile::decodeName(arguments[++i]);
             const auto t = commandLineTime(v);
+            if (!t && commandLineTime(v + u'Z'))
+                return fail(QStringLiteral("%1 «%2»: esa hora local no existe en este equipo "
+                                           "(el reloj se adelanta).")
+                                .arg(a, v));
             if (!t)
                 return fail(QStringLiteral("%1 «%2» no es una fecha y hora ISO 8601 "
                                            "(p. ej. 2026-12-01T08:00 o 2026-12-01T07:00Z).")

@@ -241,6 +241,12 @@ void tst_HistoryWindow::localTimesAndDamagedFiles() {
         {"--export-csv", csv, "--from", "2026-12-01T8:00", "--to", "2026-12-02", dir.path()});
     QCOMPARE(bad.exitCode, 2);
     QVERIFY2(bad.err.contains(QStringLiteral("«2026-12-01T8:00»")), qPrintable(bad.err));
+    // Nor is a local time that the clock skips taken as another.
+    const Run skipped = historia(
+        {"--export-csv", csv, "--from", "2026-03-29T02:30", "--to", "2026-03-29T04:00", dir.path()},
+        QStringLiteral("Europe/Madrid"));
+    QCOMPARE(skipped.exitCode, 2);
+    QVERIFY2(skipped.err.contains(QStringLiteral("«2026-03-29T02:30»")), qPrintable(skipped.err));
 }
 
 // A log folder named in Latin-1 ("café"), as `ls` lists it, is read and exported into.
@@ -283,6 +289,16 @@ void tst_HistoryWindow::exportWithAnUnreadableDayFails() {
     QCOMPARE(p.exitCode(), 1);
     QVERIFY2(err.contains(hidden) && err.contains(QStringLiteral("escrito")), qPrintable(err));
     QCOMPARE(readAll(csv).count('\n'), 86401); // the header and the readable day
+
+    // A file its owner made read-only stays as it is.
+    QVERIFY(QFile::setPermissions(csv, QFileDevice::ReadOwner));
+    startAsOrdinaryUser(p, QStringLiteral(ORVELO_HISTORIA),
+                        {"--export-csv", csv, "--from", "2026-12-01T00:00:00Z", "--to",
+                         "2026-12-01T01:00:00Z", logs});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains(csv));
+    QCOMPARE(readAll(csv).count('\n'), 86401);
 }
 
 QTEST_MAIN(tst_HistoryWindow)
