@@ -4,6 +4,8 @@
 //                                        them; prints from= and to= (ISO, Z)
 //   bench_history steps FOLDER FROM TO   reads them into the window's chart (offscreen) and
 //                                        times zoom and pan steps to the painted frame
+//   bench_history damaged FOLDER         a day file of 1 GB of zero bytes without a line end
+//                                        (sparse), read into the store: time and peak memory
 #include "benchutil.h"
 #include "datalog/logline.h"
 #include "history/chartview.h"
@@ -117,6 +119,28 @@ int steps(const QString &folder, qint64 from, qint64 to) {
     return 0;
 }
 
+int damaged(const QString &folder) {
+    const QDate day(2026, 12, 10);
+    QFile f(QDir(folder).filePath(logFileName(day)));
+    if (!f.open(QIODevice::WriteOnly) || !f.resize(qint64(1) << 30)) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(f.fileName()));
+        return 1;
+    }
+    f.close();
+    HistoryStore store;
+    store.setFolder(folder);
+    const qint64 from = QDateTime(day, QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    QElapsedTimer clock;
+    clock.start();
+    store.cover(from, from + 86400, from + 2 * 86400);
+    const double readMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    f.remove();
+    std::printf("damaged_read_ms=%.1f\ndamaged_unreadable=%lld\ndamaged_hwm_kb=%ld\n", readMs,
+                static_cast<long long>(store.counts(from, from + 86400).unreadable),
+                statusKb("VmHWM"));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -125,6 +149,10 @@ int main(int argc, char *argv[]) {
         QCoreApplication app(argc, argv);
         return generate(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
     }
+    if (mode == "damaged" && argc == 3) {
+        QCoreApplication app(argc, argv);
+        return damaged(QString::fromLocal8Bit(argv[2]));
+    }
     if (mode == "steps" && argc == 5) {
         QApplication app(argc, argv);
         return steps(
@@ -132,6 +160,8 @@ int main(int argc, char *argv[]) {
             QDateTime::fromString(QString::fromLatin1(argv[3]), Qt::ISODate).toSecsSinceEpoch(),
             QDateTime::fromString(QString::fromLatin1(argv[4]), Qt::ISODate).toSecsSinceEpoch());
     }
-    std::fprintf(stderr, "usage: bench_history generate FOLDER DAYS | steps FOLDER FROM TO\n");
+    std::fprintf(stderr,
+                 "usage: bench_history generate FOLDER DAYS | steps FOLDER FROM TO | damaged "
+                 "FOLDER\n");
     return 2;
 }
