@@ -36,8 +36,7 @@ int generate(const QString &folder, int days) {
         QByteArray bytes = logHeader();
         bytes.reserve(4 << 20);
         CycleRecord r;
-        r.minSetPoint = 22;
-        r.maxSetPoint = 28;
+        r.band = {22, 28};
         const QDateTime dayStart(day, QTime(0, 0), Qt::UTC);
         for (int s = 0; s < 86400; ++s) {
             noise = noise * 1664525u + 1013904223u;

@@ -1,4 +1,6 @@
-#include "decimaltext.h"
+#include "common/decimaltext.h"
+
+#include <QLocale>
 
 namespace orvelo {
 
@@ -12,6 +14,10 @@ QByteArray decimalText(double value) {
     if (text == "-0")
         text = "0";
     return text;
+}
+
+QString shortestText(double value) {
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace orvelo

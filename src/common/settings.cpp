@@ -24,9 +24,11 @@ namespace orvelo::settings {
 namespace {
 
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+// The programs that read a key, as the README's table names them.
 constexpr QLatin1StringView kTalvor{"talvor"};
 constexpr QLatin1StringView kMiravel{"miravel"};
-constexpr QLatin1StringView kBoth{"talvor, miravel"};
+constexpr QLatin1StringView kControl{"talvor, talvord"};
+constexpr QLatin1StringView kAll{"talvor, talvord, miravel"};
 constexpr QLatin1StringView kFlagValues{"true|false|1|0"};
 
 using enum KeyType;
@@ -35,41 +37,41 @@ using enum KeyType;
 // parses itself (the card's base, a source, the broker's port) is checked there, and its row
 // says what a bad one does.
 const KeySpec kKeys[] = {
-    {serial::kDevice, Text, kBoth, QLatin1StringView("/dev/ttyS0")},
-    {io::kDevice, Text, kTalvor, {}}, // the simulated card's file in the data folder
-    {io::kBase, Text, kTalvor, QLatin1StringView("0x104"), IfBad::Fault},
-    {io::kHeartbeat, Flag, kTalvor, QLatin1StringView("false")},
+    {serial::kDevice, Text, kAll, QLatin1StringView("/dev/ttyS0")},
+    {io::kDevice, Text, kControl, {}}, // the simulated card's file in the data folder
+    {io::kBase, Text, kControl, QLatin1StringView("0x104"), IfBad::Fault},
+    {io::kHeartbeat, Flag, kControl, QLatin1StringView("false")},
     {report::kPath, Text, kTalvor, {}}, // under the home folder
     {accounts::kUserKeys, Group, kTalvor, {}},
-    {sensor::kSource, Text, kTalvor, {}, IfBad::Fault}, // empty: the simulated draw
-    {sensor::kStaleSeconds, Number, kTalvor, QLatin1StringView("5"), IfBad::Fault,
+    {sensor::kSource, Text, kControl, {}, IfBad::Fault}, // empty: the simulated draw
+    {sensor::kStaleSeconds, Number, kControl, QLatin1StringView("5"), IfBad::Fault,
      sensor::kStaleMin, sensor::kStaleMax},
-    {sensor::kSysfsRoot, Text, kTalvor, QLatin1StringView("/")},
-    {sensor::kAdcMin, Number, kTalvor, QLatin1StringView("0"), IfBad::Fault, -kUnbounded,
+    {sensor::kSysfsRoot, Text, kControl, QLatin1StringView("/")},
+    {sensor::kAdcMin, Number, kControl, QLatin1StringView("0"), IfBad::Fault, -kUnbounded,
      kUnbounded},
-    {sensor::kAdcMax, Number, kTalvor, QLatin1StringView("100"), IfBad::Fault, -kUnbounded,
+    {sensor::kAdcMax, Number, kControl, QLatin1StringView("100"), IfBad::Fault, -kUnbounded,
      kUnbounded},
-    {sensor::kModbusKeys, Group, kTalvor, {}, IfBad::Fault},
-    {control::kHysteresis, Number, kTalvor, QLatin1StringView("0"), IfBad::Default, 0, kUnbounded},
+    {sensor::kModbusKeys, Group, kControl, {}, IfBad::Fault},
+    {control::kHysteresis, Number, kControl, QLatin1StringView("0"), IfBad::Default, 0, kUnbounded},
     {control::kService, Flag, kTalvor, QLatin1StringView("false")},
     {service::kSocket, Text, QLatin1StringView("talvord, talvor, talvorctl"),
      QLatin1StringView("/run/orvelo/talvord.sock")},
     {service::kStateFile, Text, QLatin1StringView("talvord"),
      QLatin1StringView("/var/lib/orvelo/setpoints")},
-    {datalog::kEnabled, Flag, kBoth, QLatin1StringView("true")}, // miravel: false (the reader's)
-    {datalog::kFolder, Text, kBoth, {}},                         // the program's data folder
-    {datalog::kKeepDays, Whole, kBoth, QLatin1StringView("90"), IfBad::Default, 0, 1000000},
-    {mqtt::kHost, Text, kBoth, {}},
-    {mqtt::kPort, Whole, kBoth, QLatin1StringView("1883"), IfBad::Fault, 1, 65535},
-    {mqtt::kTopic, Text, kBoth, {}, IfBad::Fault}, // orvelo/<host name>
-    {mqtt::kClientId, Text, kBoth, {}},
-    {mqtt::kUsername, Text, kBoth, {}},
-    {mqtt::kPasswordFile, Text, kBoth, {}, IfBad::Fault},
-    {mqtt::kTls, Flag, kBoth, QLatin1StringView("false")},
-    {mqtt::kCaFile, Text, kBoth, {}},
-    {mqtt::kDiscovery, Flag, kTalvor, QLatin1StringView("false")},
-    {mqtt::kDiscoveryPrefix, Text, kTalvor, QLatin1StringView("homeassistant")},
-    {mqtt::kAcceptSetPoints, Flag, kTalvor, QLatin1StringView("false")},
+    {datalog::kEnabled, Flag, kAll, QLatin1StringView("true")}, // miravel: false (the reader's)
+    {datalog::kFolder, Text, kAll, {}},                         // the program's data folder
+    {datalog::kKeepDays, Whole, kAll, QLatin1StringView("90"), IfBad::Default, 0, 1000000},
+    {mqtt::kHost, Text, kAll, {}},
+    {mqtt::kPort, Whole, kAll, QLatin1StringView("1883"), IfBad::Fault, 1, 65535},
+    {mqtt::kTopic, Text, kAll, {}, IfBad::Fault}, // orvelo/<host name>
+    {mqtt::kClientId, Text, kAll, {}},
+    {mqtt::kUsername, Text, kAll, {}},
+    {mqtt::kPasswordFile, Text, kAll, {}, IfBad::Fault},
+    {mqtt::kTls, Flag, kAll, QLatin1StringView("false")},
+    {mqtt::kCaFile, Text, kAll, {}},
+    {mqtt::kDiscovery, Flag, kControl, QLatin1StringView("false")},
+    {mqtt::kDiscoveryPrefix, Text, kControl, QLatin1StringView("homeassistant")},
+    {mqtt::kAcceptSetPoints, Flag, kControl, QLatin1StringView("false")},
     {source::kKind, Choice, kMiravel, QLatin1StringView("serial"), IfBad::Fault, 0, 0,
      QLatin1StringView("serial|mqtt|plant")},
 };
@@ -181,7 +183,8 @@ QString badValue(const KeySpec &key) {
 QStringList badValues(QLatin1StringView program) {
     QStringList out;
     for (const KeySpec &key : kKeys) {
-        if (key.ifBad != IfBad::Default || !key.programs.contains(program))
+        if (key.ifBad != IfBad::Default ||
+            !QString(key.programs).split(QStringLiteral(", ")).contains(program))
             continue;
         if (const QString bad = badValue(key); !bad.isEmpty())
             out.append(QStringLiteral("%1; se usa %2").arg(bad, QString(key.fallback)));

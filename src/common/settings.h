@@ -3,7 +3,7 @@
 // The programs' settings: the only code that touches QSettings. Library modules read none;
 // the shell and the main()s read them here and hand devices, paths and options in.
 //
-// Every key is declared once, in the table at the end of settings.cpp (see KeySpec). One section
+// Every key is declared once, in the table at the top of settings.cpp (see KeySpec). One section
 // per settings group, in the same order in settings.cpp. Tests set values with write() and
 // remove().
 
@@ -72,7 +72,7 @@ enum class IfBad {
 struct KeySpec {
     QLatin1StringView name;
     KeyType type;
-    QLatin1StringView programs; // the programs that read it
+    QLatin1StringView programs; // the programs that read it, ", " between them
     QLatin1StringView fallback; // the default as it would be written; empty: none, or one made
                                 // at run time (the reader's comment says which)
     IfBad ifBad = IfBad::Default;
@@ -85,8 +85,9 @@ std::span<const KeySpec> keyTable();
 const KeySpec &keySpec(QLatin1StringView name);
 // What is wrong with the key's stored value: empty when it is absent or allowed.
 QString badValue(const KeySpec &key);
-// One line for each key of this program whose stored value is not allowed and gives way to the
-// default, naming the key, the value and the default used.
+// One line for each key of this program (one of a row's programs, not part of a name) whose
+// stored value is not allowed and gives way to the default, naming the key, the value and the
+// default used.
 QStringList badValues(QLatin1StringView program);
 
 // --- serial ---------------------------------------------------------------------------------

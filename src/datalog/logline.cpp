@@ -18,8 +18,8 @@ LogRecord logRecordOf(const CycleRecord &record) {
     out.timeUtc = record.timeUtc;
     if (record.good())
         out.reading = record.reading;
-    out.minC = record.minSetPoint;
-    out.maxC = record.maxSetPoint;
+    out.minC = record.band.min;
+    out.maxC = record.band.max;
     out.output = record.output;
     return out;
 }

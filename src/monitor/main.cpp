@@ -1,6 +1,7 @@
 #include "common/notice.h"
 #include "common/qttexts.h"
 #include "datalog/datalog.h"
+#include "datalog/logsettings.h"
 #include "monitor/frmtemperatura.h"
 #include "mqtt/brokersettings.h"
 #include "mqtt/telemetryfollower.h"
@@ -22,16 +23,10 @@ namespace {
 
 // The daily log of what arrives, when log/enabled asks for it.
 std::unique_ptr<orvelo::DataLog> makeLog() {
-    using namespace orvelo;
-    if (!settings::datalog::enabled())
-        return nullptr;
-    const QString folder = settings::datalog::folder();
-    // Only the program's own data folder is made: any other may be a disk not mounted.
-    if (folder == settings::datalog::defaultFolder())
-        QDir().mkpath(folder);
-    auto log = std::make_unique<DataLog>(folder, settings::datalog::keepDays());
-    log->setWording(QStringLiteral("El monitor sigue funcionando"),
-                    QStringLiteral("Se reintenta con cada valor recibido"));
+    std::unique_ptr<orvelo::DataLog> log = orvelo::dataLogFromSettings();
+    if (log)
+        log->setWording(QStringLiteral("El monitor sigue funcionando"),
+                        QStringLiteral("Se reintenta con cada valor recibido"));
     return log;
 }
 
@@ -45,7 +40,7 @@ int showPlant(const orvelo::BrokerSetup &broker, const QString &problem) {
         why = QStringLiteral("El ajuste %1 = «%2» de %3 no es una raíz de temas válida.")
                   .arg(settings::mqtt::kTopic, QString::fromUtf8(root), settings::fileName());
     PlantWindow plant(why.isEmpty() ? PlantWindow::makeConnection(broker.options, root) : nullptr,
-                      root, QStringLiteral("Broker MQTT: no se usa, un ajuste no es válido"));
+                      root, unusableBrokerStatus({}));
     if (!why.isEmpty())
         showNotice(&plant, QMessageBox::Warning, QStringLiteral("brokerSettingsBox"),
                    why + QStringLiteral("\n\nNo se sigue la planta hasta que se corrija el "
@@ -119,8 +114,7 @@ int main(int argc, char *argv[]) {
             window = std::make_unique<frmTemperatura>(
                 new TelemetryFollower(broker.options, broker.prefix), QString());
         } else {
-            window = std::make_unique<frmTemperatura>(
-                nullptr, QStringLiteral("Broker MQTT: no se usa, un ajuste no es válido"));
+            window = std::make_unique<frmTemperatura>(nullptr, unusableBrokerStatus({}));
             showNotice(window.get(), QMessageBox::Warning, QStringLiteral("brokerSettingsBox"),
                        problem + QStringLiteral("\n\nNo se sigue al controlador hasta que se "
                                                 "corrija el ajuste y se reinicie el programa."));

@@ -61,4 +61,10 @@ BrokerSetup brokerSetupFromSettings() {
     return setup;
 }
 
+QString unusableBrokerStatus(const QString &host) {
+    return host.isEmpty()
+               ? QStringLiteral("Broker MQTT: no se usa, un ajuste no es válido")
+               : QStringLiteral("Broker MQTT %1: no se usa, un ajuste no es válido").arg(host);
+}
+
 } // namespace orvelo

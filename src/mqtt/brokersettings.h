@@ -21,4 +21,8 @@ struct BrokerSetup {
 };
 BrokerSetup brokerSetupFromSettings();
 
+// The broker's status line while its settings cannot be used (host: the mqtt/host given, or
+// empty to leave it out).
+QString unusableBrokerStatus(const QString &host);
+
 } // namespace orvelo

@@ -47,8 +47,8 @@ QByteArray temperatureJson(const CycleRecord &record) {
 }
 
 QByteArray stateJson(const CycleRecord &record) {
-    return "{\"min_c\":" + QByteArray::number(record.minSetPoint) +
-           ",\"max_c\":" + QByteArray::number(record.maxSetPoint) +
+    return "{\"min_c\":" + QByteArray::number(record.band.min) +
+           ",\"max_c\":" + QByteArray::number(record.band.max) +
            ",\"output\":" + QByteArray::number(record.output) +
            ",\"seconds_above\":" + QByteArray::number(record.hot) +
            ",\"seconds_below\":" + QByteArray::number(record.cold) + '}';
@@ -118,7 +118,7 @@ std::optional<bool> parseOnline(QByteArrayView payload) {
     return std::nullopt;
 }
 
-std::optional<BandRequest> parseSetPointsJson(QByteArrayView payload, QString *refusal) {
+std::optional<Band> parseSetPointsJson(QByteArrayView payload, QString *refusal) {
     if (payload.size() > kMaxPayload) {
         *refusal = QStringLiteral("el mensaje pasa de %1 bytes").arg(kMaxPayload);
         return std::nullopt;
@@ -151,16 +151,16 @@ std::optional<BandRequest> parseSetPointsJson(QByteArrayView payload, QString *r
     const auto maxC = number(maxKey);
     if (!maxC)
         return std::nullopt;
-    return BandRequest{*minC, *maxC};
+    return Band::make(*minC, *maxC, refusal);
 }
 
-QByteArray setPointsResultJson(const QString &refusal, std::optional<BandInForce> band) {
+QByteArray setPointsResultJson(const QString &refusal, std::optional<Band> band) {
     QByteArray json = refusal.isEmpty()
                           ? "{\"result\":\"accepted\""
                           : "{\"result\":\"refused\",\"reason\":" + jsonString(refusal);
     if (band)
-        json += ",\"min_c\":" + QByteArray::number(band->minC) +
-                ",\"max_c\":" + QByteArray::number(band->maxC);
+        json += ",\"min_c\":" + QByteArray::number(band->min) +
+                ",\"max_c\":" + QByteArray::number(band->max);
     return json + '}';
 }
 

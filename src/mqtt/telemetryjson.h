@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/band.h"
+
 #include "records/cyclerecord.h"
 
 #include <QByteArray>
@@ -49,24 +51,14 @@ std::optional<StateMessage> parseStateJson(QByteArrayView payload);
 // The status topic: "online" or "offline", nothing else.
 std::optional<bool> parseOnline(QByteArrayView payload);
 
-// A band asked for on <prefix>/set_points/set.
-struct BandRequest {
-    double minC = 0;
-    double maxC = 0;
-};
-// {"min_c":-10,"max_c":30}: a JSON object of at most kMaxPayload bytes with both numbers and
-// nothing else. Anything else is nothing, with `refusal` saying what is wrong in the operator's
-// words. Whether the band can be taken is the control loop's to say.
-std::optional<BandRequest> parseSetPointsJson(QByteArrayView payload, QString *refusal);
+// A band asked for on <prefix>/set_points/set: {"min_c":-10,"max_c":30}, a JSON object of at
+// most kMaxPayload bytes with both numbers and nothing else, that is a band. Anything else is
+// nothing, with `refusal` saying what is wrong in the operator's words.
+std::optional<Band> parseSetPointsJson(QByteArrayView payload, QString *refusal);
 
-// The band in force, in °C.
-struct BandInForce {
-    int minC = 0;
-    int maxC = 0;
-};
 // The answer on <prefix>/set_points/result: {"result":"accepted","min_c":-10,"max_c":30} or
 // {"result":"refused","reason":"...","min_c":-70,"max_c":50}; the band is left out when there
 // is none (no control loop running).
-QByteArray setPointsResultJson(const QString &refusal, std::optional<BandInForce> band);
+QByteArray setPointsResultJson(const QString &refusal, std::optional<Band> band);
 
 } // namespace orvelo

@@ -61,13 +61,12 @@ void TelemetryPublisher::setPointsRequested(const QByteArray &payload, bool reta
         refusal = QStringLiteral("petición retenida en el broker: no se aplica de nuevo al "
                                  "reconectar");
     } else if (const auto request = parseSetPointsJson(payload, &refusal)) {
-        refusal = m_applyBand(request->minC, request->maxC);
+        refusal = m_applyBand(*request);
     }
-    const std::optional<BandInForce> band = m_bandNow();
+    const std::optional<Band> band = m_bandNow();
     // The retained state shows the band before the answer says it was taken.
     if (refusal.isEmpty() && band && m_lastRecord) {
-        m_lastRecord->minSetPoint = band->minC;
-        m_lastRecord->maxSetPoint = band->maxC;
+        m_lastRecord->band = *band;
         if (QByteArray state = stateJson(*m_lastRecord); state != m_state) {
             m_state = std::move(state);
             m_connection->publish(topic("state"), m_state, 0, true);

@@ -35,9 +35,9 @@ public:
     void setDiscovery(const QString &discoveryPrefix);
 
     // Takes a band asked for, or says why not (empty: taken).
-    using ApplyBand = std::function<QString(double minC, double maxC)>;
+    using ApplyBand = std::function<QString(Band band)>;
     // The band in force; none when no control loop runs.
-    using BandNow = std::function<std::optional<BandInForce>()>;
+    using BandNow = std::function<std::optional<Band>()>;
     // Before start(): follow set_points/set and hand each well-formed request to `apply`,
     // at most kMaxBandRequestsPerSecond of them in each second (more are refused).
     void acceptSetPoints(ApplyBand apply, BandNow bandNow);

@@ -44,7 +44,7 @@ TempColour colourOf(std::optional<int> reading, const std::optional<StateMessage
                     TempColour previous) {
     if (!reading || !band)
         return previous;
-    const TempColour c = cycleDisplay(*reading, band->minC, band->maxC).colour;
+    const TempColour c = cycleDisplay(*reading, Band{band->minC, band->maxC}).colour;
     return c == TempColour::Unchanged ? previous : c;
 }
 

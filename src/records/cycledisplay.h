@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/band.h"
+
 namespace orvelo {
 
 enum class TempColour { Unchanged, Black, Red, Blue };
@@ -13,15 +15,15 @@ struct CycleDisplay {
     bool cold = false;
 };
 
-inline CycleDisplay cycleDisplay(int temperature, int minSetPoint, int maxSetPoint) {
+inline CycleDisplay cycleDisplay(int temperature, const Band &band) {
     CycleDisplay d;
-    if (temperature > minSetPoint && temperature < maxSetPoint)
+    if (temperature > band.min && temperature < band.max)
         d.colour = TempColour::Black;
-    if (temperature > maxSetPoint) {
+    if (temperature > band.max) {
         d.colour = TempColour::Red;
         d.hot = true;
     }
-    if (temperature < minSetPoint) {
+    if (temperature < band.min) {
         d.colour = TempColour::Blue;
         d.cold = true;
     }

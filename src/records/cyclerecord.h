@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/band.h"
+
 #include <QDateTime>
 #include <optional>
 
@@ -11,8 +13,7 @@ struct CycleRecord {
     QDateTime timeUtc;
     std::optional<double> reading; // °C as read from the source
     std::optional<qint16> sample;  // the whole degrees the cycle used
-    int minSetPoint = 0;
-    int maxSetPoint = 0;
+    Band band;
     int output = 0; // the code written to port B
     qint64 hot = 0;
     qint64 cold = 0;

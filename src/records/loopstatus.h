@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/band.h"
+
 #include <QString>
 #include <optional>
 
@@ -10,8 +12,7 @@ namespace orvelo {
 struct LoopStatus {
     std::optional<double> reading; // °C; empty: no good reading
     std::optional<int> sample;     // the whole degrees the cycle used
-    int min = 0;
-    int max = 0;
+    Band band;
     int output = 0;
     qint64 hot = 0;
     qint64 cold = 0;

@@ -2,7 +2,7 @@
 
 #include "service/journal.h"
 #include "servicelink/linesocket.h"
-#include "station/controlloop.h"
+#include "station/station.h"
 
 #include <QFile>
 #include <QSocketNotifier>
@@ -57,10 +57,9 @@ QString systemError(int error) {
 
 } // namespace
 
-ControlServer::ControlServer(ControlLoop &loop, std::function<ServiceStatus()> status,
-                             QObject *parent)
-    : QObject(parent), m_loop(loop), m_status(std::move(status)) {
-    connect(&m_loop, &ControlLoop::cycleDone, this, &ControlServer::sendCycle);
+ControlServer::ControlServer(Station &station, QObject *parent)
+    : QObject(parent), m_station(station) {
+    connect(m_station.loop(), &ControlLoop::cycleDone, this, &ControlServer::sendCycle);
 }
 
 ControlServer::~ControlServer() {
@@ -137,7 +136,7 @@ void ControlServer::accept() {
 void ControlServer::sendCycle() {
     if (m_watchers.isEmpty())
         return;
-    const QByteArray line = statusReply(m_status());
+    const QByteArray line = statusReply(m_station.status());
     // A copy: a watcher that has stopped reading goes from the list as it is written to.
     for (LineSocket *peer : QList<LineSocket *>(m_watchers))
         peer->write(line);
@@ -150,13 +149,13 @@ QByteArray ControlServer::answer(LineSocket *peer, const QByteArray &line) {
     if (parse.request->kind == Request::Kind::Watch && !m_watchers.contains(peer))
         m_watchers.append(peer);
     if (parse.request->kind != Request::Kind::SetPoints)
-        return statusReply(m_status());
-    const QString refusal = m_loop.applyBand(parse.request->min, parse.request->max);
+        return statusReply(m_station.status());
+    const QString refusal = m_station.requestBand(parse.request->band);
     if (!refusal.isEmpty()) {
         emit message(int(Level::Notice), QStringLiteral("set points rechazados: %1").arg(refusal));
         return errorReply(refusal);
     }
-    return bandReply(m_loop.minSetPoint(), m_loop.maxSetPoint());
+    return bandReply(m_station.loop()->band());
 }
 
 } // namespace orvelo

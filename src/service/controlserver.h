@@ -10,17 +10,17 @@ class QSocketNotifier;
 
 namespace orvelo {
 
-class ControlLoop;
+class Station;
 class LineSocket;
 
 // talvord's local socket: a peer is served only when it is root or in the service's group
 // (its credentials from the kernel, not only the socket file's mode); each request line is
-// checked and answered, and set points go through the loop's rules.
+// checked and answered, and set points go through the station's rules.
 class ControlServer : public QObject {
     Q_OBJECT
 public:
-    ControlServer(ControlLoop &loop, std::function<ServiceStatus()> status,
-                  QObject *parent = nullptr);
+    // The station must have its loop.
+    explicit ControlServer(Station &station, QObject *parent = nullptr);
     ~ControlServer() override;
 
     // Listens at path (a socket left there is replaced), mode 0660, group groupName when it
@@ -36,8 +36,7 @@ private:
     QByteArray answer(LineSocket *peer, const QByteArray &line);
     void sendCycle();
 
-    ControlLoop &m_loop;
-    std::function<ServiceStatus()> m_status;
+    Station &m_station;
     int m_fd = -1; // the listening socket
     QSocketNotifier *m_incoming = nullptr;
     gid_t m_group = 0;

@@ -28,7 +28,7 @@ QString statusText(const ServiceStatus &s) {
                                       : QStringLiteral("sin lectura");
     QStringList lines{
         QStringLiteral("Temperatura: %1").arg(reading),
-        QStringLiteral("Set points: mínimo %1 °C, máximo %2 °C").arg(s.min).arg(s.max),
+        QStringLiteral("Set points: mínimo %1 °C, máximo %2 °C").arg(s.band.min).arg(s.band.max),
         QStringLiteral("Salida (puerto B): %1").arg(s.output),
         QStringLiteral("Hot: %1   Cold: %2").arg(s.hot).arg(s.cold),
         s.card,
@@ -90,7 +90,7 @@ int main(int argc, char *argv[]) {
         say(stdout, statusText(*reply.status));
     else if (reply.band)
         say(stdout, QStringLiteral("Set points: mínimo %1 °C, máximo %2 °C")
-                        .arg(reply.band->first)
-                        .arg(reply.band->second));
+                        .arg(reply.band->min)
+                        .arg(reply.band->max));
     return 0;
 }

@@ -3,9 +3,6 @@
 // systemd when it is ready and, after every cycle, that it is alive.
 #include "common/settings.h"
 #include "common/termsignals.h"
-#include "datalog/datalog.h"
-#include "mqtt/brokersettings.h"
-#include "mqtt/telemetrypublisher.h"
 #include "sensor/sensorreader.h"
 #include "service/controlserver.h"
 #include "service/journal.h"
@@ -13,15 +10,13 @@
 #include "station/controlloop.h"
 #include "station/portdriver.h"
 #include "station/privileges.h"
-#include "station/statefile.h"
+#include "station/station.h"
 #include "station/wiring.h"
 #include "trend/seriallink.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <cstdio>
-#include <memory>
 
 using namespace orvelo;
 
@@ -73,7 +68,7 @@ int main(int argc, char *argv[]) {
     if (!QFileInfo(*config).isReadable())
         journal(Level::Warning,
                 QStringLiteral("no se puede leer %1: valores por omisión").arg(*config));
-    for (const QString &bad : settings::badValues(settings::kController))
+    for (const QString &bad : settings::badValues(settings::kService))
         journal(Level::Warning, QStringLiteral("%1: %2").arg(*config, bad));
     PortDriver &port = PortDriver::instance();
     port.setBackend(std::move(card.backend));
@@ -81,75 +76,33 @@ int main(int argc, char *argv[]) {
         journal(Level::Error, card.notice);
     journalFailures(&port);
 
-    // The set points it stored last, or the factory band.
+    // The station, with the band it stored last, or the factory band.
+    Station station;
+    QObject::connect(&station, &Station::failed, [](const QString &, const QString &message) {
+        journal(Level::Error, message);
+    });
     const QString stateFile = settings::service::stateFile();
-    SetPointPositions start;
     QString problem;
-    if (const std::optional<StoredBand> band = readSetPoints(stateFile, &problem)) {
-        start = {*positionForSetPoint(band->max), *positionForSetPoint(band->min)};
+    const std::optional<Band> stored = station.keepBandIn(stateFile, &problem);
+    if (stored)
         journal(Level::Info, QStringLiteral("set points de %1: mínimo %2, máximo %3")
                                  .arg(stateFile)
-                                 .arg(band->min)
-                                 .arg(band->max));
-    } else {
+                                 .arg(stored->min)
+                                 .arg(stored->max));
+    else
         journal(Level::Warning, QStringLiteral("sin set points guardados en %1 (%2): mínimo -70, "
                                                "máximo 50")
                                     .arg(stateFile, problem));
-    }
-
-    ControlLoop loop(controlWiring(), start);
+    station.startOutputs();
+    ControlLoop &loop = *station.startLoop(controlWiring(), stored.value_or(Band{}));
     journalFailures(loop.serialLink());
     journalFailures(&loop.sensor()->reporter());
-    QObject::connect(&loop, &ControlLoop::setPointsChanged, [stateFile](int min, int max) {
+    QObject::connect(&loop, &ControlLoop::setPointsChanged, [](Band band) {
         journal(Level::Notice,
-                QStringLiteral("set points: mínimo %1, máximo %2").arg(min).arg(max));
-        if (const QString reason = writeSetPoints(stateFile, {min, max}); !reason.isEmpty())
-            journal(Level::Error, QStringLiteral("no se pueden guardar los set points en %1: %2")
-                                      .arg(stateFile, reason));
+                QStringLiteral("set points: mínimo %1, máximo %2").arg(band.min).arg(band.max));
     });
 
-    // The data log and the broker, fed from the cycles as in talvor.
-    std::unique_ptr<DataLog> log;
-    if (settings::datalog::enabled()) {
-        const QString folder = settings::datalog::folder();
-        if (folder == settings::datalog::defaultFolder())
-            QDir().mkpath(folder);
-        log = std::make_unique<DataLog>(folder, settings::datalog::keepDays());
-        journalFailures(log.get());
-        QObject::connect(&loop, &ControlLoop::cycleDone, log.get(), &DataLog::append);
-    }
-    std::unique_ptr<TelemetryPublisher> publisher;
-    QString brokerStatus;
-    const BrokerSetup broker = brokerSetupFromSettings();
-    if (!broker.problem.isEmpty()) {
-        brokerStatus = QStringLiteral("Broker MQTT %1: no se usa, un ajuste no es válido")
-                           .arg(broker.options.host);
-        journal(Level::Error, broker.problem);
-    } else if (broker.enabled) {
-        publisher = std::make_unique<TelemetryPublisher>(broker.options, broker.prefix);
-        if (!broker.discoveryPrefix.isEmpty())
-            publisher->setDiscovery(broker.discoveryPrefix);
-        // Taken as from talvorctl: the same rules, and stored by setPointsChanged above.
-        if (broker.acceptSetPoints)
-            publisher->acceptSetPoints(
-                [&loop](double min, double max) { return loop.applyBand(min, max); },
-                [&loop] {
-                    return std::optional(BandInForce{loop.minSetPoint(), loop.maxSetPoint()});
-                });
-        journalFailures(publisher.get());
-        QObject::connect(&loop, &ControlLoop::cycleDone, publisher.get(),
-                         &TelemetryPublisher::publishCycle);
-        publisher->start();
-    }
-
-    ControlServer server(loop, [&] {
-        ServiceStatus s = loop.status();
-        s.log = log ? log->statusText()
-                    : QStringLiteral("Registro de datos: desactivado (%1)")
-                          .arg(settings::datalog::kEnabled);
-        s.broker = publisher ? publisher->statusText() : brokerStatus;
-        return s;
-    });
+    ControlServer server(station);
     QObject::connect(&server, &ControlServer::message, [](int level, const QString &text) {
         journal(static_cast<Level>(level), text);
     });

@@ -40,18 +40,24 @@ RequestParse parseRequest(const QByteArray &text) {
     } else if (cmd.toString() == QLatin1String("set-points")) {
         fields = {QStringLiteral("cmd"), QStringLiteral("min"), QStringLiteral("max")};
         request.kind = Request::Kind::SetPoints;
-        for (const char *name : {"min", "max"}) {
-            const QJsonValue v = object.value(QLatin1String(name));
-            if (!v.isDouble())
+        for (const char *name : {"min", "max"})
+            if (!object.value(QLatin1String(name)).isDouble())
                 return refuse(QStringLiteral("falta \"%1\" (número)").arg(QLatin1String(name)));
-            (name[1] == 'i' ? request.min : request.max) = v.toDouble();
-        }
     } else {
         return refuse(QStringLiteral("orden desconocida «%1»").arg(cmd.toString().left(40)));
     }
     for (auto it = object.begin(); it != object.end(); ++it)
         if (!fields.contains(it.key()))
             return refuse(QStringLiteral("campo desconocido «%1»").arg(it.key().left(40)));
+    if (request.kind == Request::Kind::SetPoints) {
+        QString why;
+        const std::optional<Band> band =
+            Band::make(object.value(QLatin1String("min")).toDouble(),
+                       object.value(QLatin1String("max")).toDouble(), &why);
+        if (!band)
+            return refuse(why);
+        request.band = *band;
+    }
     return {request, {}};
 }
 
@@ -68,16 +74,17 @@ QByteArray setPointsRequest(double min, double max) {
 }
 
 QByteArray statusReply(const ServiceStatus &s) {
-    QJsonObject o{{"ok", true},         {"min", s.min},   {"max", s.max},      {"output", s.output},
-                  {"hot", s.hot},       {"cold", s.cold}, {"card", s.card},    {"sensor", s.sensor},
-                  {"serial", s.serial}, {"log", s.log},   {"broker", s.broker}};
+    QJsonObject o{{"ok", true},         {"min", s.band.min},  {"max", s.band.max},
+                  {"output", s.output}, {"hot", s.hot},       {"cold", s.cold},
+                  {"card", s.card},     {"sensor", s.sensor}, {"serial", s.serial},
+                  {"log", s.log},       {"broker", s.broker}};
     o.insert(QStringLiteral("reading"), s.reading ? QJsonValue(*s.reading) : QJsonValue());
     o.insert(QStringLiteral("sample"), s.sample ? QJsonValue(*s.sample) : QJsonValue());
     return line(o);
 }
 
-QByteArray bandReply(int min, int max) {
-    return line({{"ok", true}, {"min", min}, {"max", max}});
+QByteArray bandReply(Band band) {
+    return line({{"ok", true}, {"min", band.min}, {"max", band.max}});
 }
 
 QByteArray errorReply(const QString &error) {
@@ -100,7 +107,7 @@ Reply parseReply(const QByteArray &text) {
     const int min = o.value(QLatin1String("min")).toInt();
     const int max = o.value(QLatin1String("max")).toInt();
     if (!o.contains(QLatin1String("output"))) {
-        reply.band = std::pair{min, max};
+        reply.band = Band{min, max};
         return reply;
     }
     ServiceStatus s;
@@ -110,8 +117,7 @@ Reply parseReply(const QByteArray &text) {
     const QJsonValue sample = o.value(QLatin1String("sample"));
     if (sample.isDouble())
         s.sample = sample.toInt();
-    s.min = min;
-    s.max = max;
+    s.band = {min, max};
     s.output = o.value(QLatin1String("output")).toInt();
     s.hot = o.value(QLatin1String("hot")).toInteger();
     s.cold = o.value(QLatin1String("cold")).toInteger();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/band.h"
 #include "records/loopstatus.h"
 
 #include <QByteArray>
@@ -18,8 +19,7 @@ inline constexpr qsizetype kMaxRequestBytes = 1024; // a longer line is refused
 struct Request {
     enum class Kind { Status, SetPoints, Watch };
     Kind kind = Kind::Status;
-    double min = 0; // SetPoints only
-    double max = 0;
+    Band band; // SetPoints only
 };
 // A request line (without its line end), or why it is not one.
 struct RequestParse {
@@ -37,15 +37,15 @@ QByteArray watchRequest();
 QByteArray setPointsRequest(double min, double max);
 
 QByteArray statusReply(const ServiceStatus &status);
-QByteArray bandReply(int min, int max);
+QByteArray bandReply(Band band);
 QByteArray errorReply(const QString &error);
 
 // The client's side: a reply line parsed. ok false with error: refused, or not a reply at all.
 struct Reply {
     bool ok = false;
     QString error;
-    std::optional<ServiceStatus> status;     // a status reply
-    std::optional<std::pair<int, int>> band; // a set-points reply: min, max
+    std::optional<ServiceStatus> status; // a status reply
+    std::optional<Band> band;            // a set-points reply
 };
 Reply parseReply(const QByteArray &line);
 

@@ -76,7 +76,7 @@ void ServiceClient::onLine(const QByteArray &line) {
         }
         emit cycle(*reply.status);
     } else if (reply.band) {
-        emit bandApplied(reply.band->first, reply.band->second);
+        emit bandApplied(*reply.band);
     } else if (!m_watching) {
         // The watch itself refused: a peer the service does not accept stays refused for the
         // life of this process (its groups are fixed), so it does not ask again every few
@@ -106,12 +106,12 @@ void ServiceClient::lost(const QString &why) {
     m_retry->start();
 }
 
-void ServiceClient::requestBand(int min, int max) {
+void ServiceClient::requestBand(Band band) {
     if (!m_watching) {
         emit refused(QStringLiteral("el servicio talvord no responde"));
         return;
     }
-    m_socket->write(setPointsRequest(min, max));
+    m_socket->write(setPointsRequest(band.min, band.max));
 }
 
 } // namespace orvelo

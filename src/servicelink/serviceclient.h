@@ -22,13 +22,13 @@ public:
 
     void start();
     // A new band for the service; it answers with bandApplied or refused.
-    void requestBand(int min, int max);
+    void requestBand(orvelo::Band band);
     QString socketPath() const { return m_path; }
     void setRetryInterval(int ms);
 
 signals:
     void cycle(const orvelo::ServiceStatus &status);
-    void bandApplied(int min, int max);
+    void bandApplied(orvelo::Band band);
     void refused(const QString &reason);
     // Connected, or away with the reason (the status line's text).
     void stateChanged(bool connected, const QString &text);

@@ -6,8 +6,9 @@
 #include "sensor/sensorreader.h"
 #include "shell/beep.h"
 #include "shell/panelbox.h"
+#include "shell/setpointscale.h"
 #include "station/portdriver.h"
-#include "station/setpoints.h"
+#include "station/station.h"
 #include "trend/seriallink.h"
 #include "trend/trend.h"
 #include "trend/trendchart.h"
@@ -102,15 +103,25 @@ QHBoxLayout *scaleRow(QLabel *left, QLabel *centre, QLabel *right) {
     return row;
 }
 
-double captionDouble(const CaptionLabel *label) {
-    return label->caption().trimmed().toDouble();
-}
-
 } // namespace
 
+frmPrimero::frmPrimero(Station &station, const ControlWiring &wiring, QWidget *parent)
+    : frmPrimero(station.startLoop(wiring), wiring.attached, parent) {
+    // The loop goes with the window, as a window's own would; not one loaded since.
+    connect(this, &QObject::destroyed, &station, [station = &station, loop = loop] {
+        if (station->loop() == loop)
+            station->stopLoop();
+    });
+}
+
 frmPrimero::frmPrimero(const ControlWiring &wiring, QWidget *parent)
-    : QWidget(parent), loop(new ControlLoop(wiring, {}, this)), CurrentTemp(loop->CurrentTemp),
-      PlotTemp(loop->PlotTemp), m_attached(wiring.attached) {
+    : frmPrimero(new ControlLoop(wiring), wiring.attached, parent) {
+    loop->setParent(this);
+}
+
+frmPrimero::frmPrimero(ControlLoop *loop, bool attached, QWidget *parent)
+    : QWidget(parent), loop(loop), CurrentTemp(loop->CurrentTemp), PlotTemp(loop->PlotTemp),
+      m_attached(attached) {
     setWindowTitle(QStringLiteral("Orvelo, Control de Temperatura"));
     setWindowIcon(orveloIcon());
     setAutoFillBackground(true);
@@ -368,14 +379,13 @@ void frmPrimero::Form_Load() {
     // 4.-5. The derived displays, assigned again.
     pgbMax->setValue(hscMax->value());
     pgbMin->setValue(hscMin->value());
-    lblMin->setCaption(QString::number(setPointFromPosition(hscMin->value())));
-    lblMax->setCaption(QString::number(setPointFromPosition(hscMax->value())));
+    lblMin->setCaption(QString::number(loop->band().min));
+    lblMax->setCaption(QString::number(loop->band().max));
     // 6.
     setProgressDisplay(pgbMin, 1);
     setProgressDisplay(pgbMax, 1);
     // 7.
-    lblSpan->setCaption(
-        shortestText(std::abs(captionDouble(lblMin)) + std::abs(captionDouble(lblMax))));
+    showSpan();
     // 8.
     lblHot->setCaption(QStringLiteral("0"));
     lblCold->setCaption(QStringLiteral("0"));
@@ -392,41 +402,41 @@ void frmPrimero::Form_Load() {
 }
 
 void frmPrimero::hscMax_Change() {
-    const SetPointMove move = loop->moveMax(hscMax->value());
+    const SetPointMove move = loop->moveMax(setPointFromPosition(hscMax->value()));
     if (move.accepted) {
-        pgbMax->setValue(move.position);
-        lblMax->setCaption(QString::number(setPointFromPosition(hscMax->value())));
+        pgbMax->setValue(hscMax->value());
+        lblMax->setCaption(QString::number(move.celsius));
         requestBand();
         return;
     }
     systemBeep();
-    hscMax->setValue(move.position);
+    hscMax->setValue(positionFromSetPoint(move.celsius));
 }
 
 void frmPrimero::hscMin_Change() {
-    const SetPointMove move = loop->moveMin(hscMin->value());
+    const SetPointMove move = loop->moveMin(setPointFromPosition(hscMin->value()));
     if (move.accepted) {
-        pgbMin->setValue(move.position);
-        lblMin->setCaption(QString::number(setPointFromPosition(hscMin->value())));
+        pgbMin->setValue(hscMin->value());
+        lblMin->setCaption(QString::number(move.celsius));
         requestBand();
         return;
     }
     systemBeep();
-    hscMin->setValue(move.position);
+    hscMin->setValue(positionFromSetPoint(move.celsius));
 }
 
 void frmPrimero::showSetPoints() {
     // The loop already holds both, so each bar's own rule takes its move as it is. A band
     // that came from elsewhere is not the operator's to send to the service.
     const bool quiet = std::exchange(m_quiet, true);
-    hscMax->setValue(loop->positions().max);
-    hscMin->setValue(loop->positions().min);
+    hscMax->setValue(positionFromSetPoint(loop->band().max));
+    hscMin->setValue(positionFromSetPoint(loop->band().min));
     m_quiet = quiet;
 }
 
 void frmPrimero::requestBand() {
     if (m_attached && !m_quiet)
-        emit bandRequested(loop->minSetPoint(), loop->maxSetPoint());
+        emit bandRequested(loop->band());
 }
 
 void frmPrimero::lblMax_Change() {
@@ -437,7 +447,7 @@ void frmPrimero::lblMin_Change() {
 }
 
 void frmPrimero::showSpan() {
-    lblSpan->setCaption(shortestText(spanOf(captionDouble(lblMax), captionDouble(lblMin))));
+    lblSpan->setCaption(QString::number(loop->band().span()));
 }
 
 void frmPrimero::cmdSatus_Click() {
@@ -470,14 +480,12 @@ void frmPrimero::Timer1_Timer() {
     showReading();
     if (record.good()) {
         showCycleColour();
-        // The captions count as the loop does (64-bit, from 0 at the load).
+        // The loop counts (64-bit, from 0 at the load); the captions show it.
         if (loop->lastDisplay().hot)
-            lblHot->setCaption(QString::number(lblHot->caption().toLongLong() + 1));
+            lblHot->setCaption(QString::number(loop->hot()));
         if (loop->lastDisplay().cold)
-            lblCold->setCaption(QString::number(lblCold->caption().toLongLong() + 1));
+            lblCold->setCaption(QString::number(loop->cold()));
     }
-    record.hot = lblHot->caption().toLongLong();
-    record.cold = lblCold->caption().toLongLong();
     emit cycleDone(record);
 }
 

@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace orvelo {
 
 class SensorReader;
+class Station;
 class SerialLink;
 class StatusLine;
 class Trend;
@@ -33,6 +34,9 @@ inline const QColor kNoReadingColour(204, 102, 0);
 class frmPrimero : public QWidget {
     Q_OBJECT
 public:
+    // The station's window: the loop is the station's, made now and gone with the window.
+    frmPrimero(Station &station, const ControlWiring &wiring, QWidget *parent = nullptr);
+    // A window with a loop of its own: attached to talvord (mirroring it), or alone.
     explicit frmPrimero(const ControlWiring &wiring, QWidget *parent = nullptr);
 
     ControlLoop *const loop;
@@ -95,13 +99,15 @@ signals:
     // Raised at the end of every timed cycle (not the load's first sample).
     void cycleDone(const orvelo::CycleRecord &record);
     // Attached: the operator moved a set point; the band for the service.
-    void bandRequested(int min, int max);
+    void bandRequested(orvelo::Band band);
 
 public slots:
     void Timer1_Timer();
     void DynaPlot1_Tick();
 
 private:
+    frmPrimero(ControlLoop *loop, bool attached, QWidget *parent);
+
     // One set point's controls, top to bottom.
     struct SetPointBlock {
         QLabel *title;

@@ -3,14 +3,15 @@
 #include <QScreen>
 
 #include "common/settings.h"
-#include "shell/cycleoutputs.h"
 #include "shell/frmabout.h"
 #include "shell/frmlogin.h"
 #include "shell/frmprimero.h"
 #include "shell/frmsegundo.h"
 #include "shell/mdiprincipal.h"
 #include "shell/serviceface.h"
+#include "shell/stationface.h"
 #include "shiftlog/frmbitacora.h"
+#include "station/station.h"
 #include "station/wiring.h"
 
 namespace orvelo {
@@ -93,13 +94,15 @@ frmBitacora *Windows::bitacora() {
 
 frmPrimero *Windows::control() {
     if (!m_control) {
-        obtain(m_control, true, windowWiring());
-        connect(m_control, &frmPrimero::infoRequested, this, &Windows::showInfo);
-        // Attached to talvord, the service logs and publishes its own cycles.
-        if (attachedToService())
+        // Attached to talvord, the service is the station: it logs and publishes its cycles.
+        if (attachedToService()) {
+            obtain(m_control, true, windowWiring());
             attachToService(m_control, settings::service::socket());
-        else
-            CycleOutputs::instance().attach(m_control);
+        } else {
+            obtain(m_control, true, controllerStation(), windowWiring());
+            showStationOn(m_control, controllerStation());
+        }
+        connect(m_control, &frmPrimero::infoRequested, this, &Windows::showInfo);
     }
     return m_control;
 }
@@ -122,7 +125,7 @@ frmBitacora *Windows::existingBitacora() const {
 
 void Windows::openAfterLogin() {
     if (!attachedToService())
-        CycleOutputs::instance().start();
+        controllerStation().startOutputs();
     showControl();
     showMain();
 }

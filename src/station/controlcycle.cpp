@@ -4,22 +4,22 @@
 
 namespace orvelo {
 
-int outputCode(int temperature, int maxSetPoint, int minSetPoint) {
-    if (temperature > maxSetPoint + 2)
+int outputCode(int temperature, const Band &band) {
+    if (temperature > band.max + 2)
         return 1;
-    if (temperature < minSetPoint + 2)
+    if (temperature < band.min + 2)
         return 2;
     return 0;
 }
 
-int outputCodeWithHysteresis(int temperature, int maxSetPoint, int minSetPoint, int previousCode,
+int outputCodeWithHysteresis(int temperature, const Band &band, int previousCode,
                              double hysteresis) {
-    const int code = outputCode(temperature, maxSetPoint, minSetPoint);
+    const int code = outputCode(temperature, band);
     if (code != 0)
         return code;
-    if (previousCode == 1 && temperature > maxSetPoint + 2 - hysteresis)
+    if (previousCode == 1 && temperature > band.max + 2 - hysteresis)
         return 1;
-    if (previousCode == 2 && temperature < minSetPoint + 2 + hysteresis)
+    if (previousCode == 2 && temperature < band.min + 2 + hysteresis)
         return 2;
     return 0;
 }

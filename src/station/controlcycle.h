@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/band.h"
 #include "records/cycledisplay.h"
 
 #include <QtGlobal>
@@ -10,14 +11,14 @@ namespace orvelo {
 
 // Output code for the card: 1 too hot, 2 too cold, 0 within the band. The output band
 // is offset two degrees upwards from the set points.
-int outputCode(int temperature, int maxSetPoint, int minSetPoint);
+int outputCode(int temperature, const Band &band);
 
 // The output code with hysteresis (°C, 0 = none): a code 1 holds until the sample is at or
 // below the band's upper edge (maximum + 2) less the hysteresis, a code 2 until it is at or
 // above the lower edge (minimum + 2) plus the hysteresis. A sample beyond either edge switches
 // at once, as without hysteresis. previousCode is the code written last (0 after a cycle that
 // wrote no code).
-int outputCodeWithHysteresis(int temperature, int maxSetPoint, int minSetPoint, int previousCode,
+int outputCodeWithHysteresis(int temperature, const Band &band, int previousCode,
                              double hysteresis);
 
 // Port B's byte for a code. With the heartbeat on, bit 7 is the opposite of the last byte's,

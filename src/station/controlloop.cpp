@@ -4,7 +4,6 @@
 #include "sensor/sensorsource.h"
 #include "station/portdriver.h"
 #include "station/rounding.h"
-#include "station/setpoints.h"
 #include "trend/seriallink.h"
 #include "trend/tempcodec.h"
 
@@ -13,39 +12,13 @@
 
 namespace orvelo {
 
-std::optional<int> positionForSetPoint(double celsius) {
-    if (!std::isfinite(celsius) || celsius != std::floor(celsius))
-        return std::nullopt;
-    const double position = (celsius + 100) / 2;
-    if (position != std::floor(position) || position < kScrollMin || position > kScrollMax)
-        return std::nullopt;
-    return static_cast<int>(position);
-}
-
-QString bandRefusal(double minCelsius, double maxCelsius) {
-    const auto notOnScale = [](const QString &which, double value) {
-        return QStringLiteral("el %1 (%2) no es un valor de la escala: grados enteros pares de "
-                              "-100 a 100")
-            .arg(which, shortestText(value));
-    };
-    if (!positionForSetPoint(minCelsius))
-        return notOnScale(QStringLiteral("mínimo"), minCelsius);
-    if (!positionForSetPoint(maxCelsius))
-        return notOnScale(QStringLiteral("máximo"), maxCelsius);
-    if (minCelsius >= maxCelsius)
-        return QStringLiteral("el mínimo (%1) debe quedar por debajo del máximo (%2)")
-            .arg(shortestText(minCelsius), shortestText(maxCelsius));
-    return {};
-}
-
-ControlLoop::ControlLoop(const ControlWiring &wiring, SetPointPositions start, QObject *parent)
-    : QObject(parent), m_wiring(wiring), m_positions(start),
-      m_trend([this]() -> std::optional<qint16> {
+ControlLoop::ControlLoop(const ControlWiring &wiring, Band start, QObject *parent)
+    : QObject(parent), m_wiring(wiring), m_band(start), m_trend([this]() -> std::optional<qint16> {
           if (!m_reading)
               return std::nullopt;
           return PlotTemp;
       }) {
-    Q_ASSERT(start.min < start.max);
+    Q_ASSERT(Band::refusal(start.min, start.max).isEmpty());
     m_serial = new SerialLink(this);
     std::unique_ptr<SensorSource> source = m_wiring.makeSensor ? m_wiring.makeSensor() : nullptr;
     if (!source) {
@@ -83,9 +56,9 @@ void ControlLoop::ReadTemperature() {
 
 void ControlLoop::DriveOutput() {
     // Without a reading nothing is driven.
-    m_output = m_reading ? outputCodeWithHysteresis(CurrentTemp, maxSetPoint(), minSetPoint(),
-                                                    m_output, m_wiring.hysteresis)
-                         : 0;
+    m_output = m_reading
+                   ? outputCodeWithHysteresis(CurrentTemp, m_band, m_output, m_wiring.hysteresis)
+                   : 0;
     m_portB = portBByte(m_output, m_wiring.heartbeat, m_portB);
     Out32(cardAddress(CardRegister::PortB), m_portB);
 }
@@ -96,7 +69,7 @@ CycleRecord ControlLoop::cycle() {
     record.timeUtc = QDateTime::currentDateTimeUtc();
     m_display = {};
     if (m_reading) {
-        m_display = cycleDisplay(CurrentTemp, minSetPoint(), maxSetPoint());
+        m_display = cycleDisplay(CurrentTemp, m_band);
         if (m_display.hot)
             ++m_hot;
         if (m_display.cold)
@@ -104,8 +77,7 @@ CycleRecord ControlLoop::cycle() {
         record.reading = m_reading;
         record.sample = CurrentTemp;
     }
-    record.minSetPoint = minSetPoint();
-    record.maxSetPoint = maxSetPoint();
+    record.band = m_band;
     record.output = m_output;
     record.hot = m_hot;
     record.cold = m_cold;
@@ -138,8 +110,7 @@ LoopStatus ControlLoop::status() const {
     s.reading = m_reading;
     if (m_reading)
         s.sample = CurrentTemp;
-    s.min = minSetPoint();
-    s.max = maxSetPoint();
+    s.band = m_band;
     s.output = m_output;
     s.hot = m_hot;
     s.cold = m_cold;
@@ -150,10 +121,8 @@ LoopStatus ControlLoop::status() const {
 }
 
 void ControlLoop::mirror(const LoopStatus &status) {
-    const std::optional<int> max = positionForSetPoint(status.max);
-    const std::optional<int> min = positionForSetPoint(status.min);
-    if (max && min && *min < *max)
-        setPositions({*max, *min});
+    if (Band::refusal(status.band.min, status.band.max).isEmpty())
+        setBand(status.band);
     m_output = status.output;
     m_hot = status.hot;
     m_cold = status.cold;
@@ -162,7 +131,7 @@ void ControlLoop::mirror(const LoopStatus &status) {
         m_reading = status.reading;
         CurrentTemp = static_cast<qint16>(*status.sample);
         PlotTemp = CurrentTemp;
-        m_display = cycleDisplay(CurrentTemp, minSetPoint(), maxSetPoint());
+        m_display = cycleDisplay(CurrentTemp, m_band);
     } else {
         m_reading.reset();
     }
@@ -173,41 +142,33 @@ void ControlLoop::mirrorAway() {
     m_display = {};
 }
 
-int ControlLoop::maxSetPoint() const {
-    return setPointFromPosition(m_positions.max);
-}
-
-int ControlLoop::minSetPoint() const {
-    return setPointFromPosition(m_positions.min);
-}
-
-void ControlLoop::setPositions(SetPointPositions positions) {
-    if (positions == m_positions)
+void ControlLoop::setBand(Band band) {
+    if (band == m_band)
         return;
-    m_positions = positions;
-    emit setPointsChanged(minSetPoint(), maxSetPoint());
+    m_band = band;
+    emit setPointsChanged(m_band);
 }
 
-SetPointMove ControlLoop::moveMax(int position) {
-    if (position > m_positions.min) {
-        setPositions({position, m_positions.min});
-        return {true, position};
+SetPointMove ControlLoop::moveMax(int celsius) {
+    if (celsius > m_band.min) {
+        setBand({m_band.min, celsius});
+        return {true, celsius};
     }
-    return {false, maxPushBackTarget(m_positions.min)};
+    return {false, m_band.maxPushBack()};
 }
 
-SetPointMove ControlLoop::moveMin(int position) {
-    if (position < m_positions.max) {
-        setPositions({m_positions.max, position});
-        return {true, position};
+SetPointMove ControlLoop::moveMin(int celsius) {
+    if (celsius < m_band.max) {
+        setBand({celsius, m_band.max});
+        return {true, celsius};
     }
-    return {false, minPushBackTarget(static_cast<float>(m_positions.max))};
+    return {false, m_band.minPushBack()};
 }
 
-QString ControlLoop::applyBand(double minCelsius, double maxCelsius) {
-    QString refusal = bandRefusal(minCelsius, maxCelsius);
+QString ControlLoop::applyBand(Band band) {
+    QString refusal = Band::refusal(band.min, band.max);
     if (refusal.isEmpty())
-        setPositions({*positionForSetPoint(maxCelsius), *positionForSetPoint(minCelsius)});
+        setBand(band);
     return refusal;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/band.h"
 #include "records/cyclerecord.h"
 #include "records/loopstatus.h"
 #include "station/controlcycle.h"
@@ -33,28 +34,12 @@ struct ControlWiring {
     bool attached = false;
 };
 
-// The scroll positions of the two set points (0..100, degrees 2p - 100); the minimum is
-// always below the maximum.
-struct SetPointPositions {
-    int max = 75; // 50 °C
-    int min = 15; // -70 °C
-
-    friend bool operator==(const SetPointPositions &, const SetPointPositions &) = default;
-};
-
-// A set point moved to a position: taken, or refused with the position it is pushed back to
-// (the move that lands there is taken).
+// A limit of the band moved to a value (°C): taken, or refused with the value it is pushed
+// back to (the move that lands there is taken).
 struct SetPointMove {
     bool accepted = false;
-    int position = 0;
+    int celsius = 0;
 };
-
-// The scroll position of a set point in degrees; empty when no position gives it (not a
-// whole even number of degrees from -100 to 100).
-std::optional<int> positionForSetPoint(double celsius);
-
-// Why a band (minimum, maximum in °C) cannot be applied as it is; empty when it can.
-QString bandRefusal(double minCelsius, double maxCelsius);
 
 // The control cycle without a window: set points, the sample, the output code written to the
 // card, the counters, the trend slots and their transmission, one cycle record per cycle.
@@ -63,8 +48,7 @@ QString bandRefusal(double minCelsius, double maxCelsius);
 class ControlLoop : public QObject {
     Q_OBJECT
 public:
-    explicit ControlLoop(const ControlWiring &wiring, SetPointPositions start = {},
-                         QObject *parent = nullptr);
+    explicit ControlLoop(const ControlWiring &wiring, Band start = {}, QObject *parent = nullptr);
     ~ControlLoop() override;
 
     // The start, in this order: the telemetry line, the card's control word, a first sample
@@ -82,13 +66,11 @@ public:
     void run();
 
     // The set points. moveMax and moveMin are the scroll bars' rules; applyBand takes a whole
-    // band at once or changes nothing and says why (bandRefusal).
-    SetPointPositions positions() const { return m_positions; }
-    int maxSetPoint() const;
-    int minSetPoint() const;
-    SetPointMove moveMax(int position);
-    SetPointMove moveMin(int position);
-    QString applyBand(double minCelsius, double maxCelsius);
+    // band at once or changes nothing and says why (Band::refusal).
+    Band band() const { return m_band; }
+    SetPointMove moveMax(int celsius);
+    SetPointMove moveMin(int celsius);
+    QString applyBand(Band band);
 
     // The state for a client; the log and broker lines are the caller's.
     LoopStatus status() const;
@@ -114,13 +96,13 @@ public:
 
 signals:
     void cycleDone(const orvelo::CycleRecord &record);
-    void setPointsChanged(int minCelsius, int maxCelsius);
+    void setPointsChanged(orvelo::Band band);
 
 private:
-    void setPositions(SetPointPositions positions);
+    void setBand(Band band);
 
     ControlWiring m_wiring;
-    SetPointPositions m_positions;
+    Band m_band;
     SensorReader *m_sensor;
     SerialLink *m_serial;
     TrendFeed m_trend;

@@ -1,11 +1,12 @@
 #include "station/statefile.h"
 
-#include "station/controlloop.h"
+#include "common/filekind.h"
 
 #include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvelo {
@@ -16,11 +17,15 @@ constexpr qsizetype kMaxStateBytes = 256;
 
 } // namespace
 
-QByteArray setPointsText(StoredBand band) {
+QByteArray setPointsText(Band band) {
     return "min=" + QByteArray::number(band.min) + "\nmax=" + QByteArray::number(band.max) + "\n";
 }
 
-std::optional<StoredBand> parseSetPoints(const QByteArray &text, QString *problem) {
+std::optional<Band> parseSetPoints(const QByteArray &text, QString *problem) {
+    if (!text.isEmpty() && !text.endsWith('\n')) {
+        *problem = QStringLiteral("la última línea no termina: el fichero está cortado");
+        return std::nullopt;
+    }
     std::optional<int> min, max;
     for (const QByteArray &raw : text.split('\n')) {
         const QByteArray line = raw.trimmed();
@@ -41,17 +46,22 @@ std::optional<StoredBand> parseSetPoints(const QByteArray &text, QString *proble
             QStringLiteral("falta %1").arg(min ? QStringLiteral("max") : QStringLiteral("min"));
         return std::nullopt;
     }
-    if (const QString refusal = bandRefusal(*min, *max); !refusal.isEmpty()) {
-        *problem = refusal;
-        return std::nullopt;
-    }
-    return StoredBand{*min, *max};
+    return Band::make(*min, *max, problem);
 }
 
-std::optional<StoredBand> readSetPoints(const QString &path, QString *problem) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+std::optional<Band> readSetPoints(const QString &path, QString *problem) {
+    // Non-blocking: a FIFO put there must not hold the start for good.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         *problem = QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+    struct stat st {};
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        *problem = statted ? notRegularFileReason(st.st_mode) : systemReason(errno);
+        ::close(fd);
         return std::nullopt;
     }
     QByteArray text(kMaxStateBytes + 1, Qt::Uninitialized);
@@ -70,7 +80,7 @@ std::optional<StoredBand> readSetPoints(const QString &path, QString *problem) {
     return parseSetPoints(text, problem);
 }
 
-QString writeSetPoints(const QString &path, StoredBand band) {
+QString writeSetPoints(const QString &path, Band band) {
     // A new file beside the old one, renamed over it: rename replaces a link at path instead
     // of writing through it.
     const QByteArray target = QFile::encodeName(path);

@@ -160,7 +160,8 @@ private slots:
         for (const auto &m :
              constant.globalMatch(read(QStringLiteral(ORVELO_SOURCE_DIR "/src/common/settings.h"))))
             constants.insert(m.captured(1));
-        // README rows: | `key`, `key` | program | meaning | default |
+        // README rows: | `key`, `key` | program | meaning | default |, each key's programs as
+        // the table has them.
         QSet<QString> readme;
         bool inTable = false;
         for (const QString &line :
@@ -171,8 +172,14 @@ private slots:
                 break;
             else if (inTable) {
                 static const QRegularExpression name(QStringLiteral("`([^`]+)`"));
-                for (const auto &m : name.globalMatch(line.section(u'|', 1, 1)))
+                for (const auto &m : name.globalMatch(line.section(u'|', 1, 1))) {
                     readme.insert(m.captured(1));
+                    if (table.contains(m.captured(1)))
+                        QCOMPARE(
+                            line.section(u'|', 2, 2).trimmed(),
+                            QString(settings::keySpec(QLatin1StringView(m.captured(1).toLatin1()))
+                                        .programs));
+                }
             }
         }
         QVERIFY(!readme.isEmpty());

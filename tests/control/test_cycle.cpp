@@ -144,11 +144,11 @@ private slots:
     }
 
     void countersGoPastSixteenBits() {
-        setDrawSource(samples({40, 90, 90}));
+        // The loop counts and the caption shows it: no 16-bit wrap after 32767 hot cycles.
+        setDrawSource([] { return 0.9; });
         frmPrimero window(testWiring());
-        window.lblHot->setCaption(QStringLiteral("32767"));
-        window.Timer1_Timer();
-        window.Timer1_Timer();
+        for (int cycle = 0; cycle < 32769; ++cycle)
+            window.Timer1_Timer();
         QCOMPARE(window.lblHot->caption(), QStringLiteral("32769"));
     }
 

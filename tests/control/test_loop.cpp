@@ -49,19 +49,20 @@ private slots:
 
     // The scroll bars' rules, move by move: a refused move says where the bar goes back to.
     void scrollMoves_data() {
-        QTest::addColumn<QStringList>("moves");   // "max 80": the maximum's bar to 80
-        QTest::addColumn<QStringList>("answers"); // "80": taken; "back 17": refused, goes to 17
+        QTest::addColumn<QStringList>("moves");   // "max 60": the maximum to 60 °C
+        QTest::addColumn<QStringList>("answers"); // "60": taken; "back -66": refused, goes there
         QTest::addColumn<int>("max");
         QTest::addColumn<int>("min");
         using L = QStringList;
-        QTest::newRow("taken") << L{"max 80", "min 20"} << L{"80", "20"} << 80 << 20;
-        QTest::newRow("max onto min") << L{"max 15"} << L{"back 17"} << 75 << 15;
-        QTest::newRow("min onto max") << L{"min 75"} << L{"back 73"} << 75 << 15;
-        QTest::newRow("max below min") << L{"min 40", "max 10"} << L{"40", "back 42"} << 75 << 40;
+        QTest::newRow("taken") << L{"max 60", "min -60"} << L{"60", "-60"} << 60 << -60;
+        QTest::newRow("max onto min") << L{"max -70"} << L{"back -66"} << 50 << -70;
+        QTest::newRow("min onto max") << L{"min 50"} << L{"back 46"} << 50 << -70;
+        QTest::newRow("max below min")
+            << L{"min -20", "max -80"} << L{"-20", "back -16"} << 50 << -20;
         QTest::newRow("max held at 100")
-            << L{"max 100", "min 99", "max 99"} << L{"100", "99", "back 100"} << 100 << 99;
-        QTest::newRow("min held at 0")
-            << L{"min 0", "max 1", "min 1"} << L{"0", "1", "back 0"} << 1 << 0;
+            << L{"max 100", "min 98", "max 98"} << L{"100", "98", "back 100"} << 100 << 98;
+        QTest::newRow("min held at -100")
+            << L{"min -100", "max -98", "min -98"} << L{"-100", "-98", "back -100"} << -98 << -100;
     }
     void scrollMoves() {
         QFETCH(QStringList, moves);
@@ -69,15 +70,15 @@ private slots:
         ControlLoop loop(scripted({}));
         QStringList got;
         for (const QString &m : moves) {
-            const int position = m.section(' ', 1).toInt();
+            const int celsius = m.section(' ', 1).toInt();
             const SetPointMove move =
-                m.startsWith("max") ? loop.moveMax(position) : loop.moveMin(position);
-            got << (move.accepted ? QString::number(move.position)
-                                  : QStringLiteral("back %1").arg(move.position));
+                m.startsWith("max") ? loop.moveMax(celsius) : loop.moveMin(celsius);
+            got << (move.accepted ? QString::number(move.celsius)
+                                  : QStringLiteral("back %1").arg(move.celsius));
         }
         QTEST(got, "answers");
-        QTEST(loop.positions().max, "max");
-        QTEST(loop.positions().min, "min");
+        QTEST(loop.band().max, "max");
+        QTEST(loop.band().min, "min");
     }
 
     // A whole band at once, as a client or the broker asks: on the scale and ordered, or
@@ -102,18 +103,23 @@ private slots:
         QFETCH(double, max);
         QFETCH(QString, refusal);
         installRecordingPort();
-        ControlLoop loop(scripted({}), {60, 40});
+        ControlLoop loop(scripted({}), {-20, 20});
         QSignalSpy changed(&loop, &ControlLoop::setPointsChanged);
-        const QString got = loop.applyBand(min, max);
-        if (refusal.isEmpty()) {
+        QString got;
+        const std::optional<Band> band = Band::make(min, max, &got);
+        QCOMPARE(band.has_value(), refusal.isEmpty());
+        if (band) {
             QCOMPARE(got, QString());
-            QCOMPARE(loop.minSetPoint(), int(min));
-            QCOMPARE(loop.maxSetPoint(), int(max));
+            QCOMPARE(loop.applyBand(*band), QString());
+            QCOMPARE(loop.band(), (Band{int(min), int(max)}));
             QCOMPARE(changed.size(), 1);
-            QCOMPARE(changed.first(), (QVariantList{int(min), int(max)}));
+            QCOMPARE(changed.first().first().value<Band>(), (Band{int(min), int(max)}));
         } else {
             QVERIFY2(got.contains(refusal), qPrintable(got));
-            QCOMPARE(loop.positions(), (SetPointPositions{60, 40})); // nothing changed
+            // The loop keeps to the same rules for a band made by hand.
+            if (std::isfinite(min) && std::isfinite(max) && min == int(min) && max == int(max))
+                QVERIFY(!loop.applyBand(Band{int(min), int(max)}).isEmpty());
+            QCOMPARE(loop.band(), (Band{-20, 20})); // nothing changed
             QCOMPARE(changed.size(), 0);
         }
     }
@@ -148,7 +154,7 @@ private slots:
         QFETCH(double, hysteresis);
         QFETCH(bool, heartbeat);
         RecordingPort *port = installRecordingPort();
-        ControlLoop loop(scripted(readings, hysteresis, heartbeat), {65, 60});
+        ControlLoop loop(scripted(readings, hysteresis, heartbeat), {20, 30});
         QSignalSpy records(&loop, &ControlLoop::cycleDone);
         loop.initCard();
         loop.ReadTemperature();
@@ -157,8 +163,7 @@ private slots:
             const CycleRecord r = loop.cycle();
             QCOMPARE(r.good(), !std::isnan(readings.at(i)));
             QCOMPARE(r.output, loop.output());
-            QCOMPARE(r.minSetPoint, 20);
-            QCOMPARE(r.maxSetPoint, 30);
+            QCOMPARE(r.band, (Band{20, 30}));
             QCOMPARE(r.hot, loop.hot());
             if (r.good()) {
                 QCOMPARE(*r.reading, readings.at(i));
@@ -183,7 +188,7 @@ private slots:
         loop.ReadTemperature();
         loop.cycle();
         QCOMPARE(loop.lastDisplay().colour, TempColour::Black);
-        QCOMPARE(loop.applyBand(0, 20), QString());
+        QCOMPARE(loop.applyBand({0, 20}), QString());
         QCOMPARE(loop.output(), 0); // not until the cycle
         loop.cycle();
         QCOMPARE(loop.output(), 1);

@@ -39,19 +39,19 @@ private slots:
         QList<int> got;
         int previous = 0;
         for (int t : samples) {
-            previous = outputCodeWithHysteresis(t, 30, 20, previous, hysteresis);
+            previous = outputCodeWithHysteresis(t, Band{20, 30}, previous, hysteresis);
             got << previous;
         }
         QCOMPARE(got, codes);
         if (hysteresis == 0)
             for (int i = 0; i < samples.size(); ++i)
-                QCOMPARE(got.at(i), outputCode(samples.at(i), 30, 20));
+                QCOMPARE(got.at(i), outputCode(samples.at(i), Band{20, 30}));
     }
 
     // A fault cycle writes 0, so a hold does not survive it.
     void holdEndsWithAFaultCycle() {
-        QCOMPARE(outputCodeWithHysteresis(31, 30, 20, 1, 3.0), 1);
-        QCOMPARE(outputCodeWithHysteresis(31, 30, 20, 0, 3.0), 0);
+        QCOMPARE(outputCodeWithHysteresis(31, Band{20, 30}, 1, 3.0), 1);
+        QCOMPARE(outputCodeWithHysteresis(31, Band{20, 30}, 0, 3.0), 0);
     }
 
     void heartbeat_data() {

@@ -154,8 +154,8 @@ private slots:
             for (int cycle = 0; cycle < 4; ++cycle) {
                 window.Timer1_Timer();
                 expected[base + 1] =
-                    char(outputCode(window.CurrentTemp, window.lblMax->caption().toInt(),
-                                    window.lblMin->caption().toInt()));
+                    char(outputCode(window.CurrentTemp, Band{window.lblMin->caption().toInt(),
+                                                             window.lblMax->caption().toInt()}));
                 QCOMPARE(readAll(path), expected);
             }
         }

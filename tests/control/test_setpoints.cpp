@@ -1,8 +1,8 @@
 // The set-point panel: scale, push-back, span and the load state of the control window.
 #include "shell/beep.h"
 #include "shell/frmprimero.h"
+#include "shell/setpointscale.h"
 #include "station/controlcycle.h"
-#include "station/setpoints.h"
 #include "support/controllersettings.h"
 #include "support/recordingport.h"
 
@@ -56,20 +56,19 @@ private slots:
     }
 
     void spanIsMaxMinusMin_data() {
-        QTest::addColumn<double>("maxValue");
-        QTest::addColumn<double>("minValue");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("straddling zero") << 50.0 << -70.0 << "120";
-        QTest::newRow("zero maximum, negative minimum") << 0.0 << -20.0 << "20";
-        QTest::newRow("both positive") << 30.0 << 10.0 << "20";
-        QTest::newRow("both negative") << -20.0 << -40.0 << "20";
-        QTest::newRow("full range") << 100.0 << -100.0 << "200";
+        QTest::addColumn<int>("maxValue");
+        QTest::addColumn<int>("minValue");
+        QTest::addColumn<int>("span");
+        QTest::newRow("straddling zero") << 50 << -70 << 120;
+        QTest::newRow("zero maximum, negative minimum") << 0 << -20 << 20;
+        QTest::newRow("both positive") << 30 << 10 << 20;
+        QTest::newRow("both negative") << -20 << -40 << 20;
+        QTest::newRow("full range") << 100 << -100 << 200;
     }
     void spanIsMaxMinusMin() {
-        QFETCH(double, maxValue);
-        QFETCH(double, minValue);
-        QFETCH(QString, text);
-        QCOMPARE(shortestText(spanOf(maxValue, minValue)), text);
+        QFETCH(int, maxValue);
+        QFETCH(int, minValue);
+        QTEST((Band{minValue, maxValue}.span()), "span");
     }
 
     void loadSetsPanel() {

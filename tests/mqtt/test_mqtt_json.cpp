@@ -13,8 +13,7 @@ CycleRecord record(std::optional<double> reading) {
     r.reading = reading;
     if (reading)
         r.sample = static_cast<qint16>(*reading);
-    r.minSetPoint = -20;
-    r.maxSetPoint = 30;
+    r.band = {-20, 30};
     r.output = 2;
     r.hot = 12;
     r.cold = 3;
@@ -75,10 +74,10 @@ void tst_MqttJson::written_data() {
         << QByteArray(
                "{\"time\":\"2026-12-13T04:05:06Z\",\"alarm\":\"sensor_fault\",\"active\":true}");
     QTest::newRow("set points taken")
-        << setPointsResultJson({}, BandInForce{-10, 30})
+        << setPointsResultJson({}, Band{-10, 30})
         << QByteArray(R"({"result":"accepted","min_c":-10,"max_c":30})");
     QTest::newRow("set points refused, reason escaped")
-        << setPointsResultJson(QStringLiteral("campo desconocido «a\"b\n»"), BandInForce{-70, 50})
+        << setPointsResultJson(QStringLiteral("campo desconocido «a\"b\n»"), Band{-70, 50})
         << QByteArray(R"({"result":"refused","reason":"campo desconocido «a\"b\n»",)"
                       R"("min_c":-70,"max_c":50})");
     QTest::newRow("set points refused, no loop")
@@ -194,14 +193,18 @@ void tst_MqttJson::state() {
     QCOMPARE(parseStateJson(payload), expected);
 }
 
-// What a request on set_points/set reads as: "min max", or the refusal. The band's own rules
-// (scale, order) are the control loop's and not looked at here.
+// What a request on set_points/set reads as: "min max", or the refusal, the band's own rules
+// (scale, order) included.
 void tst_MqttJson::setPointsRequest_data() {
     QTest::addColumn<QByteArray>("payload");
     QTest::addColumn<QString>("expected");
     QTest::newRow("band") << QByteArray(R"({"min_c":-10,"max_c":30})") << "-10 30";
-    QTest::newRow("any order, fractions passed on")
-        << QByteArray(R"( {"max_c":30.5, "min_c":-11} )") << "-11 30.5";
+    QTest::newRow("any order") << QByteArray(R"( {"max_c":30, "min_c":-10} )") << "-10 30";
+    QTest::newRow("off the scale")
+        << QByteArray(R"({"min_c":-11,"max_c":30})")
+        << "el mínimo (-11) no es un valor de la escala: grados enteros pares de -100 a 100";
+    QTest::newRow("reversed") << QByteArray(R"({"min_c":30,"max_c":-10})")
+                              << "el mínimo (30) debe quedar por debajo del máximo (-10)";
     QTest::newRow("not JSON") << QByteArray("min=1 max=2") << "el mensaje no es un objeto JSON";
     QTest::newRow("empty") << QByteArray() << "el mensaje no es un objeto JSON";
     QTest::newRow("array") << QByteArray("[-10,30]") << "el mensaje no es un objeto JSON";
@@ -222,7 +225,7 @@ void tst_MqttJson::setPointsRequest() {
     QFETCH(QString, expected);
     QString refusal;
     const auto request = parseSetPointsJson(payload, &refusal);
-    QCOMPARE(request ? QStringLiteral("%1 %2").arg(request->minC).arg(request->maxC) : refusal,
+    QCOMPARE(request ? QStringLiteral("%1 %2").arg(request->min).arg(request->max) : refusal,
              expected);
     QCOMPARE(refusal.isEmpty(), request.has_value());
 }

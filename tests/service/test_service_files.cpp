@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace orvelo;
 
@@ -21,7 +22,10 @@ private slots:
         QTest::addColumn<QString>("problem");
         QTest::newRow("written") << setPointsText({-70, 50}) << -70 << 50 << QString();
         QTest::newRow("any order, blanks")
-            << QByteArray(" max = 30\n\nmin=20") << 20 << 30 << QString();
+            << QByteArray(" max = 30\n\nmin=20\n") << 20 << 30 << QString();
+        // A file cut short on its way to the disk is damaged, even when what is left reads.
+        QTest::newRow("last line without its end")
+            << QByteArray("min=-60\nmax=-4") << 0 << 0 << QStringLiteral("está cortado");
         QTest::newRow("empty") << QByteArray() << 0 << 0 << QStringLiteral("falta min");
         QTest::newRow("one missing")
             << QByteArray("min=20\n") << 0 << 0 << QStringLiteral("falta max");
@@ -40,7 +44,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QString, problem);
         QString got;
-        const std::optional<StoredBand> band = parseSetPoints(text, &got);
+        const std::optional<Band> band = parseSetPoints(text, &got);
         if (problem.isEmpty()) {
             QVERIFY2(band, qPrintable(got));
             QTEST(band->min, "min");
@@ -64,7 +68,7 @@ private slots:
         QCOMPARE(writeSetPoints(path, {20, 30}), QString());
         QCOMPARE(readAll(elsewhere), QByteArray("keep"));
         QVERIFY(!QFileInfo(path).isSymLink());
-        const std::optional<StoredBand> band = readSetPoints(path, &problem);
+        const std::optional<Band> band = readSetPoints(path, &problem);
         QVERIFY(band && band->min == 20 && band->max == 30);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary left
 
@@ -73,6 +77,19 @@ private slots:
         QVERIFY2(problem.contains(QStringLiteral("más de 256 bytes")), qPrintable(problem));
         QCOMPARE(writeSetPoints(dir.filePath(QStringLiteral("no/such/dir")), {20, 30}),
                  QStringLiteral("No such file or directory"));
+    }
+
+    // Whatever else is put at the path is refused at once: a FIFO would hold the start for
+    // good if it were opened to read.
+    void onlyARegularFileIsRead() {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QString problem;
+        QVERIFY(!readSetPoints(fifo, &problem));
+        QVERIFY2(problem.contains(QStringLiteral("FIFO")), qPrintable(problem));
+        QVERIFY(!readSetPoints(dir.path(), &problem));
+        QCOMPARE(problem, QStringLiteral("Is a directory"));
     }
 };
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "shell/cycleoutputs.h"
 #include "shell/frmlogin.h"
 #include "shell/lifecycle.h"
+#include "shell/stationface.h"
 #include "shell/windows.h"
+#include "station/station.h"
 #include "support/controllersettings.h"
 #include "support/recordingport.h"
 
@@ -34,7 +35,7 @@ struct ShellFixture {
 
     void stop() {
         orvelo::Windows::instance().destroyAll();
-        orvelo::CycleOutputs::instance().stop();
+        orvelo::dropControllerStation();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         orvelo::setProcessEnder({});
         orvelo::settings::remove(orvelo::settings::accounts::kGroup);

@@ -4,9 +4,10 @@
 #include "datalog/datalog.h"
 #include "datalog/logline.h"
 #include "mqtt/telemetrypublisher.h"
-#include "shell/cycleoutputs.h"
 #include "shell/frmprimero.h"
+#include "shell/stationface.h"
 #include "shellfixture.h"
+#include "station/station.h"
 #include "support/filebytes.h"
 #include "support/localbroker.h"
 #include "support/modalbox.h"
@@ -94,7 +95,7 @@ bool listen(BrokerConnection &session, const QByteArray &filter) {
 
 // The log's writer has written what the cycles gave it, and the status lines say so.
 void logWritten() {
-    QVERIFY(CycleOutputs::instance().log()->waitForWrites());
+    QVERIFY(controllerStation().log()->waitForWrites());
 }
 
 } // namespace
@@ -110,8 +111,7 @@ class TestCycleOutputs : public QObject {
         settings::write(settings::mqtt::kTopic, QStringLiteral("planta/recinto7"));
         shell.logInAsOperator();
         return QTest::qWaitFor(
-            [] { return CycleOutputs::instance().publisher()->connection()->isConnected(); },
-            20000);
+            [] { return controllerStation().publisher()->connection()->isConnected(); }, 20000);
     }
 
 private slots:
@@ -198,7 +198,7 @@ private slots:
         logWritten();
         auto gate = std::make_shared<QSemaphore>();
         auto waiting = std::make_shared<std::atomic<int>>(0);
-        CycleOutputs::instance().log()->setBeforeWrite([gate, waiting] {
+        controllerStation().log()->setBeforeWrite([gate, waiting] {
             ++*waiting;
             (void)gate->tryAcquire(1, 20000);
         });
@@ -256,8 +256,7 @@ private slots:
         settings::write(settings::mqtt::kTopic, QStringLiteral("planta/recinto7"));
         shell.logInAsOperator();
         QVERIFY(QTest::qWaitFor(
-            [] { return CycleOutputs::instance().publisher()->connection()->isConnected(); },
-            20000));
+            [] { return controllerStation().publisher()->connection()->isConnected(); }, 20000));
         Windows::instance().existingControl()->Timer1_Timer();
         logWritten();
 
@@ -373,7 +372,7 @@ private slots:
         QVERIFY2(text.contains(key + QStringLiteral(" = «") + value + QStringLiteral("»")),
                  qPrintable(text));
         QVERIFY(line(QStringLiteral("lblBroker"))->status().contains(QStringLiteral("no se usa")));
-        QVERIFY(!CycleOutputs::instance().publisher());
+        QVERIFY(!controllerStation().publisher());
     }
 };
 

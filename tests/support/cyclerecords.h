@@ -14,8 +14,7 @@ inline orvelo::CycleRecord cycleAt(const QString &isoTime, std::optional<double>
     r.reading = reading;
     if (reading)
         r.sample = static_cast<qint16>(*reading);
-    r.minSetPoint = 20;
-    r.maxSetPoint = 30;
+    r.band = {20, 30};
     r.output = output;
     r.hot = hot;
     return r;

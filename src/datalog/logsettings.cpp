@@ -1,0 +1,23 @@
+#include "datalog/logsettings.h"
+
+#include "common/settings.h"
+#include "datalog/datalog.h"
+
+#include <QDir>
+
+namespace orvelo {
+
+std::unique_ptr<DataLog> dataLogFromSettings() {
+    if (!settings::datalog::enabled())
+        return nullptr;
+    const QString folder = settings::datalog::folder();
+    if (folder == settings::datalog::defaultFolder())
+        QDir().mkpath(folder);
+    return std::make_unique<DataLog>(folder, settings::datalog::keepDays());
+}
+
+QString disabledLogStatus() {
+    return QStringLiteral("Registro de datos: desactivado (%1)").arg(settings::datalog::kEnabled);
+}
+
+} // namespace orvelo
