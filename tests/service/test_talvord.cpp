@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSettings>
@@ -169,6 +170,11 @@ private slots:
             {"{\"cmd\":\"set-points\",\"min\":\"20\",\"max\":30}\n", "falta \\\"min\\\""},
             {"{\"cmd\":\"set-points\",\"max\":30}\n", "falta \\\"min\\\""},
             {"{\"cmd\":\"set-points\",\"min\":20,\"max\":1e308}\n", "no es un valor de la escala"},
+            // JSON would keep the last one: -100, out of the band's scale altogether.
+            {"{\"cmd\":\"set-points\",\"min\":20,\"max\":30,\"min\":-100}\n",
+             "campo repetido «min»"},
+            {"{\"cmd\":\"set-points\",\"min\":20,\"\\u006dax\":40,\"max\":30}\n",
+             "campo repetido «max»"},
             {QByteArray(5000, 'x') + "\n", "de más de 1024 bytes"},
             {QByteArray(5000, 'x'), "de más de 1024 bytes"}, // no line end at all
         };
@@ -178,6 +184,7 @@ private slots:
                          reply.contains("\"ok\":false"),
                      reply.constData());
         }
+        QVERIFY(!QFile::exists(state)); // no band taken from any of them
         // Two requests in one write get two replies; the service is still there.
         QLocalSocket s;
         s.connectToServer(socket);
@@ -244,6 +251,12 @@ private slots:
                   R"("min_c":20,"max_c":30})"),
             20000);
         QCOMPARE(readAll(state), QByteArray("min=20\nmax=30\n"));
+        QVERIFY(broker.publish(set, R"({"min_c":-20,"max_c":30,"min_c":-100})"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            heard(R"(planta/d1/set_points/result {"result":"refused",)"
+                  R"("reason":"campo repetido «min_c»","min_c":20,"max_c":30})"),
+            20000);
+        QCOMPARE(readAll(state), QByteArray("min=20\nmax=30\n"));
         sub.kill();
         sub.waitForFinished();
         stop(*p);
@@ -278,6 +291,77 @@ private slots:
         stop(*p);
         const QString err = QString::fromUtf8(p->readAllStandardError());
         QVERIFY2(err.contains(QStringLiteral("<4>conexión rechazada")), qPrintable(err));
+    }
+
+    // talvorctl's exit status: 2 usage, 1 refused, 3 no answer or one it cannot read; a
+    // stand-in for talvord gives each case's answer line.
+    void talvorctlStatuses_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("answer"); // "-": nothing listens; empty: closed unanswered
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said");
+        const QStringList band{QStringLiteral("set-points"), QStringLiteral("20"),
+                               QStringLiteral("30")};
+        const QStringList status{QStringLiteral("status")};
+        const auto asking = [](const char *min, const char *max) {
+            return QStringList{QStringLiteral("set-points"), QString::fromLatin1(min),
+                               QString::fromLatin1(max)};
+        };
+        QTest::newRow("nan") << asking("nan", "30") << QByteArray("-") << 2 << "uso:";
+        QTest::newRow("infinite") << asking("20", "inf") << QByteArray("-") << 2 << "uso:";
+        QTest::newRow("overflowing") << asking("20", "1e999") << QByteArray("-") << 2 << "uso:";
+        QTest::newRow("a word") << asking("veinte", "30") << QByteArray("-") << 2 << "uso:";
+        QTest::newRow("no socket") << status << QByteArray("-") << 3
+                                   << "no se puede conectar con talvord en %1: No such file or "
+                                      "directory";
+        QTest::newRow("band taken") << band << QByteArray(R"({"ok":true,"min":20,"max":30})") << 0
+                                    << "Set points: mínimo 20 °C, máximo 30 °C";
+        QTest::newRow("refused") << band << QByteArray(R"({"ok":false,"error":"no, por esto"})")
+                                 << 1 << "talvorctl: no, por esto";
+        QTest::newRow("taken without the band")
+            << band << QByteArray(R"({"ok":true})") << 3 << "respuesta no válida del servicio";
+        QTest::newRow("a band for a status")
+            << status << QByteArray(R"({"ok":true,"min":20,"max":30})") << 3
+            << "respuesta no válida del servicio";
+        QTest::newRow("a fraction for the band")
+            << band << QByteArray(R"({"ok":true,"min":20.5,"max":30})") << 3
+            << "respuesta no válida del servicio";
+        QTest::newRow("garbled") << status << QByteArray(R"({"ok":tru)") << 3
+                                 << "respuesta no válida del servicio";
+        QTest::newRow("refused without a reason")
+            << band << QByteArray(R"({"ok":false})") << 3 << "respuesta no válida del servicio";
+        QTest::newRow("closed unanswered") << status << QByteArray() << 3 << "talvord no responde";
+    }
+    void talvorctlStatuses() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        const QString path = dir.filePath(QStringLiteral("stand-in.sock"));
+        QFile::remove(path);
+        QLocalServer standIn;
+        if (answer != "-") {
+            QVERIFY(standIn.listen(path));
+            connect(&standIn, &QLocalServer::newConnection, &standIn, [&standIn, answer] {
+                QLocalSocket *peer = standIn.nextPendingConnection();
+                connect(peer, &QLocalSocket::readyRead, peer, [peer, answer] {
+                    if (!peer->canReadLine())
+                        return;
+                    if (!answer.isEmpty())
+                        peer->write(answer + '\n');
+                    peer->disconnectFromServer();
+                });
+            });
+        }
+        QProcess ctl;
+        ctl.start(QStringLiteral(TALVORCTL), QStringList{QStringLiteral("--socket"), path} + args);
+        QTRY_VERIFY_WITH_TIMEOUT(ctl.state() == QProcess::NotRunning, 15000);
+        const QString out = QString::fromUtf8(ctl.readAllStandardOutput());
+        const QString err = QString::fromUtf8(ctl.readAllStandardError());
+        QVERIFY2(ctl.exitCode() == code && (out + err).contains(said.arg(path)),
+                 qPrintable(QStringLiteral("%1: %2%3").arg(ctl.exitCode()).arg(out, err)));
+        QVERIFY2(!out.contains(QStringLiteral("mínimo 0")) || code == 0, qPrintable(out));
+        QCOMPARE(out.isEmpty(), code != 0);
     }
 
     // The unit file as systemd reads it (with ExecStart pointing at this build).
