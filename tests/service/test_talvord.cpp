@@ -1,5 +1,6 @@
 // talvord end to end: the real program under a notify socket that the test binds, with a
 // file for its card and a file for its sensor; talvorctl and raw requests on its socket.
+#include "support/asnobody.h"
 #include "support/filebytes.h"
 #include "support/mosquittobroker.h"
 #include "support/processcpu.h"
@@ -471,8 +472,12 @@ private slots:
         auto p = start(notify);
         if (said.isEmpty()) {
             waitReady(notify);
-            QCOMPARE(ctl({QStringLiteral("status")}).code, 0);
+            // talvord answers there (nobody, outside its group, is told no by talvord itself).
+            const Ctl c = ctl({QStringLiteral("status")});
             stop(*p);
+            QVERIFY2(c.code == 0 || (::geteuid() != 0 && c.code == 1 &&
+                                     c.err.contains(QStringLiteral("acceso denegado"))),
+                     qPrintable(c.err));
             return;
         }
         QVERIFY(p->waitForFinished(10000));
@@ -500,6 +505,14 @@ private slots:
         listener.close();
         QFile::remove(socket);
         QDir().rmdir(socket);
+    }
+
+    // The same as an ordinary user: its own earlier socket is replaced, a live one is not.
+    void socketPathTakenAsNobody() {
+        if (::geteuid() != 0)
+            QSKIP("already run as an ordinary user");
+        QString output;
+        QVERIFY2(rerunAsNobody("socketPathTaken", &output), qPrintable(output));
     }
 
     // Started as root, talvord gives its socket the service's group before it gives up its
