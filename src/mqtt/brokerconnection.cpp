@@ -42,10 +42,12 @@ QString readPasswordFile(const QString &path, QByteArray *password) {
 }
 
 // The broker's rule for a topic one publishes on, checked here so that reading the settings
-// does not load the library: no wildcard, at most 65535 bytes.
+// does not load the library: no wildcard, at most 65535 bytes. An empty level is the broker's
+// too, but not ours: "orvelo/r9/" would publish on orvelo/r9//temperature, where nobody
+// following orvelo/+/… looks.
 bool validTopicPrefix(const QString &prefix) {
     if (prefix.isEmpty() || prefix.contains(QChar(0)) || prefix.contains(u'+') ||
-        prefix.contains(u'#'))
+        prefix.contains(u'#') || prefix.split(u'/').contains(QString()))
         return false;
     return (prefix + QStringLiteral("/temperature")).toUtf8().size() <= 65535;
 }

@@ -35,7 +35,8 @@ inline constexpr int kMaxPacketBytes = 4096;
 // system's reason, or group or others may read it), else an empty string.
 QString readPasswordFile(const QString &path, QByteArray *password);
 
-// Whether a topic prefix can carry the topics: not empty, no wildcard, no NUL.
+// Whether a topic prefix can carry the topics: not empty, no empty level (a leading or
+// trailing /, or //), no wildcard, no NUL.
 bool validTopicPrefix(const QString &prefix);
 
 // One session with an MQTT broker (libmosquitto). Name look-up, connecting, TLS and the socket

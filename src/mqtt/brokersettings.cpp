@@ -15,6 +15,9 @@ BrokerSetup brokerSetupFromSettings() {
     const auto named = [](QLatin1StringView key, const QString &value) {
         return QStringLiteral("El ajuste %1 = «%2» de %3").arg(key, value, settings::fileName());
     };
+    const QString notAPrefix =
+        QStringLiteral(" no es un prefijo de temas válido: no puede estar vacío, ni tener un "
+                       "nivel vacío (/ al principio o al final, o //), ni llevar + ni #.");
     bool ok = false;
     const QString portText = s::port();
     const int port = portText.toInt(&ok);
@@ -27,18 +30,14 @@ BrokerSetup brokerSetupFromSettings() {
 
     setup.prefix = s::topic();
     if (!validTopicPrefix(setup.prefix)) {
-        setup.problem = named(s::kTopic, setup.prefix) +
-                        QStringLiteral(" no es un prefijo de temas válido: no puede estar "
-                                       "vacío ni llevar + ni #.");
+        setup.problem = named(s::kTopic, setup.prefix) + notAPrefix;
         return setup;
     }
 
     if (s::discovery()) {
         setup.discoveryPrefix = s::discoveryPrefix();
         if (!validTopicPrefix(setup.discoveryPrefix)) {
-            setup.problem = named(s::kDiscoveryPrefix, setup.discoveryPrefix) +
-                            QStringLiteral(" no es un prefijo de temas válido: no puede estar "
-                                           "vacío ni llevar + ni #.");
+            setup.problem = named(s::kDiscoveryPrefix, setup.discoveryPrefix) + notAPrefix;
             return setup;
         }
     }

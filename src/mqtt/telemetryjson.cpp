@@ -1,6 +1,7 @@
 #include "mqtt/telemetryjson.h"
 
 #include "common/decimaltext.h"
+#include "common/jsonobject.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,15 +16,9 @@ QByteArray timeText(const QDateTime &time) {
     return time.toUTC().toString(Qt::ISODate).toLatin1();
 }
 
-// A JSON object of at most kMaxPayload bytes, else nothing.
+// A JSON object of at most kMaxPayload bytes with each key once, else nothing.
 std::optional<QJsonObject> jsonObject(QByteArrayView payload) {
-    if (payload.size() > kMaxPayload)
-        return std::nullopt;
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(payload.toByteArray(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
-    return doc.object();
+    return readJsonObject(payload, kMaxPayload).object;
 }
 
 // A JSON string, quotes and escapes included.
@@ -119,15 +114,22 @@ std::optional<bool> parseOnline(QByteArrayView payload) {
 }
 
 std::optional<Band> parseSetPointsJson(QByteArrayView payload, QString *refusal) {
-    if (payload.size() > kMaxPayload) {
+    const JsonObjectRead read = readJsonObject(payload, kMaxPayload);
+    switch (read.fault) {
+    case JsonObjectRead::Fault::None:
+        break;
+    case JsonObjectRead::Fault::TooLong:
         *refusal = QStringLiteral("el mensaje pasa de %1 bytes").arg(kMaxPayload);
         return std::nullopt;
-    }
-    const auto object = jsonObject(payload);
-    if (!object) {
+    case JsonObjectRead::Fault::NotJson:
+    case JsonObjectRead::Fault::NotObject:
         *refusal = QStringLiteral("el mensaje no es un objeto JSON");
         return std::nullopt;
+    case JsonObjectRead::Fault::RepeatedKey:
+        *refusal = QStringLiteral("campo repetido «%1»").arg(read.detail.left(40));
+        return std::nullopt;
     }
+    const std::optional<QJsonObject> &object = read.object;
     const QLatin1String minKey("min_c"), maxKey("max_c");
     // A misspelt key would otherwise go unnoticed as a missing one.
     for (const QString &key : object->keys())

@@ -45,16 +45,9 @@ void TelemetryPublisher::acceptSetPoints(ApplyBand apply, BandNow bandNow) {
 }
 
 void TelemetryPublisher::setPointsRequested(const QByteArray &payload, bool retained) {
-    // A band taken may be a file written and synced (talvord): a flood of requests must not
-    // hold up the control cycle.
-    if (!m_requestSecond.isValid() || m_requestSecond.elapsed() >= 1000) {
-        m_requestSecond.start();
-        m_requestsThisSecond = 0;
-    }
     QString refusal;
-    if (++m_requestsThisSecond > kMaxBandRequestsPerSecond) {
-        refusal = QStringLiteral("demasiadas peticiones: como mucho %1 por segundo")
-                      .arg(kMaxBandRequestsPerSecond);
+    if (!m_requestRate.admit()) {
+        refusal = BandRequestRate::refusal();
     } else if (retained) {
         // Passed on at subscribing: taken, it would come back at every reconnection over
         // whatever has been set since. (Published while connected, it comes as a live one.)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/requestrate.h"
 #include "mqtt/brokerconnection.h"
 #include "records/cyclerecord.h"
 
 #include "mqtt/telemetryjson.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <functional>
 #include <optional>
@@ -41,7 +41,7 @@ public:
     // Before start(): follow set_points/set and hand each well-formed request to `apply`,
     // at most kMaxBandRequestsPerSecond of them in each second (more are refused).
     void acceptSetPoints(ApplyBand apply, BandNow bandNow);
-    static constexpr int kMaxBandRequestsPerSecond = 5;
+    static constexpr int kMaxBandRequestsPerSecond = BandRequestRate::kPerSecond;
 
     void start();
     void publishCycle(const CycleRecord &record);
@@ -69,8 +69,7 @@ private:
     QString m_discoveryPrefix; // empty: no discovery
     ApplyBand m_applyBand;     // empty: set points are not taken
     BandNow m_bandNow;
-    QElapsedTimer m_requestSecond; // the second the requests are counted in
-    int m_requestsThisSecond = 0;
+    BandRequestRate m_requestRate;
 };
 
 } // namespace orvelo

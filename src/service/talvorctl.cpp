@@ -1,10 +1,18 @@
 // talvorctl: asks talvord over its local socket for its state, or gives it a new band.
 #include "common/settings.h"
+#include "servicelink/linesocket.h"
 #include "servicelink/protocol.h"
 
 #include <QCoreApplication>
-#include <QLocalSocket>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 using namespace orvelo;
 
@@ -40,8 +48,46 @@ QString statusText(const ServiceStatus &s) {
     return lines.join(QLatin1Char('\n'));
 }
 
+// A number a band can be asked with: finite, in C's notation.
+std::optional<double> bandNumber(const QString &text) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// The answer's line, or nothing with why.
+std::optional<QByteArray> exchange(int fd, const QByteArray &request, QString *why) {
+    LineSocket socket(fd, kMaxReplyBytes, kMaxRequestBytes);
+    QEventLoop loop;
+    std::optional<QByteArray> answer;
+    QObject::connect(&socket, &LineSocket::lineReceived, &loop, [&](const QByteArray &line) {
+        if (!answer)
+            answer = line;
+        loop.quit();
+    });
+    QObject::connect(&socket, &LineSocket::lineTooLong, &loop, [&] {
+        *why = QStringLiteral("respuesta demasiado larga");
+        loop.quit();
+    });
+    QObject::connect(&socket, &LineSocket::closed, &loop, [&](const QString &reason) {
+        *why = reason;
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, [&] {
+        *why = QStringLiteral("sin respuesta en 5 s");
+        loop.quit();
+    });
+    socket.write(request);
+    if (!answer && why->isEmpty())
+        loop.exec();
+    return answer;
+}
+
 } // namespace
 
+// Exit status: 0 done, 1 refused by talvord, 2 usage, 3 no answer or one that cannot be read.
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
@@ -54,41 +100,51 @@ int main(int argc, char *argv[]) {
         socketPath = settings::service::socket();
     }
     QByteArray request;
+    const bool askingBand = args.size() == 3 && args.first() == QLatin1String("set-points");
     if (args == QStringList{QStringLiteral("status")}) {
         request = statusRequest();
-    } else if (args.size() == 3 && args.first() == QLatin1String("set-points")) {
-        bool minOk = false, maxOk = false;
-        const double min = args.at(1).toDouble(&minOk);
-        const double max = args.at(2).toDouble(&maxOk);
-        if (!minOk || !maxOk)
+    } else if (askingBand) {
+        const std::optional<double> min = bandNumber(args.at(1));
+        const std::optional<double> max = bandNumber(args.at(2));
+        if (!min || !max)
             return usage();
-        request = setPointsRequest(min, max);
+        request = setPointsRequest(*min, *max);
     } else {
         return usage();
     }
 
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(3000)) {
+    // A backlog full for a moment is waited out, as long as an answer would be.
+    QElapsedTimer trying;
+    trying.start();
+    int fd;
+    while ((fd = LineSocket::connectTo(socketPath)) == -EAGAIN && trying.elapsed() < 3000)
+        QThread::msleep(20);
+    if (fd < 0) {
         say(stderr, QStringLiteral("talvorctl: no se puede conectar con talvord en %1: %2")
-                        .arg(socketPath, socket.errorString()));
+                        .arg(socketPath, QString::fromLocal8Bit(std::strerror(-fd))));
         return 3;
     }
-    socket.write(request);
-    while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(5000)) {
-            say(stderr, QStringLiteral("talvorctl: talvord no responde (%1)").arg(socketPath));
-            return 3;
-        }
+    QString lost;
+    const std::optional<QByteArray> line = exchange(fd, request, &lost);
+    if (!line) {
+        say(stderr,
+            QStringLiteral("talvorctl: talvord no responde (%1): %2").arg(socketPath, lost));
+        return 3;
     }
-    const Reply reply = parseReply(socket.readLine().trimmed());
+    const Reply reply = parseReply(*line);
+    // The answer must be the one asked for: a status, or the band now in force.
+    if (!reply.valid || (reply.ok && (askingBand ? !reply.band : !reply.status))) {
+        say(stderr, QStringLiteral("talvorctl: respuesta no válida del servicio (%1)")
+                        .arg(QString::fromUtf8(line->left(200))));
+        return 3;
+    }
     if (!reply.ok) {
         say(stderr, QStringLiteral("talvorctl: %1").arg(reply.error));
         return 1;
     }
     if (reply.status)
         say(stdout, statusText(*reply.status));
-    else if (reply.band)
+    else
         say(stdout, QStringLiteral("Set points: mínimo %1 °C, máximo %2 °C")
                         .arg(reply.band->min)
                         .arg(reply.band->max));

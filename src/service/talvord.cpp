@@ -58,6 +58,16 @@ int main(int argc, char *argv[]) {
     settings::useFile(*config);
     // The card's device first, with one thread: then every capability goes (see talvor).
     CardFromSettings card = openCardFromSettings();
+    // The socket too, while it can still be given its group (root loses CAP_CHOWN below). A
+    // service without its socket could not be told anything: it does not start.
+    const QString socketPath = settings::service::socket();
+    ListeningSocket listening = ControlServer::openSocket(socketPath, kServiceGroup);
+    if (!listening.problem.isEmpty()) {
+        journal(
+            Level::Critical,
+            QStringLiteral("no se puede escuchar en %1: %2").arg(socketPath, listening.problem));
+        return 1;
+    }
     if (const QString failure = dropCapabilities(); !failure.isEmpty()) {
         journal(Level::Critical,
                 QStringLiteral("no se pueden soltar las capacidades del proceso: %1").arg(failure));
@@ -106,11 +116,7 @@ int main(int argc, char *argv[]) {
     QObject::connect(&server, &ControlServer::message, [](int level, const QString &text) {
         journal(static_cast<Level>(level), text);
     });
-    const QString socketPath = settings::service::socket();
-    if (const QString reason = server.listen(socketPath, kServiceGroup); !reason.isEmpty())
-        journal(Level::Error, QStringLiteral("no se puede escuchar en %1: %2; el control sigue "
-                                             "sin talvorctl")
-                                  .arg(socketPath, reason));
+    server.serve(std::move(listening));
 
     // Leaving writes 0 to port B first, as the window's exits do.
     const QString signalProblem = installTerminationSignals([] {

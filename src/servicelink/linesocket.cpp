@@ -1,10 +1,12 @@
 #include "servicelink/linesocket.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace orvelo {
@@ -16,6 +18,24 @@ LineSocket::LineSocket(int fd, qsizetype maxLine, qsizetype maxPending, QObject 
     m_writable->setEnabled(false);
     connect(m_readable, &QSocketNotifier::activated, this, &LineSocket::onReadable);
     connect(m_writable, &QSocketNotifier::activated, this, &LineSocket::flush);
+}
+
+int LineSocket::connectTo(const QString &path) {
+    const QByteArray file = QFile::encodeName(path);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (file.isEmpty() || file.size() >= qsizetype(sizeof addr.sun_path))
+        return file.isEmpty() ? -ENOENT : -ENAMETOOLONG;
+    std::memcpy(addr.sun_path, file.constData(), static_cast<size_t>(file.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -errno;
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return -error;
+    }
+    return fd;
 }
 
 LineSocket::~LineSocket() {
@@ -38,7 +58,7 @@ void LineSocket::fail(const QString &why) {
 }
 
 void LineSocket::write(const QByteArray &bytes) {
-    if (m_fd < 0)
+    if (m_fd < 0 || m_writeEnded)
         return;
     if (m_out.size() + bytes.size() > m_maxPending) {
         fail(QStringLiteral("el otro extremo no lee lo que se le envía"));
@@ -56,6 +76,13 @@ void LineSocket::flush() {
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
+        if (n < 0 && (errno == EPIPE || errno == ECONNRESET) && m_readable->isEnabled()) {
+            // The other end has gone, maybe with its last lines (a refusal) still to be read
+            // here: the reading side tells the end after them.
+            m_out.clear();
+            m_writeEnded = true;
+            break;
+        }
         if (n < 0) {
             fail(QString::fromLocal8Bit(std::strerror(errno)));
             return;

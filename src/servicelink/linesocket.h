@@ -20,6 +20,10 @@ public:
     LineSocket(int fd, qsizetype maxLine, qsizetype maxPending, QObject *parent = nullptr);
     ~LineSocket() override;
 
+    // A non-blocking stream socket connected to the Unix socket at path, or -errno (a local
+    // connect completes at once or fails; a full backlog is EAGAIN).
+    static int connectTo(const QString &path);
+
     int descriptor() const { return m_fd; }
     bool isOpen() const { return m_fd >= 0; }
     void write(const QByteArray &bytes);
@@ -41,6 +45,7 @@ private:
     qsizetype m_maxLine, m_maxPending;
     QSocketNotifier *m_readable, *m_writable;
     QByteArray m_in, m_out;
+    bool m_writeEnded = false; // the other end takes nothing more
 };
 
 } // namespace orvelo

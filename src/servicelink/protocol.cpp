@@ -1,8 +1,11 @@
 #include "servicelink/protocol.h"
 
+#include "common/jsonobject.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <cmath>
 
 namespace orvelo {
 
@@ -16,18 +19,34 @@ RequestParse refuse(const QString &why) {
     return {std::nullopt, why};
 }
 
+// A whole number under key no larger than limit either way, else nothing.
+std::optional<qint64> wholeNumber(const QJsonObject &o, const char *key, double limit = 1e6) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (!v.isDouble())
+        return std::nullopt;
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || d != std::trunc(d) || std::abs(d) > limit)
+        return std::nullopt;
+    return qint64(d);
+}
+
 } // namespace
 
 RequestParse parseRequest(const QByteArray &text) {
-    if (text.size() > kMaxRequestBytes)
+    const JsonObjectRead read = readJsonObject(text, kMaxRequestBytes);
+    switch (read.fault) {
+    case JsonObjectRead::Fault::None:
+        break;
+    case JsonObjectRead::Fault::TooLong:
         return refuse(QStringLiteral("petición de más de %1 bytes").arg(kMaxRequestBytes));
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError)
-        return refuse(QStringLiteral("no es JSON: %1").arg(error.errorString()));
-    if (!doc.isObject())
+    case JsonObjectRead::Fault::NotJson:
+        return refuse(QStringLiteral("no es JSON: %1").arg(read.detail));
+    case JsonObjectRead::Fault::NotObject:
         return refuse(QStringLiteral("no es un objeto JSON"));
-    const QJsonObject object = doc.object();
+    case JsonObjectRead::Fault::RepeatedKey:
+        return refuse(QStringLiteral("campo repetido «%1»").arg(read.detail.left(40)));
+    }
+    const QJsonObject &object = *read.object;
     const QJsonValue cmd = object.value(QLatin1String("cmd"));
     if (!cmd.isString())
         return refuse(QStringLiteral("falta \"cmd\" (texto)"));
@@ -93,40 +112,65 @@ QByteArray errorReply(const QString &error) {
 
 Reply parseReply(const QByteArray &text) {
     Reply reply;
-    const QJsonDocument doc = QJsonDocument::fromJson(text);
-    const QJsonObject o = doc.object();
-    if (!doc.isObject() || !o.value(QLatin1String("ok")).isBool()) {
-        reply.error = QStringLiteral("respuesta no válida del servicio");
+    reply.error = QStringLiteral("respuesta no válida del servicio");
+    const JsonObjectRead read = readJsonObject(text, kMaxReplyBytes);
+    if (!read.object)
+        return reply;
+    const QJsonObject &o = *read.object;
+    const QJsonValue ok = o.value(QLatin1String("ok"));
+    if (!ok.isBool())
+        return reply;
+    if (!ok.toBool()) {
+        // A refusal says why; without a reason it is not one of talvord's answers.
+        const QJsonValue error = o.value(QLatin1String("error"));
+        if (!error.isString())
+            return reply;
+        reply.valid = true;
+        reply.error = error.toString();
         return reply;
     }
-    reply.ok = o.value(QLatin1String("ok")).toBool();
-    if (!reply.ok) {
-        reply.error = o.value(QLatin1String("error")).toString();
+    // Every answer taken carries the band in force: one without it is not read as 0 / 0.
+    const std::optional<qint64> min = wholeNumber(o, "min");
+    const std::optional<qint64> max = wholeNumber(o, "max");
+    if (!min || !max)
         return reply;
-    }
-    const int min = o.value(QLatin1String("min")).toInt();
-    const int max = o.value(QLatin1String("max")).toInt();
     if (!o.contains(QLatin1String("output"))) {
-        reply.band = Band{min, max};
-        return reply;
+        reply.band = Band{int(*min), int(*max)};
+    } else {
+        ServiceStatus s;
+        // Seconds counted since the start: exact in a double up to 2^53.
+        constexpr double kCountLimit = 9e15;
+        const std::optional<qint64> output = wholeNumber(o, "output");
+        const std::optional<qint64> hot = wholeNumber(o, "hot", kCountLimit);
+        const std::optional<qint64> cold = wholeNumber(o, "cold", kCountLimit);
+        const QJsonValue reading = o.value(QLatin1String("reading"));
+        const QJsonValue sample = o.value(QLatin1String("sample"));
+        if (!output || !hot || !cold || !(reading.isDouble() || reading.isNull()) ||
+            !(sample.isNull() || wholeNumber(o, "sample")))
+            return reply;
+        if (reading.isDouble())
+            s.reading = reading.toDouble();
+        if (sample.isDouble())
+            s.sample = int(*wholeNumber(o, "sample"));
+        s.band = {int(*min), int(*max)};
+        s.output = int(*output);
+        s.hot = *hot;
+        s.cold = *cold;
+        for (auto [key, field] : {std::pair{"card", &s.card},
+                                  {"sensor", &s.sensor},
+                                  {"serial", &s.serial},
+                                  {"log", &s.log},
+                                  {"broker", &s.broker}}) {
+            const QJsonValue v = o.value(QLatin1String(key));
+            if (!v.isString())
+                return reply;
+            *field = v.toString();
+        }
+        reply.status = s;
     }
-    ServiceStatus s;
-    const QJsonValue reading = o.value(QLatin1String("reading"));
-    if (reading.isDouble())
-        s.reading = reading.toDouble();
-    const QJsonValue sample = o.value(QLatin1String("sample"));
-    if (sample.isDouble())
-        s.sample = sample.toInt();
-    s.band = {min, max};
-    s.output = o.value(QLatin1String("output")).toInt();
-    s.hot = o.value(QLatin1String("hot")).toInteger();
-    s.cold = o.value(QLatin1String("cold")).toInteger();
-    s.card = o.value(QLatin1String("card")).toString();
-    s.sensor = o.value(QLatin1String("sensor")).toString();
-    s.serial = o.value(QLatin1String("serial")).toString();
-    s.log = o.value(QLatin1String("log")).toString();
-    s.broker = o.value(QLatin1String("broker")).toString();
-    reply.status = s;
+    reply.valid = true;
+    reply.ok = true;
+    reply.error.clear();
     return reply;
 }
 

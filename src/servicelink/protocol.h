@@ -14,7 +14,8 @@ namespace orvelo {
 //   {"cmd":"set-points","min":20,"max":30} -> {"ok":true,"min":20,"max":30}
 //   {"cmd":"watch"}                       -> a status now and one after every cycle
 //   anything else                          -> {"ok":false,"error":"..."}
-inline constexpr qsizetype kMaxRequestBytes = 1024; // a longer line is refused
+inline constexpr qsizetype kMaxRequestBytes = 1024;    // a longer line is refused
+inline constexpr qsizetype kMaxReplyBytes = 64 * 1024; // a status is far smaller
 
 struct Request {
     enum class Kind { Status, SetPoints, Watch };
@@ -40,8 +41,11 @@ QByteArray statusReply(const ServiceStatus &status);
 QByteArray bandReply(Band band);
 QByteArray errorReply(const QString &error);
 
-// The client's side: a reply line parsed. ok false with error: refused, or not a reply at all.
+// The client's side: a reply line parsed. valid: one of talvord's answers (ok false: refused,
+// with the reason); not valid: an answer that cannot be read, error saying so. An answer taken
+// always carries the band: a status or the band now in force.
 struct Reply {
+    bool valid = false;
     bool ok = false;
     QString error;
     std::optional<ServiceStatus> status; // a status reply

@@ -2,19 +2,14 @@
 
 #include "servicelink/linesocket.h"
 
-#include <QFile>
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace orvelo {
 
 namespace {
 
-constexpr qsizetype kMaxReplyBytes = 64 * 1024; // a status is far smaller
 constexpr qsizetype kMaxPendingBytes = 64 * 1024;
 
 QString systemError(int error) {
@@ -39,24 +34,10 @@ void ServiceClient::start() {
 }
 
 void ServiceClient::connectNow() {
-    const QByteArray path = QFile::encodeName(m_path);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (path.size() >= qsizetype(sizeof addr.sun_path)) {
-        lost(QStringLiteral("ruta demasiado larga"));
-        return;
-    }
-    std::memcpy(addr.sun_path, path.constData(), static_cast<size_t>(path.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    // A full backlog included: tried again later.
+    const int fd = LineSocket::connectTo(m_path);
     if (fd < 0) {
-        lost(systemError(errno));
-        return;
-    }
-    // A local connect completes at once or fails (a full backlog included: tried again later).
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0) {
-        const int error = errno;
-        ::close(fd);
-        lost(systemError(error));
+        lost(fd == -ENAMETOOLONG ? QStringLiteral("ruta demasiado larga") : systemError(-fd));
         return;
     }
     m_socket = new LineSocket(fd, kMaxReplyBytes, kMaxPendingBytes, this);

@@ -182,6 +182,8 @@ void tst_MqttJson::state_data() {
     QTest::newRow("huge") << QByteArray(R"({"min_c":1e300,"max_c":5,"output":0})") << none;
     QTest::newRow("missing") << QByteArray(R"({"min_c":1,"output":0})") << none;
     QTest::newRow("array") << QByteArray("[1,2,0]") << none;
+    QTest::newRow("key twice") << QByteArray(R"({"min_c":1,"max_c":5,"output":0,"output":1})")
+                               << none;
     QTest::newRow("too long") << QByteArray(R"({"min_c":1,"max_c":5,"output":0,"x":")") +
                                      QByteArray(kMaxPayload, 'x') + QByteArray(R"("})")
                               << none;
@@ -218,6 +220,16 @@ void tst_MqttJson::setPointsRequest_data() {
     QTest::newRow("too long") << QByteArray(R"({"min_c":-10,"max_c":30})") +
                                      QByteArray(kMaxPayload, ' ')
                               << "el mensaje pasa de 1024 bytes";
+    // JSON keeps the last of a repeated key without a word: the request is refused instead.
+    QTest::newRow("key twice") << QByteArray(R"({"min_c":20,"max_c":30,"min_c":-100})")
+                               << "campo repetido «min_c»";
+    QTest::newRow("key twice, once escaped")
+        << QByteArray(R"({"max_c":30,"min_c":20,"\u006din_c":-100})") << "campo repetido «min_c»";
+    QTest::newRow("a key's text inside a string is not a key")
+        << QByteArray(R"({"min_c":20,"max_c":30,"x":"\",\"min_c\":1"})")
+        << "campo desconocido «x»: solo min_c y max_c";
+    QTest::newRow("repeated inside a value is the value's")
+        << QByteArray(R"({"min_c":{"a":1,"a":2},"max_c":30})") << "min_c no es un número";
 }
 
 void tst_MqttJson::setPointsRequest() {

@@ -1,20 +1,28 @@
 // talvord end to end: the real program under a notify socket that the test binds, with a
 // file for its card and a file for its sensor; talvorctl and raw requests on its socket.
+#include "support/asnobody.h"
 #include "support/filebytes.h"
 #include "support/mosquittobroker.h"
+#include "support/processcpu.h"
 #include "support/talvordprocess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -72,6 +80,29 @@ class TestTalvord : public QObject {
             if (!s.waitForReadyRead(3000))
                 return "<no reply>";
         return s.readLine().trimmed();
+    }
+    // A connection to talvord's socket left idle, a full backlog waited out; -1 if none.
+    int connectIdle() {
+        QElapsedTimer trying;
+        trying.start();
+        const QByteArray path = QFile::encodeName(socket);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, path.constData(), static_cast<size_t>(path.size()));
+        while (trying.elapsed() < 20000) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0)
+                return fd;
+            const int error = errno;
+            ::close(fd);
+            if (error != EAGAIN)
+                return -1;
+            QTest::qWait(10);
+        }
+        return -1;
+    }
+    static qsizetype watchdogs(NotifySocket &notify) {
+        return notify.messages().count(QStringLiteral("WATCHDOG=1"));
     }
 
 private slots:
@@ -169,6 +200,11 @@ private slots:
             {"{\"cmd\":\"set-points\",\"min\":\"20\",\"max\":30}\n", "falta \\\"min\\\""},
             {"{\"cmd\":\"set-points\",\"max\":30}\n", "falta \\\"min\\\""},
             {"{\"cmd\":\"set-points\",\"min\":20,\"max\":1e308}\n", "no es un valor de la escala"},
+            // JSON would keep the last one: -100, out of the band's scale altogether.
+            {"{\"cmd\":\"set-points\",\"min\":20,\"max\":30,\"min\":-100}\n",
+             "campo repetido «min»"},
+            {"{\"cmd\":\"set-points\",\"min\":20,\"\\u006dax\":40,\"max\":30}\n",
+             "campo repetido «max»"},
             {QByteArray(5000, 'x') + "\n", "de más de 1024 bytes"},
             {QByteArray(5000, 'x'), "de más de 1024 bytes"}, // no line end at all
         };
@@ -178,6 +214,7 @@ private slots:
                          reply.contains("\"ok\":false"),
                      reply.constData());
         }
+        QVERIFY(!QFile::exists(state)); // no band taken from any of them
         // Two requests in one write get two replies; the service is still there.
         QLocalSocket s;
         s.connectToServer(socket);
@@ -244,6 +281,12 @@ private slots:
                   R"("min_c":20,"max_c":30})"),
             20000);
         QCOMPARE(readAll(state), QByteArray("min=20\nmax=30\n"));
+        QVERIFY(broker.publish(set, R"({"min_c":-20,"max_c":30,"min_c":-100})"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            heard(R"(planta/d1/set_points/result {"result":"refused",)"
+                  R"("reason":"campo repetido «min_c»","min_c":20,"max_c":30})"),
+            20000);
+        QCOMPARE(readAll(state), QByteArray("min=20\nmax=30\n"));
         sub.kill();
         sub.waitForFinished();
         stop(*p);
@@ -278,6 +321,296 @@ private slots:
         stop(*p);
         const QString err = QString::fromUtf8(p->readAllStandardError());
         QVERIFY2(err.contains(QStringLiteral("<4>conexión rechazada")), qPrintable(err));
+    }
+
+    // Idle connections beyond the service's cap and beyond the descriptors the process may
+    // have: the one quiet the longest goes, a new talvorctl is still answered, and nothing
+    // spins (the accept loop once went round with EMFILE, 3.8 s of CPU in 5 s).
+    void idleConnections_data() {
+        QTest::addColumn<int>("spareFiles"); // 0: a limit of 64; else what it has ready plus these
+        QTest::addColumn<int>("connections");
+        QTest::newRow("70 under a limit of 64") << 0 << 70;
+        QTest::newRow("20 with 3 descriptors to spare") << 3 << 20;
+    }
+    void idleConnections() {
+        QFETCH(int, spareFiles);
+        QFETCH(int, connections);
+        rlim_t limit = 64;
+        if (spareFiles > 0) {
+            NotifySocket notify(dir.filePath(QStringLiteral("notify-files")));
+            auto p = start(notify);
+            waitReady(notify);
+            limit = rlim_t(QDir(QStringLiteral("/proc/%1/fd").arg(p->processId()))
+                               .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                               .size() +
+                           spareFiles);
+            stop(*p);
+        }
+        NotifySocket notify(dir.filePath(QStringLiteral("notify-idle")));
+        auto p = startTalvord(config, notify, limit);
+        waitReady(notify);
+        std::vector<int> idle;
+        for (int i = 0; i < connections; ++i) {
+            const int fd = connectIdle();
+            QVERIFY2(fd >= 0,
+                     qPrintable(QStringLiteral("connection %1 of %2").arg(i + 1).arg(connections)));
+            idle.push_back(fd);
+        }
+        // Over five cycles with all of them made.
+        const double before = cpuSecondsOf(p->processId());
+        const qsizetype pings = watchdogs(notify);
+        QTRY_VERIFY_WITH_TIMEOUT(watchdogs(notify) >= pings + 5, 30000);
+        const double used = cpuSecondsOf(p->processId()) - before;
+        QVERIFY2(before >= 0 && used < 0.5, qPrintable(QStringLiteral("%1 s of CPU").arg(used)));
+        const Ctl c = ctl({QStringLiteral("status")});
+        QVERIFY2(c.code == 0 && c.out.contains(QStringLiteral("Set points: mínimo -70 °C")),
+                 qPrintable(c.out + c.err));
+        for (const int fd : idle)
+            ::close(fd);
+        stop(*p);
+    }
+
+    // About 420 band requests a second on the socket: five a second are taken, the rest are
+    // refused before they are looked at; the cycle keeps its period (each band taken is a
+    // synced file) and the journal has one line for the run, not one per request.
+    void setPointsFlood() {
+        NotifySocket notify(dir.filePath(QStringLiteral("notify-flood")));
+        auto p = start(notify);
+        waitReady(notify);
+        std::vector<std::unique_ptr<QLocalSocket>> peers;
+        for (int i = 0; i < 4; ++i) {
+            peers.push_back(std::make_unique<QLocalSocket>());
+            peers.back()->connectToServer(socket);
+            QVERIFY(peers.back()->waitForConnected(3000));
+        }
+        const QByteArray bands[] = {"{\"cmd\":\"set-points\",\"min\":20,\"max\":30}\n",
+                                    "{\"cmd\":\"set-points\",\"min\":22,\"max\":30}\n"};
+        QByteArray replies;
+        const auto readReplies = [&] {
+            for (const auto &peer : peers)
+                replies += peer->readAll();
+            return replies.count('\n');
+        };
+        QList<qint64> pings{0}; // when each watchdog ping was seen, from the flood's start
+        qsizetype seen = watchdogs(notify);
+        qsizetype sent = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 6000) {
+            for (const qint64 due = clock.elapsed() * 420 / 1000; sent < due; ++sent)
+                peers[size_t(sent % 4)]->write(bands[sent % 2]);
+            QTest::qWait(5);
+            readReplies();
+            for (const qsizetype now = watchdogs(notify); seen < now; ++seen)
+                pings << clock.elapsed();
+        }
+        pings << clock.elapsed();
+        QTRY_COMPARE_WITH_TIMEOUT(readReplies(), sent, 20000);
+        qint64 longest = 0;
+        for (qsizetype i = 1; i < pings.size(); ++i)
+            longest = std::max(longest, pings.at(i) - pings.at(i - 1));
+        QVERIFY2(longest <= 1500,
+                 qPrintable(QStringLiteral("a gap of %1 ms between watchdog pings").arg(longest)));
+        const qsizetype taken = replies.count("\"ok\":true");
+        const qsizetype tooMany = replies.count("demasiadas peticiones: como mucho 5 por segundo");
+        QVERIFY2(
+            taken >= 5 && taken <= 5 * 12 && taken + tooMany == sent,
+            qPrintable(
+                QStringLiteral("%1 taken, %2 refused of %3").arg(taken).arg(tooMany).arg(sent)));
+        stop(*p);
+        const QString err = QString::fromUtf8(p->readAllStandardError());
+        QCOMPARE(err.count(QStringLiteral("peticiones de set points por segundo")), 1);
+        QVERIFY2(err.count(u'\n') < 100, qPrintable(err));
+    }
+
+    // What is at the socket's path when talvord starts: only a socket of its own user that
+    // nobody listens on (an earlier run's) is replaced; anything else is left alone and
+    // talvord ends, naming the path, rather than run without its socket.
+    void socketPathTaken_data() {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("said"); // empty: talvord starts
+        QTest::newRow("an earlier run's socket") << "stale"
+                                                 << "";
+        QTest::newRow("a live listener") << "listener"
+                                         << "otro proceso escucha ya en él";
+        QTest::newRow("a regular file") << "file"
+                                        << "hay algo que no es un socket";
+        QTest::newRow("a folder") << "folder"
+                                  << "hay algo que no es un socket";
+        QTest::newRow("another user's socket") << "nobody's"
+                                               << "es un socket de otro usuario";
+    }
+    void socketPathTaken() {
+        QFETCH(QString, what);
+        QFETCH(QString, said);
+        QFile::remove(socket);
+        QDir().rmdir(socket);
+        QLocalServer listener;
+        if (what == QLatin1String("listener")) {
+            QVERIFY(listener.listen(socket));
+        } else if (what == QLatin1String("file")) {
+            writeAll(socket, "notas\n");
+        } else if (what == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(socket));
+        } else {
+            // Bound and closed: the file stays, nobody listens.
+            const QByteArray path = QFile::encodeName(socket);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::memcpy(addr.sun_path, path.constData(), static_cast<size_t>(path.size()));
+            const int stale = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QCOMPARE(::bind(stale, reinterpret_cast<const sockaddr *>(&addr), sizeof addr), 0);
+            ::close(stale);
+            if (what == QLatin1String("nobody's")) {
+                if (::geteuid() != 0)
+                    QSKIP("needs root to give the socket to another user");
+                const passwd *nobody = ::getpwnam("nobody");
+                QVERIFY(nobody && ::lchown(path.constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+            }
+        }
+        NotifySocket notify(dir.filePath(QStringLiteral("notify-path")));
+        auto p = start(notify);
+        if (said.isEmpty()) {
+            waitReady(notify);
+            // talvord answers there (nobody, outside its group, is told no by talvord itself).
+            const Ctl c = ctl({QStringLiteral("status")});
+            stop(*p);
+            QVERIFY2(c.code == 0 || (::geteuid() != 0 && c.code == 1 &&
+                                     c.err.contains(QStringLiteral("acceso denegado"))),
+                     qPrintable(c.err));
+            return;
+        }
+        QVERIFY(p->waitForFinished(10000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 1);
+        const QString err = QString::fromUtf8(p->readAllStandardError());
+        QVERIFY2(
+            err.contains(QStringLiteral("<2>no se puede escuchar en %1: %2").arg(socket, said)),
+            qPrintable(err));
+        QVERIFY(!notify.messages().contains(QStringLiteral("READY=1")));
+        // Left as it was.
+        const QFileInfo left(socket);
+        if (what == QLatin1String("listener")) {
+            QLocalSocket client;
+            client.connectToServer(socket);
+            QVERIFY(client.waitForConnected(3000));
+            QVERIFY(listener.waitForNewConnection(3000));
+        } else if (what == QLatin1String("file")) {
+            QCOMPARE(readAll(socket), QByteArray("notas\n"));
+        } else if (what == QLatin1String("folder")) {
+            QVERIFY(left.isDir());
+        } else {
+            QCOMPARE(left.ownerId(), ::getpwnam("nobody")->pw_uid);
+        }
+        listener.close();
+        QFile::remove(socket);
+        QDir().rmdir(socket);
+    }
+
+    // The same as an ordinary user: its own earlier socket is replaced, a live one is not.
+    void socketPathTakenAsNobody() {
+        if (::geteuid() != 0)
+            QSKIP("already run as an ordinary user");
+        QString output;
+        QVERIFY2(rerunAsNobody("socketPathTaken", &output), qPrintable(output));
+    }
+
+    // Started as root, talvord gives its socket the service's group before it gives up its
+    // capabilities (after, the kernel refuses with EPERM): a member of the group is answered.
+    void socketGroupAsRoot() {
+        if (::geteuid() != 0)
+            QSKIP("needs root: talvord's start as root");
+        const struct group *service = ::getgrnam("orvelo");
+        if (!service)
+            QSKIP("no group orvelo on this machine (scripts/setup makes it)");
+        const gid_t gid = service->gr_gid;
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        NotifySocket notify(dir.filePath(QStringLiteral("notify-group")));
+        auto p = start(notify);
+        waitReady(notify);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(socket).constData(), &st), 0);
+        QCOMPARE(st.st_gid, gid);
+        QCOMPARE(st.st_mode & 0777, mode_t(0660));
+        const Ctl c =
+            ctl({QStringLiteral("status")},
+                {QStringLiteral("setpriv"), QStringLiteral("--reuid=nobody"),
+                 QStringLiteral("--regid=nogroup"), QStringLiteral("--groups=%1").arg(gid)});
+        QVERIFY2(c.code == 0 && c.out.contains(QStringLiteral("Set points:")), qPrintable(c.err));
+        stop(*p);
+        const QString err = QString::fromUtf8(p->readAllStandardError());
+        QVERIFY2(!err.contains(QStringLiteral("no pasa al grupo")), qPrintable(err));
+    }
+
+    // talvorctl's exit status: 2 usage, 1 refused, 3 no answer or one it cannot read; a
+    // stand-in for talvord gives each case's answer line.
+    void talvorctlStatuses_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("answer"); // "-": nothing listens; empty: closed unanswered
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said");
+        const QStringList band{QStringLiteral("set-points"), QStringLiteral("20"),
+                               QStringLiteral("30")};
+        const QStringList status{QStringLiteral("status")};
+        const auto asking = [](const char *min, const char *max) {
+            return QStringList{QStringLiteral("set-points"), QString::fromLatin1(min),
+                               QString::fromLatin1(max)};
+        };
+        QTest::newRow("nan") << asking("nan", "30") << QByteArray("-") << 2 << "uso:";
+        QTest::newRow("infinite") << asking("20", "inf") << QByteArray("-") << 2 << "uso:";
+        QTest::newRow("overflowing") << asking("20", "1e999") << QByteArray("-") << 2 << "uso:";
+        QTest::newRow("a word") << asking("veinte", "30") << QByteArray("-") << 2 << "uso:";
+        QTest::newRow("no socket") << status << QByteArray("-") << 3
+                                   << "no se puede conectar con talvord en %1: No such file or "
+                                      "directory";
+        QTest::newRow("band taken") << band << QByteArray(R"({"ok":true,"min":20,"max":30})") << 0
+                                    << "Set points: mínimo 20 °C, máximo 30 °C";
+        QTest::newRow("refused") << band << QByteArray(R"({"ok":false,"error":"no, por esto"})")
+                                 << 1 << "talvorctl: no, por esto";
+        QTest::newRow("taken without the band")
+            << band << QByteArray(R"({"ok":true})") << 3 << "respuesta no válida del servicio";
+        QTest::newRow("a band for a status")
+            << status << QByteArray(R"({"ok":true,"min":20,"max":30})") << 3
+            << "respuesta no válida del servicio";
+        QTest::newRow("a fraction for the band")
+            << band << QByteArray(R"({"ok":true,"min":20.5,"max":30})") << 3
+            << "respuesta no válida del servicio";
+        QTest::newRow("garbled") << status << QByteArray(R"({"ok":tru)") << 3
+                                 << "respuesta no válida del servicio";
+        QTest::newRow("refused without a reason")
+            << band << QByteArray(R"({"ok":false})") << 3 << "respuesta no válida del servicio";
+        QTest::newRow("closed unanswered") << status << QByteArray() << 3 << "talvord no responde";
+    }
+    void talvorctlStatuses() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        const QString path = dir.filePath(QStringLiteral("stand-in.sock"));
+        QFile::remove(path);
+        QLocalServer standIn;
+        if (answer != "-") {
+            QVERIFY(standIn.listen(path));
+            connect(&standIn, &QLocalServer::newConnection, &standIn, [&standIn, answer] {
+                QLocalSocket *peer = standIn.nextPendingConnection();
+                connect(peer, &QLocalSocket::readyRead, peer, [peer, answer] {
+                    if (!peer->canReadLine())
+                        return;
+                    if (!answer.isEmpty())
+                        peer->write(answer + '\n');
+                    peer->disconnectFromServer();
+                });
+            });
+        }
+        QProcess ctl;
+        ctl.start(QStringLiteral(TALVORCTL), QStringList{QStringLiteral("--socket"), path} + args);
+        QTRY_VERIFY_WITH_TIMEOUT(ctl.state() == QProcess::NotRunning, 15000);
+        const QString out = QString::fromUtf8(ctl.readAllStandardOutput());
+        const QString err = QString::fromUtf8(ctl.readAllStandardError());
+        QVERIFY2(ctl.exitCode() == code && (out + err).contains(said.arg(path)),
+                 qPrintable(QStringLiteral("%1: %2%3").arg(ctl.exitCode()).arg(out, err)));
+        QVERIFY2(!out.contains(QStringLiteral("mínimo 0")) || code == 0, qPrintable(out));
+        QCOMPARE(out.isEmpty(), code != 0);
     }
 
     // The unit file as systemd reads it (with ExecStart pointing at this build).

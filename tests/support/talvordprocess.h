@@ -10,6 +10,7 @@
 #include <QTest>
 #include <cstring>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -50,12 +51,18 @@ private:
 };
 
 // talvord (the build's) started with a config file and a notify socket; its messages go to
-// its standard error.
-inline std::unique_ptr<QProcess> startTalvord(const QString &config, NotifySocket &notify) {
+// its standard error. maxFiles: its descriptor limit (as prlimit --nofile), 0 to inherit.
+inline std::unique_ptr<QProcess> startTalvord(const QString &config, NotifySocket &notify,
+                                              rlim_t maxFiles = 0) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("NOTIFY_SOCKET"), notify.path());
     p->setProcessEnvironment(env);
+    if (maxFiles > 0)
+        p->setChildProcessModifier([maxFiles] {
+            const rlimit limit{maxFiles, maxFiles};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
     p->start(QStringLiteral(TALVORD), {QStringLiteral("--config"), config});
     if (!p->waitForStarted())
         qFatal("talvord does not start");
