@@ -173,6 +173,56 @@ private slots:
         stop(*p);
     }
 
+    // A band that cannot be stored is refused with the reason, and the band in force stays:
+    // taken, a restart would quietly bring back the old one.
+    void bandThatCannotBeStoredIsRefused() {
+        const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/setpoints"));
+        QSettings(config, QSettings::IniFormat).setValue("service/state_file", nowhere);
+        NotifySocket notify(dir.filePath(QStringLiteral("notify-nowhere")));
+        auto p = start(notify);
+        waitReady(notify);
+        const Ctl c =
+            ctl({QStringLiteral("set-points"), QStringLiteral("-20"), QStringLiteral("30")});
+        QCOMPARE(c.code, 1);
+        QVERIFY2(c.err.contains(QStringLiteral("no se puede guardar la banda en ") + nowhere) &&
+                     c.err.contains(QStringLiteral("No such file or directory")),
+                 qPrintable(c.err));
+        const Ctl status = ctl({QStringLiteral("status")});
+        QVERIFY2(status.out.contains(QStringLiteral("Set points: mínimo -70 °C, máximo 50 °C")),
+                 qPrintable(status.out));
+        stop(*p);
+        QSettings(config, QSettings::IniFormat).setValue("service/state_file", state);
+    }
+
+    // A state file that is not a stored band starts the factory band and says why; a FIFO is
+    // not opened to read (that would wait for a writer for good).
+    void damagedStateFile_data() {
+        QTest::addColumn<QByteArray>("text"); // empty: a FIFO
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("cut short") << QByteArray("min=-60\nmax=-4") << "está cortado";
+        QTest::newRow("fifo") << QByteArray() << "FIFO";
+    }
+    void damagedStateFile() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, problem);
+        if (text.isEmpty())
+            QCOMPARE(::mkfifo(QFile::encodeName(state).constData(), 0600), 0);
+        else
+            writeAll(state, text);
+        NotifySocket notify(dir.filePath(QStringLiteral("notify-damaged")));
+        auto p = start(notify);
+        waitReady(notify);
+        const Ctl status = ctl({QStringLiteral("status")});
+        QVERIFY2(status.out.contains(QStringLiteral("Set points: mínimo -70 °C, máximo 50 °C")),
+                 qPrintable(status.out));
+        stop(*p);
+        const QString err = QString::fromUtf8(p->readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("<4>sin set points guardados en ") + state) &&
+                     err.contains(problem),
+                 qPrintable(err));
+        QFile::remove(state);
+    }
+
     void sigtermWritesZero() {
         NotifySocket notify(dir.filePath(QStringLiteral("notify4")));
         auto p = start(notify);
