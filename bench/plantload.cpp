@@ -1,9 +1,10 @@
 // A plant of N controllers on one broker session: each says "online" and its state once
 // (retained) and then publishes its temperature once a second, the N spread evenly over the
 // second. The message's time carries milliseconds, so that a reader can tell how long the
-// message took to reach it. Runs until killed.
+// message took to reach it. With NAME_BYTES each controller's name is padded to that many
+// bytes, as a careless or hostile peer might name them. Runs until killed.
 //
-//   bench_plant_load HOST PORT ROOT N
+//   bench_plant_load HOST PORT ROOT N [NAME_BYTES]
 #include <mosquitto.h>
 
 #include <chrono>
@@ -34,12 +35,13 @@ bool publish(mosquitto *m, const std::string &topic, const std::string &payload,
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: bench_plant_load HOST PORT ROOT N\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: bench_plant_load HOST PORT ROOT N [NAME_BYTES]\n");
         return 2;
     }
     const std::string root = argv[3];
     const int n = std::atoi(argv[4]);
+    const size_t nameBytes = argc == 6 ? size_t(std::atoi(argv[5])) : 0;
     mosquitto_lib_init();
     mosquitto *m = mosquitto_new(nullptr, true, nullptr);
     if (!m || mosquitto_connect(m, argv[1], std::atoi(argv[2]), 30) != MOSQ_ERR_SUCCESS ||
@@ -47,7 +49,12 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "bench_plant_load: cannot reach the broker\n");
         return 1;
     }
-    const auto name = [&](int i) { return root + "/c" + std::to_string(i); };
+    const auto name = [&](int i) {
+        std::string level = "c" + std::to_string(i);
+        if (level.size() < nameBytes)
+            level += std::string(nameBytes - level.size(), 'x');
+        return root + "/" + level;
+    };
     for (int i = 0; i < n; ++i) {
         publish(m, name(i) + "/status", "online", true);
         publish(m, name(i) + "/state",

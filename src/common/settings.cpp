@@ -72,6 +72,9 @@ const KeySpec kKeys[] = {
     {mqtt::kDiscovery, Flag, kControl, QLatin1StringView("false")},
     {mqtt::kDiscoveryPrefix, Text, kControl, QLatin1StringView("homeassistant")},
     {mqtt::kAcceptSetPoints, Flag, kControl, QLatin1StringView("false")},
+    {plant::kMaxNameBytes, Whole, kMiravel, QLatin1StringView("256"), IfBad::Default, 1, 4000},
+    {plant::kMaxControllers, Whole, kMiravel, QLatin1StringView("5000"), IfBad::Default, 1, 100000},
+    {plant::kForgetMinutes, Whole, kMiravel, QLatin1StringView("1440"), IfBad::Default, 1, 525600},
     {source::kKind, Choice, kMiravel, QLatin1StringView("serial"), IfBad::Fault, 0, 0,
      QLatin1StringView("serial|mqtt|plant")},
 };
@@ -635,6 +638,20 @@ QString mqtt::discoveryPrefix() {
 
 bool mqtt::acceptSetPoints() {
     return flag(kAcceptSetPoints);
+}
+
+// --- plant: what miravel's plant view keeps of what peers publish ------------------------------
+
+int plant::maxNameBytes() {
+    return static_cast<int>(*decimal(kMaxNameBytes));
+}
+
+int plant::maxControllers() {
+    return static_cast<int>(*decimal(kMaxControllers));
+}
+
+int plant::forgetMinutes() {
+    return static_cast<int>(*decimal(kForgetMinutes));
 }
 
 // --- source: where miravel's values come from -------------------------------------------------

@@ -271,6 +271,20 @@ QString discoveryPrefix();
 bool acceptSetPoints();
 } // namespace mqtt
 
+// --- plant: what miravel's plant view keeps of what peers publish ------------------------------
+
+namespace plant {
+inline constexpr QLatin1StringView kMaxNameBytes{"plant/max_name_bytes"};
+inline constexpr QLatin1StringView kMaxControllers{"plant/max_controllers"};
+inline constexpr QLatin1StringView kForgetMinutes{"plant/forget_minutes"};
+// A controller whose name (UTF-8) is longer is not shown; default 256.
+int maxNameBytes();
+// Controllers shown at most; default 5000.
+int maxControllers();
+// Minutes without a message after which a controller leaves the table; default 1440 (a day).
+int forgetMinutes();
+} // namespace plant
+
 // --- source: where miravel's values come from -------------------------------------------------
 
 namespace source {

@@ -36,8 +36,10 @@ public:
 
     QString pathOf(QDate day) const { return m_folder + QLatin1Char('/') + logFileName(day); }
 
-    // Appends `line` whole to the day's file: empty on success, else the reason.
-    QString append(QDate day, const QByteArray &line) {
+    // Appends `line` whole to the day's file: empty on success, else the reason. Old files
+    // are looked for at the first line of each of our days (`today`), not of each day's file:
+    // lines of many days in turn cost no more.
+    QString append(QDate day, const QByteArray &line, QDate today) {
         QString reason;
         if (m_fd < 0 || day != m_day)
             reason = open(day);
@@ -46,8 +48,15 @@ public:
             if (!reason.isEmpty() || m_subFolder)
                 close(); // reopened, and the file's end checked again, at the next line
         }
+        if (reason.isEmpty() && today != m_cleaned) {
+            m_cleaned = today;
+            removeExpired(today);
+        }
         return reason;
     }
+
+    // Our day of the last line written here.
+    QDate lastUsed() const { return m_cleaned; }
 
 private:
     void close() {
@@ -131,10 +140,6 @@ private:
                 return reason;
             }
         }
-        if (day != m_cleaned) {
-            m_cleaned = day;
-            removeExpired(day);
-        }
         return {};
     }
 
@@ -163,6 +168,8 @@ private:
     }
 
     void removeExpired(QDate today) {
+        if (m_keepDays <= 0)
+            return; // all kept: no need to list the folder
         const QDir dir(m_folder);
         // Unfiltered: a name filter is a wildcard, and wildcards are matched with regular
         // expressions; the list is filtered by name below.
@@ -176,7 +183,7 @@ private:
     bool m_subFolder;
     int m_fd = -1;
     QDate m_day;
-    QDate m_cleaned; // the day the old files were last looked for
+    QDate m_cleaned; // our day when the old files were last looked for
 };
 
 } // namespace
@@ -194,6 +201,7 @@ struct DataLog::Shared {
     struct Line {
         QString subFolder;
         QDate day;
+        QDate today; // ours when the line was queued
         QByteArray bytes;
     };
     std::mutex mutex;
@@ -209,7 +217,8 @@ struct DataLog::Shared {
 };
 
 DataLog::DataLog(const QString &folder, int keepDays, QObject *parent)
-    : QObject(parent), m_folder(QDir::cleanPath(folder)), m_shared(std::make_shared<Shared>()) {
+    : QObject(parent), m_folder(QDir::cleanPath(folder)), m_keepDays(keepDays),
+      m_shared(std::make_shared<Shared>()) {
     connect(&m_health, &FailureReporter::statusChanged, this, &DataLog::statusChanged);
     connect(&m_health, &FailureReporter::failed, this, &DataLog::failed);
     m_health.recover(
@@ -219,6 +228,7 @@ DataLog::DataLog(const QString &folder, int keepDays, QObject *parent)
     std::thread([shared = m_shared, folder = m_folder, keepDays] {
         pthread_setname_np(pthread_self(), "datalog-write");
         std::map<QString, std::unique_ptr<LogFiles>> folders; // by sub-folder; "" the folder
+        QDate pruned;
         std::unique_lock lock(shared->mutex);
         for (;;) {
             shared->wake.wait(lock, [&] { return !shared->queue.empty() || shared->stop; });
@@ -231,6 +241,16 @@ DataLog::DataLog(const QString &folder, int keepDays, QObject *parent)
             lock.unlock();
             if (beforeWrite)
                 beforeWrite();
+            // Once a day, sub-folders not written since yesterday are let go (a controller
+            // gone from the plant); met again, they are taken up as new.
+            if (line.today != pruned) {
+                pruned = line.today;
+                std::erase_if(folders, [&](const auto &entry) {
+                    // A sub-folder never written has no day: it goes too.
+                    return !entry.first.isEmpty() &&
+                           entry.second->lastUsed() < line.today.addDays(-1);
+                });
+            }
             std::unique_ptr<LogFiles> &files = folders[line.subFolder];
             if (!files)
                 files = line.subFolder.isEmpty()
@@ -238,7 +258,7 @@ DataLog::DataLog(const QString &folder, int keepDays, QObject *parent)
                             : std::make_unique<LogFiles>(folder + QLatin1Char('/') + line.subFolder,
                                                          keepDays, true);
             const Outcome outcome{line.subFolder, files->pathOf(line.day),
-                                  files->append(line.day, line.bytes)};
+                                  files->append(line.day, line.bytes, line.today)};
             lock.lock();
             shared->writing = false;
             // Posted while the receiver surely lives; its destruction drops the event.
@@ -283,10 +303,18 @@ void DataLog::appendRecord(const LogRecord &record, const QString &subFolder) {
          subFolder.contains(QLatin1Char('/')) || subFolder.contains(QChar(0))))
         return;
     const QDate day = record.timeUtc.toUTC().date();
+    // A line the clean-up would remove, or of a day after tomorrow (a clock far ahead), is not
+    // written: a peer's made-up times could otherwise make a file per day it names.
+    const QDate today = (m_clock ? m_clock() : QDateTime::currentDateTimeUtc()).toUTC().date();
+    if (!day.isValid() || day > today.addDays(1) ||
+        (m_keepDays > 0 && day < today.addDays(-m_keepDays))) {
+        ++m_outsideDays;
+        return;
+    }
     {
         const std::lock_guard lock(m_shared->mutex);
         if (m_shared->queue.size() < m_shared->capacity) {
-            m_shared->queue.push_back({subFolder, day, logLine(record)});
+            m_shared->queue.push_back({subFolder, day, today, logLine(record)});
             m_shared->wake.notify_one();
             return;
         }
@@ -358,6 +386,10 @@ void DataLog::setWording(const QString &goesOn, const QString &retry) {
 void DataLog::setQueueLines(int lines) {
     const std::lock_guard lock(m_shared->mutex);
     m_shared->capacity = static_cast<size_t>(std::max(lines, 1));
+}
+
+void DataLog::setClockForTest(std::function<QDateTime()> now) {
+    m_clock = std::move(now);
 }
 
 void DataLog::setBeforeWrite(std::function<void()> hook) {

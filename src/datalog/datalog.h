@@ -5,6 +5,7 @@
 #include "records/cyclerecord.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -14,9 +15,10 @@
 namespace orvelo {
 
 // The daily CSV log: one file per UTC day in one folder, one line per cycle, a new file when a
-// record's UTC day changes, and files of the log's own naming older than keepDays removed when
-// a day's file is opened. A monitor that follows many controllers gives each one a sub-folder
-// of the folder, with the same files and the same clean-up.
+// record's UTC day changes, and files of the log's own naming older than keepDays removed at
+// the first line of each of our days. A record whose day the clean-up would remove, or that
+// lies after tomorrow, is not written. A monitor that follows many controllers gives each one
+// a sub-folder of the folder, with the same files and the same clean-up.
 //
 // The cycle never waits for the disk: append() hands the line to a writer thread through a
 // queue of kQueueLines lines; when a disk that does not answer lets the queue fill, further
@@ -58,6 +60,8 @@ public:
     QString statusText() const { return m_health.statusText(); }
     bool failing() const { return m_health.failing(); }
     qint64 droppedLines() const { return m_dropped; } // since the log was made
+    // Records not written because their day lies outside the days kept, since the log was made.
+    qint64 outsideDaysLines() const { return m_outsideDays; }
 
     // Waits until the writer has dealt with every queued line, at most timeoutMs, and takes in
     // what it reported (status, signals) at once. False when it did not finish in time.
@@ -65,6 +69,8 @@ public:
     // Tests: runs on the writer thread before each write to a file, so that a test can hold
     // the writer as a disk that does not answer would.
     void setBeforeWrite(std::function<void()> hook);
+    // Tests: the clock that says which days are kept (default the system's).
+    void setClockForTest(std::function<QDateTime()> now);
 
 signals:
     void statusChanged(const QString &text);
@@ -81,9 +87,12 @@ private:
     QString droppedText() const;
 
     QString m_folder;
+    int m_keepDays;
     std::shared_ptr<Shared> m_shared;
     QString m_currentPath;
     qint64 m_dropped = 0;
+    qint64 m_outsideDays = 0;
+    std::function<QDateTime()> m_clock;
     QSet<QString> m_failingFolders; // sub-folders whose last line failed; "" the folder
     QString m_goesOn = QStringLiteral("El control sigue funcionando");
     QString m_retry = QStringLiteral("Se reintenta en cada ciclo");

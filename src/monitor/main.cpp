@@ -5,6 +5,7 @@
 #include "monitor/frmtemperatura.h"
 #include "mqtt/brokersettings.h"
 #include "mqtt/telemetryfollower.h"
+#include "plant/plantmodel.h"
 #include "plant/plantwindow.h"
 
 #include "common/settings.h"
@@ -41,6 +42,8 @@ int showPlant(const orvelo::BrokerSetup &broker, const QString &problem) {
                   .arg(settings::mqtt::kTopic, QString::fromUtf8(root), settings::fileName());
     PlantWindow plant(why.isEmpty() ? PlantWindow::makeConnection(broker.options, root) : nullptr,
                       root, unusableBrokerStatus({}));
+    plant.setLimits({settings::plant::maxNameBytes(), settings::plant::maxControllers(),
+                     qint64(settings::plant::forgetMinutes()) * 60 * 1000});
     if (!why.isEmpty())
         showNotice(&plant, QMessageBox::Warning, QStringLiteral("brokerSettingsBox"),
                    why + QStringLiteral("\n\nNo se sigue la planta hasta que se corrija el "

@@ -33,6 +33,7 @@ bool AlarmList::set(const QString &controller, AlarmKind kind, bool active,
         return false;
     }
     if (i >= 0) {
+        m_alarms[i].forgotten = false;
         if (m_alarms[i].active)
             return false;
         // Back before anyone saw that it had ended: the same line, active again.
@@ -47,13 +48,20 @@ bool AlarmList::acknowledge(quint64 id) {
     for (qsizetype i = 0; i < m_alarms.size(); ++i) {
         if (m_alarms[i].id != id)
             continue;
-        if (m_alarms[i].active)
+        if (m_alarms[i].active && !m_alarms[i].forgotten)
             m_alarms[i].acknowledged = true;
         else
             m_alarms.removeAt(i);
         return true;
     }
     return false;
+}
+
+void AlarmList::forget(const QString &controller) {
+    m_alarms.removeIf([&](const Alarm &a) { return a.controller == controller && a.acknowledged; });
+    for (Alarm &a : m_alarms)
+        if (a.controller == controller)
+            a.forgotten = true;
 }
 
 int AlarmList::unacknowledged() const {

@@ -16,6 +16,7 @@ struct Alarm {
     AlarmKind kind = AlarmKind::Offline;
     bool active = true;
     bool acknowledged = false;
+    bool forgotten = false; // its controller left the table: acknowledging ends it
 };
 // "activa", "activa, reconocida", "normal, sin reconocer".
 QString alarmStateText(const Alarm &alarm);
@@ -33,6 +34,9 @@ public:
     // Acknowledges the alarm; one whose condition has ended leaves the list. False for an
     // id not listed.
     bool acknowledge(quint64 id);
+    // The controller is no longer followed: its acknowledged alarms leave the list, the others
+    // leave when acknowledged, since nothing will end them.
+    void forget(const QString &controller);
 
     // Oldest first.
     const QList<Alarm> &alarms() const { return m_alarms; }

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include <malloc.h>
+
 namespace orvelo {
 
 namespace {
@@ -55,44 +57,111 @@ const ControllerRow *PlantModel::find(const QString &name) const {
     return *it < m_rows.size() ? &m_rows[*it] : &m_incoming[*it - m_rows.size()];
 }
 
-const ControllerRow *PlantModel::apply(const QByteArray &topic, const QByteArray &payload) {
+PlantModel::Applied PlantModel::apply(const QByteArray &topic, const QByteArray &payload) {
     const auto where = parsePlantTopic(topic, m_root);
     if (!where)
-        return nullptr;
-    // Parsed before a row is made, so that rubbish under the root adds no controller.
-    std::optional<TemperatureMessage> temperature;
+        return {};
+    auto it = m_index.constFind(where->controller);
+    if (it == m_index.cend()) {
+        // A peer may publish under any name: a long one, or one more than the table holds,
+        // is counted (once per name) and not kept.
+        const auto refuse = [&](QSet<size_t> &ignored) {
+            if (ignored.size() < kMaxIgnoredKept)
+                ignored.insert(qHash(where->controller));
+            return Applied{};
+        };
+        // Never fewer UTF-8 bytes than UTF-16 units: most long names need no conversion.
+        const QString &name = where->controller;
+        if (name.size() > m_limits.maxNameBytes || name.toUtf8().size() > m_limits.maxNameBytes)
+            return refuse(m_longNames);
+        if (controllerCount() >= m_limits.maxControllers)
+            return refuse(m_overLimit);
+    }
+    // Read before a row is made, so that rubbish under the root adds no controller.
+    Applied applied;
     std::optional<bool> online;
     std::optional<StateMessage> state;
     switch (where->kind) {
     case PlantTopicKind::Temperature:
-        temperature = parseTemperatureJson(payload);
-        if (!temperature)
-            return nullptr;
+        applied.temperature = parseTemperatureJson(payload);
+        if (!applied.temperature)
+            return {};
         break;
     case PlantTopicKind::Status:
         online = parseOnline(payload);
         if (!online)
-            return nullptr;
+            return {};
         break;
     case PlantTopicKind::State:
         state = parseStateJson(payload);
         if (!state)
-            return nullptr;
+            return {};
         break;
     }
+    const bool isNew = it == m_index.cend();
+    if (isNew && !m_overLimit.isEmpty())
+        m_overLimit.remove(qHash(where->controller));
     int index = 0;
-    const bool isNew = !m_index.contains(where->controller);
     ControllerRow *row = rowFor(where->controller, &index);
-    const bool changed = temperature ? row->applyTemperature(*temperature, nowMs())
-                         : online    ? row->applyStatus(*online)
-                                     : row->applyState(*state);
-    if (!changed && !isNew)
-        return nullptr;
-    if (index < m_rows.size()) {
+    row->heardMs = nowMs();
+    if (applied.temperature) {
+        applied.repeated =
+            applied.temperature->timeUtc.isValid() && row->lastTemperature == applied.temperature;
+        applied.changed = row->applyTemperature(*applied.temperature, nowMs());
+    } else {
+        applied.changed = online ? row->applyStatus(*online) : row->applyState(*state);
+    }
+    applied.changed = applied.changed || isNew;
+    applied.row = row;
+    if (applied.changed && index < m_rows.size()) {
         m_dirtyFirst = m_dirtyFirst < 0 ? index : std::min(m_dirtyFirst, index);
         m_dirtyLast = std::max(m_dirtyLast, index);
     }
-    return row;
+    return applied;
+}
+
+void PlantModel::reindex() {
+    m_index.clear();
+    m_index.reserve(m_rows.size() + m_incoming.size());
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_index.insert(m_rows[i].name, i);
+    for (int i = 0; i < m_incoming.size(); ++i)
+        m_index.insert(m_incoming[i].name, int(m_rows.size()) + i);
+}
+
+// Drops the shown rows heard from last longer ago than the limit, and gives their memory
+// back; true when any went.
+bool PlantModel::forgetSilent() {
+    const qint64 now = nowMs();
+    const auto silent = [&](const ControllerRow &r) { return now - r.heardMs > m_limits.forgetMs; };
+    QStringList names;
+    // From the end, a run of neighbours at a time, so that the views hear few removals.
+    for (int last = int(m_rows.size()) - 1; last >= 0; --last) {
+        if (!silent(m_rows[last]))
+            continue;
+        int first = last;
+        while (first > 0 && silent(m_rows[first - 1]))
+            --first;
+        beginRemoveRows({}, first, last);
+        for (int i = first; i <= last; ++i)
+            names += m_rows[i].name;
+        m_rows.remove(first, last - first + 1);
+        endRemoveRows();
+        last = first;
+    }
+    if (names.isEmpty())
+        return false;
+    m_rows.squeeze();
+    reindex();
+    m_index.squeeze();
+    if (m_dirtyFirst >= 0) {
+        m_dirtyFirst = m_rows.isEmpty() ? -1 : 0;
+        m_dirtyLast = int(m_rows.size()) - 1;
+    }
+    // The freed names and rows lie among live ones: without this glibc keeps the pages.
+    malloc_trim(0);
+    emit forgotten(names);
+    return true;
 }
 
 void PlantModel::setBrokerUp(bool up) {
@@ -107,6 +176,11 @@ void PlantModel::setBrokerUp(bool up) {
 
 void PlantModel::flush() {
     bool told = false;
+    // Once a second, before the rows heard since the last flush join the table.
+    if (const qint64 second = nowMs() / 1000; second != m_lastSweepSecond) {
+        m_lastSweepSecond = second;
+        told = forgetSilent();
+    }
     if (!m_incoming.isEmpty()) {
         beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + m_incoming.size()) - 1);
         m_rows.append(m_incoming);

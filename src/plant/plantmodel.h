@@ -5,10 +5,19 @@
 #include <QAbstractTableModel>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QTimer>
 
 namespace orvelo {
+
+// What a peer on the broker can make the plant view keep. The defaults are the settings'
+// (plant/max_name_bytes, plant/max_controllers, plant/forget_minutes).
+struct PlantLimits {
+    int maxNameBytes = 256;                     // a longer name (UTF-8 bytes) is not taken
+    int maxControllers = 5000;                  // a name past this many is not taken
+    qint64 forgetMs = qint64(24) * 3600 * 1000; // nothing heard for longer: the row goes
+};
 
 // The plant table: one row per controller heard under the root. Messages change the rows at
 // once, but the views hear of it only at the next flush, a few times a second, so the table
@@ -19,10 +28,24 @@ public:
     explicit PlantModel(QByteArray root, QObject *parent = nullptr);
 
     static constexpr int kFlushMs = 250;
+    // Names not taken are told apart by a hash of each, up to this many; more count as this.
+    static constexpr int kMaxIgnoredKept = 65536;
 
-    // One broker message on any topic; others than the controllers' are ignored. Returns the
-    // controller's row (shown or still to be shown) when it changed, else null.
-    const ControllerRow *apply(const QByteArray &topic, const QByteArray &payload);
+    void setLimits(const PlantLimits &limits) { m_limits = limits; }
+    const PlantLimits &limits() const { return m_limits; }
+
+    // What one message did: the controller's row (shown or still to be shown) when the message
+    // was taken, whether anything shown changed, and the temperature message as read, for the
+    // log (`repeated`: the same message as the row's last, handed over again).
+    struct Applied {
+        const ControllerRow *row = nullptr;
+        bool changed = false;
+        std::optional<TemperatureMessage> temperature;
+        bool repeated = false;
+    };
+    // One broker message on any topic, read once here; others than the controllers', and
+    // names past the limits, are not taken.
+    Applied apply(const QByteArray &topic, const QByteArray &payload);
     void setBrokerUp(bool up);
     bool brokerUp() const { return m_brokerUp; }
 
@@ -37,8 +60,11 @@ public:
     const ControllerRow &row(int i) const { return m_rows[i]; }
     // The controller's row, shown or still to be shown; null for a name not heard.
     const ControllerRow *find(const QString &name) const;
-    // Every controller heard so far, including those not yet flushed.
+    // Every controller in the table, including those not yet flushed.
     int controllerCount() const { return int(m_rows.size() + m_incoming.size()); }
+    // Names not taken: longer than the limit, or heard while the table was full.
+    int longNamesIgnored() const { return int(m_longNames.size()); }
+    int namesOverLimit() const { return int(m_overLimit.size()); }
     QByteArray root() const { return m_root; }
     // The clock the age column reads; tests move it.
     qint64 nowMs() const { return m_clock.elapsed() + m_clockOffsetMs; }
@@ -48,9 +74,13 @@ public:
 signals:
     // After each flush that told the views something.
     void flushed();
+    // Rows dropped because nothing was heard from them for longer than the limit.
+    void forgotten(const QStringList &names);
 
 private:
     ControllerRow *rowFor(const QString &name, int *index);
+    bool forgetSilent();
+    void reindex();
 
     QByteArray m_root;
     QList<ControllerRow> m_rows;     // shown
@@ -63,6 +93,10 @@ private:
     QElapsedTimer m_clock;
     qint64 m_clockOffsetMs = 0;
     qint64 m_lastAgeSecond = -1;
+    qint64 m_lastSweepSecond = -1;
+    PlantLimits m_limits;
+    QSet<size_t> m_longNames; // hashes of names not taken, up to kMaxIgnoredKept each
+    QSet<size_t> m_overLimit;
 };
 
 // Sorting by any column with the plant's rules, and the name filter.

@@ -54,6 +54,7 @@ bool ControllerRow::applyTemperature(const TemperatureMessage &message, qint64 n
     const ControllerRow before = *this;
     receivedMs = nowMs;
     valueTimeUtc = message.timeUtc;
+    lastTemperature = message;
     fault = !message.good;
     if (message.good) {
         // A value a qint16 cannot carry is no reading either.

@@ -38,6 +38,8 @@ struct ControllerRow {
     TempColour colour = TempColour::Black; // the reading's colour, kept at either limit
     qint64 receivedMs = -1;                // monotonic clock when its last temperature arrived
     QDateTime valueTimeUtc;                // the time that message carries, if any
+    std::optional<TemperatureMessage> lastTemperature; // as it came, to know it again
+    qint64 heardMs = -1; // monotonic clock when any of its messages last arrived
 
     // Each applies one message and tells whether anything shown changed.
     bool applyTemperature(const TemperatureMessage &message, qint64 nowMs);

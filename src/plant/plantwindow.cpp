@@ -46,6 +46,11 @@ PlantWindow::PlantWindow(BrokerConnection *connection, const QByteArray &root,
       m_model(new PlantModel(root, this)), m_proxy(new PlantSortProxy(m_model, this)) {
     build();
     connect(m_model, &PlantModel::flushed, this, &PlantWindow::onFlushed);
+    connect(m_model, &PlantModel::forgotten, this, [this](const QStringList &names) {
+        for (const QString &name : names)
+            m_alarms.forget(name);
+        m_alarmsChanged = true;
+    });
     if (m_connection) {
         m_connection->setParent(this);
         connect(m_connection, &BrokerConnection::messageReceived, this, &PlantWindow::onMessage);
@@ -181,34 +186,32 @@ void PlantWindow::setLog(DataLog *log) {
     });
 }
 
-void PlantWindow::onMessage(const QByteArray &topic, const QByteArray &payload) {
-    if (const ControllerRow *row = m_model->apply(topic, payload))
-        checkAlarms(*row);
-    if (m_log)
-        logTemperature(topic, payload);
+void PlantWindow::setLimits(const PlantLimits &limits) {
+    m_model->setLimits(limits);
 }
 
-void PlantWindow::logTemperature(const QByteArray &topic, const QByteArray &payload) {
-    const auto where = parsePlantTopic(topic, m_model->root());
-    if (!where || where->kind != PlantTopicKind::Temperature)
+void PlantWindow::onMessage(const QByteArray &topic, const QByteArray &payload) {
+    const PlantModel::Applied applied = m_model->apply(topic, payload);
+    if (!applied.row)
         return;
-    const auto message = parseTemperatureJson(payload);
-    if (!message)
-        return;
-    const auto last = m_logged.constFind(where->controller);
-    if (message->timeUtc.isValid() && last != m_logged.cend() && *last == *message)
-        return;
-    m_logged.insert(where->controller, *message);
+    if (applied.changed)
+        checkAlarms(*applied.row);
+    // The same message again (retained, handed over again at a reconnection) is no new line.
+    if (m_log && applied.temperature && !applied.repeated)
+        logTemperature(*applied.row, *applied.temperature);
+}
+
+void PlantWindow::logTemperature(const ControllerRow &row, const TemperatureMessage &message) {
     LogRecord record;
-    record.timeUtc =
-        message->timeUtc.isValid() ? message->timeUtc : QDateTime::currentDateTimeUtc();
-    record.reading = message->good ? message->value : std::nullopt;
-    if (const ControllerRow *row = m_model->find(where->controller); row && row->band) {
-        record.minC = row->band->minC;
-        record.maxC = row->band->maxC;
-        record.output = row->band->output;
+    record.timeUtc = message.timeUtc.isValid() ? message.timeUtc : QDateTime::currentDateTimeUtc();
+    // As the row shows it: a value no reading can be is a fault there, and here.
+    record.reading = row.fault ? std::nullopt : message.value;
+    if (row.band) {
+        record.minC = row.band->minC;
+        record.maxC = row.band->maxC;
+        record.output = row.band->output;
     }
-    m_log->appendRecord(record, controllerFolderName(where->controller));
+    m_log->appendRecord(record, controllerFolderName(row.name));
 }
 
 void PlantWindow::checkAlarms(const ControllerRow &row) {
@@ -271,6 +274,25 @@ void PlantWindow::showStatus() {
         text += QStringLiteral(", 1 alarma sin reconocer");
     else if (open > 1)
         text += QStringLiteral(", %1 alarmas sin reconocer").arg(open);
+    // Names not taken, once each (past the count the view keeps apart, "o más").
+    const auto howMany = [](int n) {
+        return n >= PlantModel::kMaxIgnoredKept ? QStringLiteral("%1 o más").arg(n)
+                                                : QString::number(n);
+    };
+    const PlantLimits &limits = m_model->limits();
+    if (const int n = m_model->longNamesIgnored(); n == 1)
+        text += QStringLiteral(" — 1 nombre de más de %1 bytes ignorado").arg(limits.maxNameBytes);
+    else if (n > 1)
+        text += QStringLiteral(" — %1 nombres de más de %2 bytes ignorados")
+                    .arg(howMany(n))
+                    .arg(limits.maxNameBytes);
+    if (const int n = m_model->namesOverLimit(); n == 1)
+        text += QStringLiteral(" — 1 controlador ignorado: la tabla llega a %1")
+                    .arg(limits.maxControllers);
+    else if (n > 1)
+        text += QStringLiteral(" — %1 controladores ignorados: la tabla llega a %2")
+                    .arg(howMany(n))
+                    .arg(limits.maxControllers);
     if (m_log && m_log->failing())
         text += QStringLiteral(" — ") + m_log->statusText();
     lblStatus->setStatus(text);

@@ -4,7 +4,6 @@
 
 #include "mqtt/telemetryjson.h"
 
-#include <QHash>
 #include <QWidget>
 
 class QLineEdit;
@@ -21,6 +20,7 @@ class PlantSortProxy;
 class StatusLine;
 struct BrokerOptions;
 struct ControllerRow;
+struct PlantLimits;
 
 // miravel's plant view: every controller under a broker root, one row each, and the alarm
 // list. Double-clicking a row asks for that controller's own monitor window
@@ -46,9 +46,13 @@ public:
     int beeps() const { return m_beeps; }
     BrokerConnection *connection() const { return m_connection; }
 
+    // What a peer can make the view keep; the settings' defaults until set.
+    void setLimits(const PlantLimits &limits);
+
     // Keeps each controller's temperatures in the daily log too, in a sub-folder of its own
-    // (controllerFolderName), with the band and output it last sent on its state topic. The
-    // window does not own the log.
+    // (controllerFolderName), with the band and output it last sent on its state topic: only
+    // controllers the table holds, and each line as the row shows it. The window does not own
+    // the log.
     void setLog(DataLog *log);
 
 signals:
@@ -61,7 +65,7 @@ public slots:
 private:
     void build();
     void onMessage(const QByteArray &topic, const QByteArray &payload);
-    void logTemperature(const QByteArray &topic, const QByteArray &payload);
+    void logTemperature(const ControllerRow &row, const TemperatureMessage &message);
     void checkAlarms(const ControllerRow &row);
     void onFlushed();
     void showAlarms();
@@ -75,9 +79,6 @@ private:
     bool m_alarmsChanged = false;
     int m_beeps = 0;
     DataLog *m_log = nullptr;
-    // The last message logged per controller: the same one again (retained, handed over again
-    // at a reconnection) is not a new line.
-    QHash<QString, TemperatureMessage> m_logged;
 };
 
 } // namespace orvelo

@@ -72,6 +72,12 @@ int appendOnce(const QString &folder) {
     return done ? 0 : 2;
 }
 
+// The log's clock stopped at `iso`: which days it keeps does not move with the real date.
+void stopClock(DataLog &log, const char *iso) {
+    const QDateTime now = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
+    log.setClockForTest([now] { return now; });
+}
+
 // A hung disk for the log's writer: each write waits until the test lets it go (or 20 s).
 struct HeldWriter {
     std::shared_ptr<std::counting_semaphore<1000>> gate =
@@ -114,6 +120,7 @@ private slots:
     void controllerFolder_data();
     void controllerFolder();
     void subFoldersStayInsideTheFolder();
+    void onlyTheKeptDaysAreWritten();
 };
 
 void tst_DataLog::initTestCase() {
@@ -259,6 +266,7 @@ void tst_DataLog::cleanupRemovesOnlyOwnOldFiles() {
     for (const QString &name : old + kept)
         writeAll(dir.filePath(name), "x\n");
     DataLog log(dir.path(), 90);
+    stopClock(log, "2026-12-13T04:00:00Z");
     log.append(cycleAt("2026-12-13T04:00:00Z"));
     QVERIFY(log.waitForWrites());
     QStringList expected = kept + QStringList{"talvor-2026-12-13.csv"};
@@ -274,6 +282,7 @@ void tst_DataLog::clockYearsAheadKeepsTheFiles() {
     for (const QString &name : recent)
         writeAll(dir.filePath(name), "x\n");
     DataLog log(dir.path(), 90);
+    stopClock(log, "2031-06-01T04:00:00Z");
     log.append(cycleAt("2031-06-01T04:00:00Z"));
     QVERIFY(log.waitForWrites());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
@@ -284,6 +293,7 @@ void tst_DataLog::missingFolderReportedOnceThenResumes() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("usb");
     DataLog log(folder, 90);
+    stopClock(log, "2026-12-13T04:00:00Z");
     QSignalSpy failed(&log, &DataLog::failed);
     QSignalSpy recovered(&log, &DataLog::recovered);
     log.append(cycleAt("2026-12-13T04:00:00Z", 20));
@@ -314,6 +324,7 @@ void tst_DataLog::fullDiskReportedOnceKeepsWholeLinesThenResumes() {
     QTemporaryDir dir;
     const QString path = dir.filePath("talvor-2026-12-13.csv");
     DataLog log(dir.path(), 90);
+    stopClock(log, "2026-12-13T04:00:00Z");
     QSignalSpy failed(&log, &DataLog::failed);
     QSignalSpy recovered(&log, &DataLog::recovered);
     log.append(cycleAt("2026-12-13T04:00:00Z", 20));
@@ -580,6 +591,7 @@ void tst_DataLog::subFoldersStayInsideTheFolder() {
     {
         // No folder: nothing is made, not even the sub-folder.
         DataLog log(folder, 90);
+        stopClock(log, "2026-12-13T04:05:06Z");
         log.appendRecord(record, "r1");
         QVERIFY(log.waitForWrites());
         QVERIFY(log.failing());
@@ -597,6 +609,7 @@ void tst_DataLog::subFoldersStayInsideTheFolder() {
                  0);
     }
     DataLog log(folder, 90);
+    stopClock(log, "2026-12-13T04:05:06Z");
     QSignalSpy failed(&log, &DataLog::failed);
     QSignalSpy recovered(&log, &DataLog::recovered);
     for (const char *sub : {"r1", "r2", "..", ".", "a/b", "../fuera"})
@@ -639,6 +652,63 @@ void tst_DataLog::subFoldersStayInsideTheFolder() {
         QString output;
         QVERIFY2(rerunAsNobody("subFoldersStayInsideTheFolder", &output), qPrintable(output));
     }
+}
+
+// A peer's times may name any day: only the days the clean-up keeps (keep_days before today up
+// to tomorrow, by our clock) are written, so a controller whose time goes back a day at each
+// message makes no more files than those. Old files are looked for once a day, not per line.
+void tst_DataLog::onlyTheKeptDaysAreWritten() {
+    QTemporaryDir dir;
+    QDateTime now = QDateTime::fromString(QStringLiteral("2026-12-13T12:00:00Z"), Qt::ISODate);
+    DataLog log(dir.path(), 5);
+    log.setClockForTest([&now] { return now; });
+    LogRecord record;
+    record.reading = 21;
+    for (int back = 0; back < 3000; ++back) {
+        record.timeUtc = now.addDays(-back);
+        log.appendRecord(record, "atras");
+    }
+    for (const int ahead : {1, 2, 400}) {
+        record.timeUtc = now.addDays(ahead);
+        log.appendRecord(record, "atras");
+    }
+    QVERIFY(log.waitForWrites());
+    QVERIFY(!log.failing());
+    QCOMPARE(log.outsideDaysLines(), 3000 - 6 + 2);
+    const QDir folder(dir.filePath("atras"));
+    const auto days = [&] {
+        QStringList names = folder.entryList(QDir::Files, QDir::Name);
+        for (QString &name : names)
+            name = name.mid(7 + 5, 5); // MM-DD
+        return names.join(u' ');
+    };
+    QCOMPARE(days(), QStringLiteral("12-08 12-09 12-10 12-11 12-12 12-13 12-14"));
+
+    // An old file put there is found at the first line of the next day, not at every line.
+    writeAll(folder.filePath("talvor-2026-11-01.csv"), "x\n");
+    record.timeUtc = now;
+    log.appendRecord(record, "atras");
+    QVERIFY(log.waitForWrites());
+    QVERIFY(folder.exists("talvor-2026-11-01.csv"));
+    now = now.addDays(1);
+    record.timeUtc = now;
+    log.appendRecord(record, "atras");
+    QVERIFY(log.waitForWrites());
+    QCOMPARE(days(), QStringLiteral("12-09 12-10 12-11 12-12 12-13 12-14"));
+
+    // Keeping every day, every day gone by is written; still nothing after tomorrow.
+    DataLog all(dir.filePath("todo"), 0);
+    QVERIFY(QDir().mkdir(dir.filePath("todo")));
+    all.setClockForTest([&now] { return now; });
+    for (const int day : {-4000, -1, 0, 1, 2}) {
+        record.timeUtc = now.addDays(day);
+        all.appendRecord(record);
+    }
+    QVERIFY(all.waitForWrites());
+    QCOMPARE(QDir(dir.filePath("todo")).entryList(QDir::Files, QDir::Name),
+             QStringList({"talvor-2016-01-01.csv", "talvor-2026-12-13.csv", "talvor-2026-12-14.csv",
+                          "talvor-2026-12-15.csv"}));
+    QCOMPARE(all.outsideDaysLines(), 1);
 }
 
 int main(int argc, char *argv[]) {

@@ -3,6 +3,7 @@
 // of repaints under a flood.
 #include "common/statusline.h"
 #include "datalog/datalog.h"
+#include "datalog/logline.h"
 #include "mqtt/brokerconnection.h"
 #include "mqtt/telemetryjson.h"
 #include "mqtt/telemetrypublisher.h"
@@ -106,6 +107,7 @@ private slots:
     void plantShownAndAlarmsKeptUntilSeen();
     void repaintsCoalescedUnderAFlood();
     void logKeepsAFolderPerController();
+    void limitsBoundWhatPeersMakeItKeep();
 };
 
 // Each controller's temperatures go to a sub-folder of its own, with the band and output it
@@ -141,6 +143,98 @@ void TestPlantBroker::logKeepsAFolderPerController() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("planta")});
     QVERIFY(!log.failing());
+}
+
+// Whatever peers publish, the view keeps a bounded table: names past the byte limit or past
+// the table's size are not taken, counted once each on the status line, and get no log folder;
+// a controller silent for longer than the limit leaves the table (its unseen alarm stays until
+// acknowledged) and makes room. A value no reading can be is a fault in the row and in the log;
+// a controller's times going back a day each make no more files than the days kept.
+void TestPlantBroker::limitsBoundWhatPeersMakeItKeep() {
+    MosquittoBroker broker;
+    QVERIFY(broker.start());
+    QTemporaryDir dir;
+    DataLog log(dir.path(), 90);
+    log.setQueueLines(16384); // as miravel's plant log
+    auto w = plantOf(broker);
+    w->setLimits({16, 3, 60 * 1000});
+    w->setLog(&log);
+    BrokerConnection peer(local(broker));
+    peer.start();
+    QTRY_VERIFY_WITH_TIMEOUT(peer.isConnected() && w->connection()->isConnected(), kWait);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto send = [&](const QString &name, const QDateTime &time, const char *value) {
+        QVERIFY(peer.publish("planta/" + name.toUtf8() + "/temperature",
+                             "{\"time\":\"" + time.toString(Qt::ISODate).toLatin1() +
+                                 "\",\"value\":" + value + ",\"quality\":\"good\"}",
+                             0, false));
+    };
+    const auto status = [&] { return w->lblStatus->status(); };
+
+    // 16 bytes in 8 characters fits; 17 bytes does not, in 17 characters or in 9.
+    const QString fits(8, QChar(u'á'));
+    const QStringList names{QStringLiteral("r1"), fits,
+                            QString(17, u'x'),    fits + u'x',
+                            QStringLiteral("r2"), QStringLiteral("r3"),
+                            QStringLiteral("r4"), QStringLiteral("r3")};
+    for (const QString &name : names)
+        send(name, now, "21.5");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        status().contains(QStringLiteral(" — 2 controladores ignorados: la tabla llega a 3")),
+        kWait);
+    QVERIFY2(status().contains(QStringLiteral(" — 2 nombres de más de 16 bytes ignorados")),
+             qPrintable(status()));
+    QTRY_COMPARE_WITH_TIMEOUT(w->grdPlanta->model()->rowCount(), 3, kWait);
+    QVERIFY(log.waitForWrites());
+    const QString fitsFolder = QStringLiteral("%C3%A1").repeated(8);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+             QStringList({fitsFolder, QStringLiteral("r1"), QStringLiteral("r2")}));
+
+    // 1e300 is a fault in the row, and the log says so as well.
+    send(fits, now.addSecs(1), "1e300");
+    QTRY_COMPARE_WITH_TIMEOUT(shownRow(*w, fits).value(5), QStringLiteral("falla del sensor"),
+                              kWait);
+    QVERIFY(log.waitForWrites());
+    const QString day = u'/' + logFileName(now.date());
+    const QByteArray time = now.toString(Qt::ISODate).toLatin1();
+    QCOMPARE(readAll(dir.filePath(fitsFolder) + day),
+             logHeader() + time + ",21.5,good,,,\n" +
+                 now.addSecs(1).toString(Qt::ISODate).toLatin1() + ",,fault,,,\n");
+
+    // r2's clock goes back a day at each message: the 91 days kept are written, no more, and
+    // r1's line after them is written too.
+    for (int back = 0; back < 3000; ++back) {
+        send(QStringLiteral("r2"), now.addDays(-back), "20");
+        if (back % 200 == 0)
+            QTest::qWait(20);
+    }
+    send(QStringLiteral("r1"), now.addSecs(2), "22");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        readAll(dir.filePath(QStringLiteral("r1")) + day).endsWith(",22,good,,,\n"), kWait);
+    QVERIFY(log.waitForWrites());
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("r2"))).entryList(QDir::Files).size(), 91);
+    QCOMPARE(log.outsideDaysLines(), 3000 - 91);
+    QVERIFY(!log.failing());
+
+    // Silent for longer than the limit: r2 and the one in fault go, r1 (heard since) stays,
+    // and r4 now finds room.
+    w->model()->advanceClockForTest(40000);
+    send(QStringLiteral("r1"), now.addSecs(3), "23");
+    QTRY_COMPARE_WITH_TIMEOUT(shownRow(*w, QStringLiteral("r1")).value(1), QStringLiteral("23"),
+                              kWait);
+    w->model()->advanceClockForTest(21000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->grdPlanta->model()->rowCount(), 1, kWait);
+    QCOMPARE(w->model()->find(QStringLiteral("r2")), nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        shownAlarms(*w), QStringList({fits + QStringLiteral(" falla del sensor activa")}), kWait);
+    selectAlarm(*w, fits);
+    QTest::mouseClick(w->cmdReconocer, Qt::LeftButton);
+    QCOMPARE(shownAlarms(*w), QStringList());
+    send(QStringLiteral("r4"), now.addSecs(4), "24");
+    QTRY_COMPARE_WITH_TIMEOUT(shownRow(*w, QStringLiteral("r4")).value(1), QStringLiteral("24"),
+                              kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        status().contains(QStringLiteral(" — 1 controlador ignorado: la tabla llega a 3")), kWait);
 }
 
 void TestPlantBroker::plantShownAndAlarmsKeptUntilSeen() {

@@ -210,6 +210,23 @@ void TestPlantRules::alarmLifecycle() {
     QCOMPARE(list.alarms().size(), 1);
     QCOMPARE(list.alarms()[0].controller, QStringLiteral("r2"));
     QVERIFY(!list.acknowledge(999));
+
+    // A controller no longer followed: nothing will end its alarms. Acknowledged ones go with
+    // it; the others stay as they were until acknowledged, and then go.
+    QVERIFY(list.set(r1, AlarmKind::Offline, true, kNow));
+    QVERIFY(list.acknowledge(list.alarms()[1].id));
+    list.forget(r1);
+    list.forget(QStringLiteral("r2"));
+    QCOMPARE(list.alarms().size(), 1);
+    QCOMPARE(alarmStateText(list.alarms()[0]), QStringLiteral("activa"));
+    QVERIFY(list.acknowledge(list.alarms()[0].id));
+    QVERIFY(list.alarms().isEmpty());
+    // Back before it was acknowledged: followed again, the same line.
+    QVERIFY(list.set(r1, AlarmKind::SensorFault, true, kNow));
+    list.forget(r1);
+    QVERIFY(!list.set(r1, AlarmKind::SensorFault, true, kNow));
+    QVERIFY(list.acknowledge(list.alarms()[0].id));
+    QCOMPARE(alarmStateText(list.alarms()[0]), QStringLiteral("activa, reconocida"));
 }
 
 QTEST_GUILESS_MAIN(TestPlantRules)
