@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
@@ -191,8 +193,16 @@ private:
 // What the writer made of one line.
 struct DataLog::Outcome {
     QString subFolder;
-    QString path;
+    QDate day;
     QString reason; // empty: written
+};
+
+// What a sub-folder's lines came to since the log last took the outcomes: its last line's, and
+// the first failure among them, so that a failure put right at once is still announced.
+struct DataLog::Pending {
+    quint64 order = 0; // of `last` among all sub-folders'
+    Outcome last;
+    std::optional<Outcome> firstFailure;
 };
 
 // What the log and its writer thread share, under the mutex. The thread holds it too, so a
@@ -214,6 +224,11 @@ struct DataLog::Shared {
     bool ended = false;
     DataLog *receiver = nullptr; // null once the log is gone
     std::function<void()> beforeWrite;
+    // Outcomes not yet taken, one entry per sub-folder: a plant's thousands of lines a second
+    // cost the event loop one call, not one each, however far behind it is.
+    QHash<QString, DataLog::Pending> outcomes;
+    quint64 outcomeCount = 0;
+    bool outcomesPosted = false;
 };
 
 DataLog::DataLog(const QString &folder, int keepDays, QObject *parent)
@@ -257,15 +272,21 @@ DataLog::DataLog(const QString &folder, int keepDays, QObject *parent)
                             ? std::make_unique<LogFiles>(folder, keepDays, false)
                             : std::make_unique<LogFiles>(folder + QLatin1Char('/') + line.subFolder,
                                                          keepDays, true);
-            const Outcome outcome{line.subFolder, files->pathOf(line.day),
-                                  files->append(line.day, line.bytes, line.today)};
+            Outcome outcome{line.subFolder, line.day,
+                            files->append(line.day, line.bytes, line.today)};
             lock.lock();
             shared->writing = false;
+            Pending &pending = shared->outcomes[line.subFolder];
+            if (!outcome.reason.isEmpty() && !pending.firstFailure)
+                pending.firstFailure = outcome;
+            pending.last = std::move(outcome);
+            pending.order = ++shared->outcomeCount;
             // Posted while the receiver surely lives; its destruction drops the event.
-            if (DataLog *receiver = shared->receiver)
+            if (DataLog *receiver = shared->receiver; receiver && !shared->outcomesPosted) {
+                shared->outcomesPosted = true;
                 QMetaObject::invokeMethod(
-                    receiver, [receiver, outcome] { receiver->take(outcome); },
-                    Qt::QueuedConnection);
+                    receiver, [receiver] { receiver->takeOutcomes(); }, Qt::QueuedConnection);
+            }
             if (shared->queue.empty())
                 shared->idle.notify_all();
         }
@@ -321,7 +342,7 @@ void DataLog::appendRecord(const LogRecord &record, const QString &subFolder) {
     }
     // The writer is stuck on a disk that does not answer: this line is not kept.
     ++m_dropped;
-    m_currentPath.clear();
+    m_current.reset();
     const QString shown = QDir::toNativeSeparators(pathOf(subFolder, day));
     m_health.fail(
         QStringLiteral("Registro de datos: el disco no responde al escribir %1; %2")
@@ -332,31 +353,72 @@ void DataLog::appendRecord(const LogRecord &record, const QString &subFolder) {
             .arg(shown, m_goesOn));
 }
 
-void DataLog::take(const Outcome &outcome) {
-    const QString shown = QDir::toNativeSeparators(outcome.path);
-    if (outcome.reason.isEmpty()) {
-        m_currentPath = outcome.path;
-        m_failingFolders.remove(outcome.subFolder);
-        // Another controller's folder that still fails keeps the log failing.
-        if (!m_failingFolders.isEmpty())
-            return;
-        {
-            // A disk that only just keeps up is still behind: it has caught up once the queue
-            // is half empty, so that a queue at the edge does not raise a notice each cycle.
-            const std::lock_guard lock(m_shared->mutex);
-            if (m_shared->queue.size() > m_shared->capacity / 2)
-                return;
-        }
-        const bool wasFailing = m_health.failing();
-        m_health.recover(
-            m_dropped ? QStringLiteral("Registro de datos: %1 (%2)").arg(shown, droppedText())
-                      : QStringLiteral("Registro de datos: %1").arg(shown));
-        if (wasFailing)
-            emit recovered();
-        return;
+QString DataLog::currentPath() const {
+    return m_current ? pathOf(m_current->first, m_current->second) : QString();
+}
+
+void DataLog::takeOutcomes() {
+    QHash<QString, Pending> taken;
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        taken.swap(m_shared->outcomes);
+        m_shared->outcomesPosted = false;
     }
-    m_currentPath.clear();
-    m_failingFolders.insert(outcome.subFolder);
+    std::vector<const Pending *> inOrder;
+    inOrder.reserve(size_t(taken.size()));
+    for (const Pending &pending : std::as_const(taken))
+        inOrder.push_back(&pending);
+    std::sort(inOrder.begin(), inOrder.end(),
+              [](const Pending *a, const Pending *b) { return a->order < b->order; });
+    // The first failure raises the notice (if it begins a run), the last one is what the status
+    // line says; those between only count as failing folders.
+    const Outcome *firstFailure = nullptr;
+    const Outcome *lastFailure = nullptr;
+    bool written = false;
+    const auto noteFailure = [&](const Outcome &outcome) {
+        m_current.reset();
+        m_failingFolders.insert(outcome.subFolder);
+        if (!firstFailure)
+            firstFailure = &outcome;
+        lastFailure = &outcome;
+    };
+    for (const Pending *pending : inOrder) {
+        if (!pending->last.reason.isEmpty()) {
+            noteFailure(pending->last);
+            continue;
+        }
+        if (pending->firstFailure)
+            noteFailure(*pending->firstFailure);
+        m_current = {pending->last.subFolder, pending->last.day};
+        m_failingFolders.remove(pending->last.subFolder);
+        written = true;
+    }
+    if (firstFailure) {
+        fail(*firstFailure);
+        if (lastFailure != firstFailure)
+            fail(*lastFailure);
+    }
+    // Another controller's folder that still fails keeps the log failing.
+    if (!written || !m_current || !m_failingFolders.isEmpty())
+        return;
+    {
+        // A disk that only just keeps up is still behind: it has caught up once the queue is
+        // half empty, so that a queue at the edge does not raise a notice each cycle.
+        const std::lock_guard lock(m_shared->mutex);
+        if (m_shared->queue.size() > m_shared->capacity / 2)
+            return;
+    }
+    const bool wasFailing = m_health.failing();
+    const QString shown = QDir::toNativeSeparators(currentPath());
+    m_health.recover(m_dropped
+                         ? QStringLiteral("Registro de datos: %1 (%2)").arg(shown, droppedText())
+                         : QStringLiteral("Registro de datos: %1").arg(shown));
+    if (wasFailing)
+        emit recovered();
+}
+
+void DataLog::fail(const Outcome &outcome) {
+    const QString shown = QDir::toNativeSeparators(pathOf(outcome.subFolder, outcome.day));
     const QString dropped = m_dropped ? QStringLiteral("; ") + droppedText() : QString();
     m_health.fail(
         QStringLiteral("Registro de datos: no se puede escribir %1: %2. %3%4")

@@ -11,6 +11,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace orvelo {
 
@@ -56,7 +58,7 @@ public:
     void setWording(const QString &goesOn, const QString &retry);
 
     QString folder() const { return m_folder; }
-    QString currentPath() const { return m_currentPath; } // the file written, empty while failing
+    QString currentPath() const; // the file written last, empty while failing
     QString statusText() const { return m_health.statusText(); }
     bool failing() const { return m_health.failing(); }
     qint64 droppedLines() const { return m_dropped; } // since the log was made
@@ -82,14 +84,16 @@ signals:
 private:
     struct Shared;
     struct Outcome;
-    void take(const Outcome &outcome);
+    struct Pending;
+    void takeOutcomes();
+    void fail(const Outcome &outcome);
     QString pathOf(const QString &subFolder, QDate day) const;
     QString droppedText() const;
 
     QString m_folder;
     int m_keepDays;
     std::shared_ptr<Shared> m_shared;
-    QString m_currentPath;
+    std::optional<std::pair<QString, QDate>> m_current; // sub-folder and day written last
     qint64 m_dropped = 0;
     qint64 m_outsideDays = 0;
     std::function<QDateTime()> m_clock;

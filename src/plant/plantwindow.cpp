@@ -180,7 +180,15 @@ void PlantWindow::setLog(DataLog *log) {
     m_log = log;
     if (!m_log)
         return;
-    connect(m_log, &DataLog::statusChanged, this, &PlantWindow::showStatus);
+    // With a sub-folder per controller its status changes with nearly every line: the status
+    // line takes it at most a few times a second.
+    m_logStatusSoon.setSingleShot(true);
+    m_logStatusSoon.setInterval(PlantModel::kFlushMs);
+    connect(&m_logStatusSoon, &QTimer::timeout, this, &PlantWindow::showStatus);
+    connect(m_log, &DataLog::statusChanged, this, [this] {
+        if (!m_logStatusSoon.isActive())
+            m_logStatusSoon.start();
+    });
     connect(m_log, &DataLog::failed, this, [this](const QString &message) {
         showNotice(this, QMessageBox::Warning, QStringLiteral("logFailureBox"), message);
     });

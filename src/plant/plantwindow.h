@@ -4,6 +4,7 @@
 
 #include "mqtt/telemetryjson.h"
 
+#include <QTimer>
 #include <QWidget>
 
 class QLineEdit;
@@ -79,6 +80,7 @@ private:
     bool m_alarmsChanged = false;
     int m_beeps = 0;
     DataLog *m_log = nullptr;
+    QTimer m_logStatusSoon;
 };
 
 } // namespace orvelo
