@@ -25,14 +25,22 @@ LogRecord logRecordOf(const CycleRecord &record) {
 }
 
 QByteArray logLine(const LogRecord &record) {
-    const bool good = record.reading && std::isfinite(*record.reading);
+    // The field holds six whole digits: a value past them (1e300 from a peer) is no reading a
+    // sensor gives, and a line the log's reader refuses would lose the second altogether.
+    QByteArray reading;
+    if (record.reading && std::isfinite(*record.reading)) {
+        reading = decimalText(*record.reading);
+        const qsizetype point = reading.indexOf('.');
+        if ((point < 0 ? reading.size() : point) - (reading.startsWith('-') ? 1 : 0) > 6)
+            reading.clear();
+    }
+    const bool good = !reading.isEmpty();
     const auto whole = [](std::optional<int> value) {
         return value ? QByteArray::number(*value) : QByteArray();
     };
     QByteArray line = record.timeUtc.toUTC().toString(Qt::ISODate).toLatin1();
     line += ',';
-    if (good)
-        line += decimalText(*record.reading);
+    line += reading;
     line += good ? ",good," : ",fault,";
     line += whole(record.minC) + ',' + whole(record.maxC) + ',' + whole(record.output) + '\n';
     return line;

@@ -14,7 +14,8 @@ namespace orvelo {
 // and a field it does not receive (the band and output over a serial line) stays empty.
 struct LogRecord {
     QDateTime timeUtc;
-    std::optional<double> reading; // a good reading; none (or not finite) is quality "fault"
+    std::optional<double> reading; // a good reading; none (not finite, a million degrees or
+                                   // more) is quality "fault"
     std::optional<int> minC;
     std::optional<int> maxC;
     std::optional<int> output;

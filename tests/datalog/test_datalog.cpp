@@ -522,6 +522,14 @@ void tst_DataLog::recordLine_data() {
     QTest::newRow("a value that is no number is a fault")
         << std::optional(std::nan("")) << std::optional(-5) << std::optional(5) << none
         << QByteArray("2026-12-13T04:05:06Z,,fault,-5,5,\n");
+    // The field's six whole digits, as the log's reader takes them: past them, a fault.
+    QTest::newRow("six whole digits") << std::optional(-999999.9999) << none << none << none
+                                      << QByteArray("2026-12-13T04:05:06Z,-999999.9999,good,,,\n");
+    QTest::newRow("a million degrees is a fault")
+        << std::optional(999999.99996) << none << none << none
+        << QByteArray("2026-12-13T04:05:06Z,,fault,,,\n");
+    QTest::newRow("1e300 is a fault") << std::optional(1e300) << none << none << none
+                                      << QByteArray("2026-12-13T04:05:06Z,,fault,,,\n");
 }
 
 void tst_DataLog::recordLine() {
