@@ -38,18 +38,6 @@ PlantModel::PlantModel(QByteArray root, QObject *parent)
     m_flushTimer.start();
 }
 
-ControllerRow *PlantModel::rowFor(const QString &name, int *index) {
-    auto it = m_index.constFind(name);
-    if (it == m_index.cend()) {
-        it = m_index.insert(name, int(m_rows.size() + m_incoming.size()));
-        ControllerRow row;
-        row.name = name;
-        m_incoming.append(row);
-    }
-    *index = *it;
-    return *it < m_rows.size() ? &m_rows[*it] : &m_incoming[*it - m_rows.size()];
-}
-
 const ControllerRow *PlantModel::find(const QString &name) const {
     const auto it = m_index.constFind(name);
     if (it == m_index.cend())
@@ -101,8 +89,14 @@ PlantModel::Applied PlantModel::apply(const QByteArray &topic, const QByteArray 
     const bool isNew = it == m_index.cend();
     if (isNew && !m_overLimit.isEmpty())
         m_overLimit.remove(qHash(where->controller));
-    int index = 0;
-    ControllerRow *row = rowFor(where->controller, &index);
+    const int index = isNew ? int(m_rows.size() + m_incoming.size()) : *it;
+    if (isNew) {
+        m_index.insert(where->controller, index);
+        m_incoming.append(ControllerRow{});
+        m_incoming.last().name = where->controller;
+    }
+    ControllerRow *row =
+        index < m_rows.size() ? &m_rows[index] : &m_incoming[index - m_rows.size()];
     row->heardMs = nowMs();
     if (applied.temperature) {
         applied.repeated =

@@ -78,7 +78,6 @@ signals:
     void forgotten(const QStringList &names);
 
 private:
-    ControllerRow *rowFor(const QString &name, int *index);
     bool forgetSilent();
     void reindex();
 
