@@ -1,3 +1,4 @@
+#include "common/commandline.h"
 #include "common/notice.h"
 #include "common/qttexts.h"
 #include "datalog/datalog.h"
@@ -83,6 +84,15 @@ int showPlant(const orvelo::BrokerSetup &broker, const QString &problem) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // Before the application: --help needs no display and opens no port.
+    orvelo::CommandLine commandLine(
+        QStringLiteral("miravel"), QStringLiteral("uso: miravel [--help | --version]"),
+        QStringLiteral("Monitor remoto: muestra la temperatura de un controlador (línea serie o "
+                       "broker MQTT)\no la vista de planta de todos ellos, según source/kind. Lee "
+                       "sus ajustes de\n~/.config/Orvelo/miravel.ini (bajo $XDG_CONFIG_HOME si "
+                       "está definida)."));
+    if (const std::optional<int> status = commandLine.parse(argc, argv))
+        return *status;
     QApplication app(argc, argv);
     orvelo::useSpanishQtTexts();
     orvelo::useDesignApplicationFont();

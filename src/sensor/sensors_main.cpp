@@ -1,9 +1,9 @@
 // talvor-sensors: lists the temperature inputs this machine has, one reading each, and the
 // sensor/source value that selects each. It only reads the sysfs files of those inputs.
+#include "common/commandline.h"
 #include "sensor/sensorreader.h"
 #include "sensor/sysfssources.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -24,20 +24,23 @@ QString printable(QString text) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("talvor-sensors"));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Muestra los sensores de temperatura de este equipo (hwmon, 1-Wire, IIO) "
+    CommandLine commandLine(
+        QStringLiteral("talvor-sensors"),
+        QStringLiteral("uso: talvor-sensors [--sysfs-root carpeta]"),
+        QStringLiteral("Muestra los sensores de temperatura de este equipo (hwmon, 1-Wire, IIO)\n"
                        "con una lectura de cada uno y el valor de sensor/source que lo elige."));
-    parser.addHelpOption();
     const QCommandLineOption rootOption(
         QStringLiteral("sysfs-root"),
         QStringLiteral("Carpeta que contiene sys/ (por omisión /), como sensor/sysfs_root."),
         QStringLiteral("carpeta"), QStringLiteral("/"));
-    parser.addOption(rootOption);
-    parser.process(app);
-    const QString root = parser.value(rootOption);
+    commandLine.addOption(rootOption);
+    if (const std::optional<int> status = commandLine.parse(argc, argv))
+        return *status;
+    if (!commandLine.positionalArguments().isEmpty())
+        return commandLine.refuse(
+            QStringLiteral("argumento de más: %1").arg(commandLine.positionalArguments().first()));
+    QCoreApplication app(argc, argv);
+    const QString root = commandLine.value(rootOption);
 
     QTextStream out(stdout);
     const QList<FoundSensor> found = findSensors(root);

@@ -1,4 +1,5 @@
 // talvorctl: asks talvord over its local socket for its state, or gives it a new band.
+#include "common/commandline.h"
 #include "common/settings.h"
 #include "servicelink/linesocket.h"
 #include "servicelink/protocol.h"
@@ -21,12 +22,6 @@ namespace {
 void say(FILE *to, const QString &text) {
     std::fputs(text.toLocal8Bit().constData(), to);
     std::fputc('\n', to);
-}
-
-int usage() {
-    say(stderr, QStringLiteral("uso: talvorctl [--socket RUTA] status\n"
-                               "     talvorctl [--socket RUTA] set-points MÍNIMO MÁXIMO"));
-    return 2;
 }
 
 QString statusText(const ServiceStatus &s) {
@@ -89,12 +84,26 @@ std::optional<QByteArray> exchange(int fd, const QByteArray &request, QString *w
 
 // Exit status: 0 done, 1 refused by talvord, 2 usage, 3 no answer or one that cannot be read.
 int main(int argc, char *argv[]) {
+    CommandLine commandLine(
+        QStringLiteral("talvorctl"),
+        QStringLiteral("uso: talvorctl [--socket RUTA] status\n"
+                       "     talvorctl [--socket RUTA] set-points MÍNIMO MÁXIMO"),
+        QStringLiteral("Pregunta a talvord por su estado, o le da una banda nueva (grados enteros "
+                       "pares), por\nsu socket local."));
+    const QCommandLineOption socketOption(
+        QStringLiteral("socket"),
+        QStringLiteral("Socket de talvord (por omisión service/socket de talvor.ini)."),
+        QStringLiteral("RUTA"));
+    commandLine.addOption(socketOption);
+    // "set-points -70 50": a negative minimum is not an option.
+    commandLine.positionalsEndOptions();
+    if (const std::optional<int> status = commandLine.parse(argc, argv))
+        return *status;
     QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
+    const QStringList args = commandLine.positionalArguments();
     QString socketPath;
-    if (args.size() >= 2 && args.first() == QLatin1String("--socket")) {
-        socketPath = args.at(1);
-        args = args.mid(2);
+    if (commandLine.isSet(socketOption)) {
+        socketPath = commandLine.value(socketOption);
     } else {
         settings::useProgram(settings::kController);
         socketPath = settings::service::socket();
@@ -107,10 +116,10 @@ int main(int argc, char *argv[]) {
         const std::optional<double> min = bandNumber(args.at(1));
         const std::optional<double> max = bandNumber(args.at(2));
         if (!min || !max)
-            return usage();
+            return commandLine.refuse();
         request = setPointsRequest(*min, *max);
     } else {
-        return usage();
+        return commandLine.refuse();
     }
 
     // A backlog full for a moment is waited out, as long as an answer would be.

@@ -1,6 +1,7 @@
 // talvord: the control loop as a service, with no display and no login. It controls from its
 // start with the set points it stored last, answers talvorctl on its local socket, and tells
 // systemd when it is ready and, after every cycle, that it is alive.
+#include "common/commandline.h"
 #include "common/settings.h"
 #include "common/termsignals.h"
 #include "sensor/sensorreader.h"
@@ -25,21 +26,6 @@ namespace {
 // The group whose members may use the socket.
 const QString kServiceGroup = QStringLiteral("orvelo");
 
-// --config FILE, or the default; empty with usage on a bad command line.
-std::optional<QString> configPath(int argc, char *argv[]) {
-    QString path = settings::kServiceConfig;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg = argv[i];
-        if (arg == "--config" && i + 1 < argc)
-            path = QString::fromLocal8Bit(argv[++i]);
-        else if (arg.startsWith("--config="))
-            path = QString::fromLocal8Bit(arg.mid(9));
-        else
-            return std::nullopt;
-    }
-    return path;
-}
-
 // A device's failures in the journal, once per run of failures; its state is in the status.
 template <typename Device> void journalFailures(Device *device) {
     QObject::connect(device, &Device::failed,
@@ -49,13 +35,22 @@ template <typename Device> void journalFailures(Device *device) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    const std::optional<QString> config = configPath(argc, argv);
-    if (!config) {
-        std::fputs("uso: talvord [--config FICHERO]   (por omisión /etc/orvelo/talvord.ini)\n",
-                   stderr);
-        return 2;
-    }
-    settings::useFile(*config);
+    CommandLine commandLine(
+        QStringLiteral("talvord"),
+        QStringLiteral("uso: talvord [--config FICHERO]   (por omisión /etc/orvelo/talvord.ini)"),
+        QStringLiteral("El control de temperatura como servicio, sin pantalla; talvorctl lo "
+                       "consulta por su\nsocket local."));
+    const QCommandLineOption configOption(QStringLiteral("config"),
+                                          QStringLiteral("Archivo de ajustes del servicio."),
+                                          QStringLiteral("FICHERO"), settings::kServiceConfig);
+    commandLine.addOption(configOption);
+    if (const std::optional<int> status = commandLine.parse(argc, argv))
+        return *status;
+    if (!commandLine.positionalArguments().isEmpty())
+        return commandLine.refuse(
+            QStringLiteral("argumento de más: %1").arg(commandLine.positionalArguments().first()));
+    const QString config = commandLine.value(configOption);
+    settings::useFile(config);
     // The card's device first, with one thread: then every capability goes (see talvor).
     CardFromSettings card = openCardFromSettings();
     // The socket too, while it can still be given its group (root loses CAP_CHOWN below). A
@@ -75,11 +70,11 @@ int main(int argc, char *argv[]) {
     }
 
     QCoreApplication app(argc, argv);
-    if (!QFileInfo(*config).isReadable())
+    if (!QFileInfo(config).isReadable())
         journal(Level::Warning,
-                QStringLiteral("no se puede leer %1: valores por omisión").arg(*config));
+                QStringLiteral("no se puede leer %1: valores por omisión").arg(config));
     for (const QString &bad : settings::badValues(settings::kService))
-        journal(Level::Warning, QStringLiteral("%1: %2").arg(*config, bad));
+        journal(Level::Warning, QStringLiteral("%1: %2").arg(config, bad));
     PortDriver &port = PortDriver::instance();
     port.setBackend(std::move(card.backend));
     if (!card.notice.isEmpty())
@@ -134,6 +129,6 @@ int main(int argc, char *argv[]) {
     loop.run();
     // The first sample has been written to port B.
     notifyServiceManager("READY=1");
-    journal(Level::Info, QStringLiteral("en marcha: %1, socket %2").arg(*config, socketPath));
+    journal(Level::Info, QStringLiteral("en marcha: %1, socket %2").arg(config, socketPath));
     return QCoreApplication::exec();
 }

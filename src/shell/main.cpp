@@ -1,5 +1,6 @@
 #include "shell/lifecycle.h"
 
+#include "common/commandline.h"
 #include "common/notice.h"
 #include "common/qttexts.h"
 #include "common/secureexec.h"
@@ -16,6 +17,14 @@
 
 int main(int argc, char *argv[]) {
     using namespace orvelo;
+    // Before the card: --help opens nothing.
+    CommandLine commandLine(
+        QStringLiteral("talvor"), QStringLiteral("uso: talvor [--help | --version]"),
+        QStringLiteral("Controlador de temperatura del recinto: abre la ventana de inicio de "
+                       "sesión.\nLee sus ajustes de ~/.config/Orvelo/talvor.ini (bajo "
+                       "$XDG_CONFIG_HOME si está definida)."));
+    if (const std::optional<int> status = commandLine.parse(argc, argv))
+        return *status;
     settings::useProgram(settings::kController);
     // Started with a capability, its invoker chose the environment and the user's file: the
     // card's ports come from the system-wide file alone, and Qt loads only what is installed.

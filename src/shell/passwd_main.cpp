@@ -1,4 +1,5 @@
 // talvor-passwd USER: sets or changes a controller account's password.
+#include "common/commandline.h"
 #include "common/settings.h"
 #include "shell/accounts.h"
 
@@ -41,22 +42,27 @@ int fail(const QString &text) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
     orvelo::settings::useProgram(orvelo::settings::kController);
+    orvelo::CommandLine commandLine(
+        QStringLiteral("talvor-passwd"),
+        QStringLiteral("uso: talvor-passwd [--system] USUARIO\n"
+                       "Cambia la contraseña de una cuenta del controlador talvor: en el archivo "
+                       "del usuario o,\ncon --system (como root), en el archivo del sistema %1, "
+                       "que entonces es\nla única fuente de cuentas.")
+            .arg(orvelo::settings::accounts::systemFileName()),
+        {});
+    const QCommandLineOption systemOption(
+        QStringLiteral("system"),
+        QStringLiteral("Cambia la cuenta en el archivo del sistema (como root)."));
+    commandLine.addOption(systemOption);
+    if (const std::optional<int> status = commandLine.parse(argc, argv))
+        return *status;
+    const QStringList args = commandLine.positionalArguments();
+    if (args.size() != 1 || args.at(0).startsWith(QLatin1Char('-')))
+        return commandLine.refuse();
+    const bool system = commandLine.isSet(systemOption);
+    QCoreApplication app(argc, argv);
 
-    QStringList args = QCoreApplication::arguments().mid(1);
-    const bool system = !args.isEmpty() && args.first() == QLatin1String("--system");
-    if (system)
-        args.removeFirst();
-    if (args.size() != 1 || args.at(0).startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr,
-                     "uso: talvor-passwd [--system] USUARIO\n"
-                     "Cambia la contraseña de una cuenta del controlador talvor: en el archivo "
-                     "del usuario o,\ncon --system (como root), en el archivo del sistema %s, "
-                     "que entonces es\nla única fuente de cuentas.\n",
-                     qPrintable(orvelo::settings::accounts::systemFileName()));
-        return 2;
-    }
     if (system && ::geteuid() != 0)
         return fail(QStringLiteral("--system escribe %1: ejecútelo como root")
                         .arg(orvelo::settings::accounts::systemFileName()));

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace orvelo {
+
+// A program's command line, read first of all: before a device is opened and before any
+// QCoreApplication exists (talvor and talvord open their card before that). --help and
+// --version are answered on standard output; an unknown option, a missing value or wrong
+// arguments are refused on standard error with exit status 2. The texts are ours, in Spanish:
+// Qt's catalogue is not loaded yet at this point.
+class CommandLine {
+public:
+    // usage: the "uso: ..." lines, shown by --help and after every refusal; description: what
+    // the program does, shown by --help below them.
+    CommandLine(QString program, QString usage, QString description);
+
+    void addOption(const QCommandLineOption &option);
+    // From the first positional argument on, everything is positional (talvorctl's
+    // "set-points -70 50").
+    void positionalsEndOptions();
+
+    // Reads argv; the exit status to end with at once (0 after --help or --version, 2 for a
+    // refused command line), or nothing to go on.
+    std::optional<int> parse(int argc, char *argv[]);
+    std::optional<int> parse(const QStringList &arguments); // without the program's name
+
+    bool isSet(const QCommandLineOption &option) const { return m_parser.isSet(option); }
+    QString value(const QCommandLineOption &option) const { return m_parser.value(option); }
+    QStringList positionalArguments() const { return m_parser.positionalArguments(); }
+
+    // Refuses the command line for a reason the program found itself: the reason (if any) and
+    // the usage on standard error; returns 2.
+    int refuse(const QString &reason = {}) const;
+
+    QString helpText() const;
+
+private:
+    QString refusal(const QStringList &arguments) const;
+
+    QString m_program, m_usage, m_description;
+    QList<QCommandLineOption> m_options;
+    QCommandLineParser m_parser;
+    QCommandLineOption m_help, m_version;
+};
+
+} // namespace orvelo
