@@ -29,15 +29,28 @@ public:
     int port() const { return m_port; }
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    // Only the users of a password file made with mosquitto_passwd.
+    // Only the users of a password file made with mosquitto_passwd (one call for each user).
     void requirePassword(const QString &user, const QString &password) {
+        const QString file = path(QStringLiteral("passwd"));
+        const bool first = !QFile::exists(file);
+        QStringList args{QStringLiteral("-b")};
+        if (first)
+            args += QStringLiteral("-c");
         const int rc = QProcess::execute(QStringLiteral("mosquitto_passwd"),
-                                         {QStringLiteral("-b"), QStringLiteral("-c"),
-                                          path(QStringLiteral("passwd")), user, password});
+                                         args + QStringList{file, user, password});
         if (rc != 0)
             qFatal("mosquitto_passwd failed");
         m_anonymous = false;
-        m_extra += QStringLiteral("password_file %1\n").arg(path(QStringLiteral("passwd")));
+        if (first)
+            m_extra += QStringLiteral("password_file %1\n").arg(file);
+    }
+
+    // Who may read and write what: an acl_file with these lines.
+    void useAcl(const QByteArray &lines) {
+        QFile acl(path(QStringLiteral("acl")));
+        if (!acl.open(QIODevice::WriteOnly) || acl.write(lines) != lines.size())
+            qFatal("cannot write the ACL file");
+        m_extra += QStringLiteral("acl_file %1\n").arg(acl.fileName());
     }
 
     // TLS only, with a server certificate for 127.0.0.1 and localhost signed by a CA made
