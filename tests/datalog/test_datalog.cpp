@@ -485,7 +485,7 @@ void tst_DataLog::refusesWhatIsNotItsOwnFile() {
     QStringList command{QCoreApplication::applicationFilePath(), kAppendOnceFlag, folder};
     if (root)
         command = QStringList{"--reuid=nobody", "--regid=" + QString::number(group),
-                              "--clear-groups", "--"} +
+                              "--clear-groups", "--", reachableByNobody(command.takeFirst())} +
                   command;
     child.start(root ? QStringLiteral("setpriv") : command.takeFirst(), command);
     QVERIFY(child.waitForFinished(20000)); // nothing blocks the writer: not a FIFO either

@@ -56,7 +56,7 @@ class TestTalvord : public QObject {
         QString program = QStringLiteral(TALVORCTL);
         args = QStringList{QStringLiteral("--socket"), socket} + args;
         if (!prefix.isEmpty()) {
-            args.prepend(program);
+            args.prepend(reachableByNobody(program)); // the prefix runs it as nobody
             program = prefix.takeFirst();
             args = prefix + args;
         }

@@ -2,6 +2,7 @@
 // and the system-wide file as the only source of accounts.
 #include "common/settings.h"
 #include "shell/accounts.h"
+#include "support/asnobody.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -43,10 +44,7 @@ class TestPasswd : public QObject {
         env.insert(QStringLiteral("HOME"), home);
         if (::geteuid() != 0)
             return run(args, input, env);
-        return runCommand(QStringLiteral("setpriv"),
-                          QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--",
-                                      TALVOR_PASSWD} +
-                              args,
+        return runCommand(QStringLiteral("setpriv"), asNobody(QStringLiteral(TALVOR_PASSWD), args),
                           input, env);
     }
 
@@ -336,7 +334,7 @@ private slots:
                         "mount --bind \"$1\" \"$2\" && HOME=\"$4\" exec setpriv "
                         "--reuid=nobody --regid=nogroup --clear-groups \"$3\" Operador",
                         "sh", m_system.path(), QStringLiteral(ORVELO_SYSTEM_SETTINGS_DIR),
-                        QStringLiteral(TALVOR_PASSWD), home.path()},
+                        reachableByNobody(QStringLiteral(TALVOR_PASSWD)), home.path()},
                        "x\nx\n", QProcessEnvironment::systemEnvironment());
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QStringLiteral(ORVELO_SYSTEM_SETTINGS_DIR "/Orvelo")) &&

@@ -201,7 +201,8 @@ private slots:
         for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
             env.remove(QLatin1String(name));
         env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(MARKER_PLUGIN_PATH));
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"),
+                   reachableByNobody(QStringLiteral(MARKER_PLUGIN_PATH)));
         env.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("orvelomarker"));
         env.insert(QStringLiteral("ORVELO_TEST_MARKER"), marker);
         QProcess talvor;

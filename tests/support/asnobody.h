@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -16,10 +18,68 @@
 // CI runs the tests as root, whom no permission stops: what depends on permissions also runs
 // as an ordinary user, nobody:nogroup with no supplementary group.
 
-// setpriv's arguments that run `program` as that user.
+// Whether nobody, through the other-users bits, reaches `path` and reads it (and runs it, or
+// enters it when it is a folder).
+inline bool nobodyReaches(const QString &path) {
+    const QFileInfo target(path);
+    const QFileDevice::Permissions need =
+        QFileDevice::ReadOther |
+        (target.isDir() || target.isExecutable() ? QFileDevice::ExeOther
+                                                 : QFileDevice::Permissions());
+    if (!target.exists() || (target.permissions() & need) != need)
+        return false;
+    for (QDir up = target.absoluteDir();; up.cdUp()) {
+        if (!(QFileInfo(up.absolutePath()).permissions() & QFileDevice::ExeOther))
+            return false;
+        if (up.isRoot())
+            return true;
+    }
+}
+
+// `path` (a program, or a folder of plugins), or when nobody cannot reach it a copy in a folder
+// of this process's own: the build tree may sit where only root may enter (a clone in a
+// mode-0700 temporary folder). Copied once for each path, removed when the test ends.
+inline QString reachableByNobody(const QString &path) {
+    static QTemporaryDir copies(QDir::tempPath() + QStringLiteral("/orvelo-test-bin-XXXXXX"));
+    static QHash<QString, QString> made;
+    if (const auto it = made.constFind(path); it != made.cend())
+        return *it;
+    if (nobodyReaches(path))
+        return path;
+    QFile::setPermissions(copies.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                             QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                             QFileDevice::ExeGroup);
+    // A folder of its own for each path: two programs may share a name.
+    const QString folder = copies.filePath(QString::number(made.size()));
+    const QString copy = folder + u'/' + QFileInfo(path).fileName();
+    bool ok = QDir().mkpath(folder);
+    if (QFileInfo(path).isDir()) {
+        // Files keep their mode (a plugin's 0755) through QFile::copy.
+        QDirIterator it(path, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (ok && it.hasNext()) {
+            const QString from = it.next();
+            const QString to = copy + u'/' + QDir(path).relativeFilePath(from);
+            ok = it.fileInfo().isDir()
+                     ? QDir().mkpath(to)
+                     : QDir().mkpath(QFileInfo(to).absolutePath()) && QFile::copy(from, to);
+        }
+    } else {
+        ok = ok && QFile::copy(path, copy);
+    }
+    if (!ok)
+        qFatal("cannot copy %s for nobody", qPrintable(path));
+    made.insert(path, copy);
+    return copy;
+}
+
+// setpriv's arguments that run `program` as that user: a command on PATH as it is, a file
+// through reachableByNobody.
 inline QStringList asNobody(const QString &program, const QStringList &args = {}) {
     return QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                       QStringLiteral("--clear-groups"), QStringLiteral("--"), program} +
+                       QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                       program.contains(u'/') ? reachableByNobody(program) : program} +
            args;
 }
 
