@@ -48,6 +48,19 @@ QStringList received(const QSignalSpy &spy) {
     return out;
 }
 
+// Waits until the receiver whose messages `spy` records has its subscription to `topic` in
+// place (however long the broker takes to acknowledge it), then forgets what it received. The
+// probe is retained: it reaches the receiver once, whether the subscription comes before it or
+// after.
+bool waitSubscribed(const MosquittoBroker &broker, QSignalSpy &spy, const QString &topic) {
+    if (!publishWith(broker, {"-t", topic, "-m", "probe", "-r"}))
+        return false;
+    const bool got = QTest::qWaitFor(
+        [&] { return received(spy).contains(topic + QStringLiteral(" probe")); }, kWait);
+    spy.clear();
+    return got;
+}
+
 // Peak resident memory of this process since the last resetPeak(), in kB.
 qint64 residentKb(const char *field) {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -289,7 +302,7 @@ void tst_Broker::messagesInArrivalOrderWithWildcards() {
     sender.start();
     QVERIFY(waitConnected(&receiver));
     QVERIFY(waitConnected(&sender));
-    QTest::qWait(300); // the subscriptions' acknowledgements
+    QVERIFY(waitSubscribed(broker, spy, QStringLiteral("planta/probe/temperature")));
 
     const QList<std::pair<QByteArray, QByteArray>> sent{
         {"planta/a/temperature", "1"}, {"planta/b/temperature", "2"}, {"planta/a/status", "3"},
@@ -319,7 +332,7 @@ void tst_Broker::floodKeepsTheNewestInOrderAndCounts() {
     QSignalSpy spy(&receiver, &BrokerConnection::messageReceived);
     receiver.start();
     QVERIFY(waitConnected(&receiver));
-    QTest::qWait(300);
+    QVERIFY(waitSubscribed(broker, spy, QStringLiteral("flood")));
 
     const int total = 2000;
     QByteArray lines;
@@ -356,7 +369,7 @@ void tst_Broker::oversizedMessageIsWithheldByTheBroker() {
     QSignalSpy spy(&receiver, &BrokerConnection::messageReceived);
     receiver.start();
     QVERIFY(waitConnected(&receiver));
-    QTest::qWait(300);
+    QVERIFY(waitSubscribed(broker, spy, QStringLiteral("orvelo/probe/temperature")));
 
     if (!resetPeak())
         QSKIP("this kernel cannot reset the peak resident memory");

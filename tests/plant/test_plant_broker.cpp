@@ -351,7 +351,8 @@ void TestPlantBroker::repaintsCoalescedUnderAFlood() {
     clock.start();
     int sent = 0;
     const QByteArray time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toLatin1();
-    while (clock.elapsed() < 2000) {
+    // Two seconds, and as long again as a busy machine needs to send the flood.
+    while (clock.elapsed() < 2000 || sent <= 10000) {
         for (int c = 0; c < 200; ++c, ++sent)
             source.publish("planta/c" + QByteArray::number(c) + "/temperature",
                            "{\"time\":\"" + time + "\",\"value\":" + QByteArray::number(sent % 50) +

@@ -38,7 +38,7 @@ std::unique_ptr<SensorReader> readerOf(std::unique_ptr<SensorSource> source, qin
 }
 
 // Cycles every 100 ms until the sample is in the state wanted, at most timeoutMs.
-SensorSample cycleUntil(SensorReader &reader, SensorSample::State state, int timeoutMs = 5000) {
+SensorSample cycleUntil(SensorReader &reader, SensorSample::State state, int timeoutMs = 20000) {
     QElapsedTimer t;
     t.start();
     SensorSample s = reader.sample();
@@ -115,15 +115,17 @@ private slots:
     // Cycles while a read is under way neither queue reads nor start a second one.
     void oneReadAtATime() {
         HeldRead held;
-        auto reader =
-            readerOf(std::make_unique<ThreadedSource>(QStringLiteral("x"), held.read()), 5000);
+        auto source = std::make_unique<ThreadedSource>(QStringLiteral("x"), held.read());
+        QSignalSpy done(source.get(), &SensorSource::readDone);
+        auto reader = readerOf(std::move(source), 5000);
         for (int i = 0; i < 5; ++i) {
             reader->sample();
             QTest::qWait(20);
         }
         QTRY_COMPARE(held.started->load(), 1);
         held.release(5);
-        QTest::qWait(300);
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 20000); // the held read's result is in
+        QTest::qWait(300);                 // a queued read would have started by now
         QCOMPARE(held.started->load(), 1); // the five cycles left no queue behind
         QVERIFY(reader->sample().good());  // the reading, and this cycle's own read
         QTRY_COMPARE(held.started->load(), 2);

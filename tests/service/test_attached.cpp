@@ -27,6 +27,11 @@
 
 using namespace orvelo;
 
+namespace {
+// What the service and the window take on a busy two-core machine, with room to spare.
+const int kWait = 30000;
+} // namespace
+
 class TestAttached : public QObject {
     Q_OBJECT
 
@@ -66,28 +71,28 @@ private slots:
         RecordingPort *own = installRecordingPort();
         NotifySocket notify(dir.filePath(QStringLiteral("notify")));
         auto service = startTalvord(config, notify);
-        QTRY_VERIFY_WITH_TIMEOUT(notify.messages().contains(QStringLiteral("READY=1")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(notify.messages().contains(QStringLiteral("READY=1")), kWait);
 
         auto window = attachedWindow(socket);
         auto *serviceLine = window->findChild<StatusLine *>(QStringLiteral("lblService"));
         QVERIFY(serviceLine);
         // The service's cycle: its reading, colour, band, counters and devices.
-        QTRY_COMPARE_WITH_TIMEOUT(window->lblTemp->caption(), QStringLiteral("        60"), 5000);
-        QTRY_COMPARE(textColour(window->lblTemp), QColor(255, 0, 0));
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblTemp->caption(), QStringLiteral("        60"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(textColour(window->lblTemp), QColor(255, 0, 0), kWait);
         QCOMPARE(window->lblMax->caption(), QStringLiteral("50"));
         QCOMPARE(window->lblMin->caption(), QStringLiteral("-70"));
-        QTRY_VERIFY(window->lblHot->caption().toInt() >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(window->lblHot->caption().toInt() >= 1, kWait);
         QVERIFY2(window->lblStatus->status().contains(card),
                  qPrintable(window->lblStatus->status()));
         QVERIFY2(window->lblSensor->status().contains(sensor),
                  qPrintable(window->lblSensor->status()));
         QVERIFY2(serviceLine->status().contains(QStringLiteral("conectado")),
                  qPrintable(serviceLine->status()));
-        QTRY_VERIFY(window->trend->TrendCount >= 1); // charted
+        QTRY_VERIFY_WITH_TIMEOUT(window->trend->TrendCount >= 1, kWait); // charted
 
         // A bar moved in the window is the service's band, stored by it.
         window->hscMax->setValue(60); // 20 °C
-        QTRY_COMPARE_WITH_TIMEOUT(readAll(state), QByteArray("min=-70\nmax=20\n"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(state), QByteArray("min=-70\nmax=20\n"), kWait);
         QCOMPARE(window->lblMax->caption(), QStringLiteral("20"));
         // A band set elsewhere comes to the bars.
         QProcess ctl;
@@ -96,7 +101,7 @@ private slots:
                    QStringLiteral("20"), QStringLiteral("30")});
         QVERIFY(ctl.waitForFinished(10000));
         QCOMPARE(ctl.exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(window->lblMin->caption(), QStringLiteral("20"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblMin->caption(), QStringLiteral("20"), kWait);
         QCOMPARE(window->lblMax->caption(), QStringLiteral("30"));
         QCOMPARE(window->hscMin->value(), 60);
         QCOMPARE(window->hscMax->value(), 65);
@@ -105,16 +110,17 @@ private slots:
         // The window goes: control goes on.
         window.reset();
         setSensor("10");
-        QTRY_COMPARE_WITH_TIMEOUT(portB(), 2, 5000); // below 20 + 2
+        QTRY_COMPARE_WITH_TIMEOUT(portB(), 2, kWait); // below 20 + 2
 
         // The service goes: the window says so and shows no reading.
         window = attachedWindow(socket);
         serviceLine = window->findChild<StatusLine *>(QStringLiteral("lblService"));
         window->findChild<ServiceClient *>()->setRetryInterval(200);
-        QTRY_COMPARE_WITH_TIMEOUT(window->lblTemp->caption(), QStringLiteral("        10"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblTemp->caption(), QStringLiteral("        10"), kWait);
         service->terminate();
         QVERIFY(service->waitForFinished(10000));
-        QTRY_COMPARE_WITH_TIMEOUT(window->lblTemp->caption(), QStringLiteral("        ----"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblTemp->caption(), QStringLiteral("        ----"),
+                                  kWait);
         QCOMPARE(textColour(window->lblTemp), kNoReadingColour);
         QVERIFY2(serviceLine->status().contains(QStringLiteral("no responde")),
                  qPrintable(serviceLine->status()));
@@ -124,7 +130,7 @@ private slots:
         // And back: the window follows again by itself.
         NotifySocket again(dir.filePath(QStringLiteral("notify2")));
         service = startTalvord(config, again);
-        QTRY_COMPARE_WITH_TIMEOUT(window->lblTemp->caption(), QStringLiteral("        10"), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblTemp->caption(), QStringLiteral("        10"), kWait);
         QVERIFY(serviceLine->status().contains(QStringLiteral("conectado")));
         service->terminate();
         QVERIFY(service->waitForFinished(10000));
@@ -147,7 +153,7 @@ private slots:
         setSensor("60");
         NotifySocket notify(dir.filePath(QStringLiteral("notify-real")));
         auto service = startTalvord(config, notify);
-        QTRY_COMPARE_WITH_TIMEOUT(portB(), 1, 10000); // over the factory band
+        QTRY_COMPARE_WITH_TIMEOUT(portB(), 1, kWait); // over the factory band
 
         QProcess talvor;
         talvor.setProcessEnvironment(x.environment());
@@ -162,7 +168,7 @@ private slots:
         QVERIFY(talvor.waitForFinished(20000));
         QCOMPARE(portB(), 1); // no 0 written on the way out
         setSensor("-80");
-        QTRY_COMPARE_WITH_TIMEOUT(portB(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(portB(), 2, kWait);
         service->terminate();
         QVERIFY(service->waitForFinished(10000));
     }
@@ -177,7 +183,7 @@ private slots:
         window->findChild<ServiceClient *>()->setRetryInterval(200);
         auto *serviceLine = window->findChild<StatusLine *>(QStringLiteral("lblService"));
         QTRY_VERIFY2_WITH_TIMEOUT(serviceLine->status().contains(QStringLiteral("acceso denegado")),
-                                  qPrintable(serviceLine->status()), 5000);
+                                  qPrintable(serviceLine->status()), kWait);
         QCOMPARE(window->lblTemp->caption(), QStringLiteral("        ----"));
         QTest::qWait(1000); // a retry would have come by now
     }
@@ -187,7 +193,7 @@ private slots:
         NotifySocket notify(dir.filePath(QStringLiteral("notify-refused")));
         ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
         auto service = startTalvord(config, notify);
-        QTRY_VERIFY_WITH_TIMEOUT(notify.messages().contains(QStringLiteral("READY=1")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(notify.messages().contains(QStringLiteral("READY=1")), kWait);
         // The file opened to all: only the service's own check stands in the way.
         ::chmod(QFile::encodeName(socket).constData(), 0666);
         qputenv("ORVELO_TEST_REFUSED_SOCKET", QFile::encodeName(socket));

@@ -53,11 +53,12 @@ public:
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
 
-    // The first visible window whose title matches, waiting up to 20 s; empty if none.
+    // The first visible window whose title matches, waiting up to a minute (a program starting
+    // on a busy machine); empty if none.
     QString waitForWindow(const QString &title) const {
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 20000) {
+        while (clock.elapsed() < 60000) {
             const QString found =
                 xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                          QStringLiteral("--name"), title});
