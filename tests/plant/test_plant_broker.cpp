@@ -326,7 +326,9 @@ void TestPlantBroker::plantShownAndAlarmsKeptUntilSeen() {
     w->model()->advanceClockForTest(65000);
     QTRY_VERIFY_WITH_TIMEOUT(
         shownRow(*w, QStringLiteral("r1")).value(6).startsWith(QStringLiteral("1 min 0")), kWait);
-    broker.stop();
+    // Gone at once: a broker ending properly first hands on r1's and r2's last wills, which
+    // a busy machine may deliver before the plant's own session ends (two real alarms).
+    broker.stop(true);
     for (const QString name : {"r1", "r2", "r3"}) {
         QTRY_COMPARE_WITH_TIMEOUT(shownRow(*w, name).value(5),
                                   QStringLiteral("sin conexión con el broker"), kWait);
