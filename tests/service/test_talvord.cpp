@@ -53,7 +53,8 @@ class TestTalvord : public QObject {
     };
     Ctl ctl(QStringList args, QStringList prefix = {}) {
         QProcess p;
-        QString program = QStringLiteral(TALVORCTL);
+        // As in startTalvord: a rerun as nobody gets a copy it can reach.
+        QString program = qEnvironmentVariable("ORVELO_TEST_TALVORCTL", QStringLiteral(TALVORCTL));
         args = QStringList{QStringLiteral("--socket"), socket} + args;
         if (!prefix.isEmpty()) {
             args.prepend(reachableByNobody(program)); // the prefix runs it as nobody
@@ -562,7 +563,12 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("already run as an ordinary user");
         QString output;
-        QVERIFY2(rerunAsNobody("socketPathTaken", &output), qPrintable(output));
+        qputenv("ORVELO_TEST_TALVORD", QFile::encodeName(reachableByNobody(TALVORD)));
+        qputenv("ORVELO_TEST_TALVORCTL", QFile::encodeName(reachableByNobody(TALVORCTL)));
+        const bool passed = rerunAsNobody("socketPathTaken", &output);
+        qunsetenv("ORVELO_TEST_TALVORD");
+        qunsetenv("ORVELO_TEST_TALVORCTL");
+        QVERIFY2(passed, qPrintable(output));
     }
 
     // Started as root, talvord gives its socket the service's group before it gives up its

@@ -63,7 +63,10 @@ inline std::unique_ptr<QProcess> startTalvord(const QString &config, NotifySocke
             const rlimit limit{maxFiles, maxFiles};
             ::setrlimit(RLIMIT_NOFILE, &limit);
         });
-    p->start(QStringLiteral(TALVORD), {QStringLiteral("--config"), config});
+    // In a test rerun as nobody the build's talvord may be out of reach: the test that reran
+    // it names a copy nobody can run (reachableByNobody) in ORVELO_TEST_TALVORD.
+    p->start(qEnvironmentVariable("ORVELO_TEST_TALVORD", QStringLiteral(TALVORD)),
+             {QStringLiteral("--config"), config});
     if (!p->waitForStarted())
         qFatal("talvord does not start");
     return p;
