@@ -84,6 +84,7 @@ QString historyUsage() {
                "     orvelo-historia --export-png ARCHIVO [--export-csv ARCHIVO] --from HORA "
                "--to HORA\n"
                "                     [--size ANCHOxALTO] [CARPETA]\n"
+               "     orvelo-historia --help | --version\n"
                "Muestra o exporta los registros diarios talvor-AAAA-MM-DD.csv de CARPETA (por "
                "defecto,\n"
                "la carpeta de registro del controlador). HORA es AAAA-MM-DD[THH:MM[:SS]][Z|±HH:MM]"
@@ -115,6 +116,10 @@ HistoryOptions parseHistoryOptions(const QByteArrayList &arguments, qint64 now) 
                                 a == u"--export-png" || a == u"--export-csv";
         if (a == u"--help" || a == u"-h") {
             o.help = true;
+            continue;
+        }
+        if (a == u"--version" || a == u"-v") {
+            o.version = true;
             continue;
         }
         if (takesValue && i + 1 >= arguments.size())

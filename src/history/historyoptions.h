@@ -26,6 +26,7 @@ struct HistoryOptions {
     QByteArray csvPath;
     QSize size{1200, 600};
     bool help = false;
+    bool version = false;
     QString error; // for the operator; non-empty means the line is refused
 
     bool exporting() const { return !pngPath.isEmpty() || !csvPath.isEmpty(); }

@@ -36,6 +36,10 @@ int main(int argc, char *argv[]) {
         std::fputs(qPrintable(historyUsage()), stdout);
         return 0;
     }
+    if (options.version && options.error.isEmpty()) {
+        std::fputs("orvelo-historia " ORVELO_VERSION "\n", stdout);
+        return 0;
+    }
     if (!options.error.isEmpty()) {
         say(QStringLiteral("orvelo-historia: %1\n\n%2").arg(options.error, historyUsage()));
         return 2;

@@ -62,6 +62,9 @@ void TestCommandLine::answersBeforeOpeningAnything_data() {
     QTest::newRow("orvelo-historia --help")
         << QStringLiteral(ORVELO_HISTORIA) << QStringList{QStringLiteral("--help")} << 0 << false
         << QStringLiteral("orvelo-historia");
+    QTest::newRow("orvelo-historia --version")
+        << QStringLiteral(ORVELO_HISTORIA) << QStringList{QStringLiteral("--version")} << 0 << false
+        << QStringLiteral("orvelo-historia " ORVELO_VERSION "\n");
     QTest::newRow("orvelo-historia --bogus")
         << QStringLiteral(ORVELO_HISTORIA) << QStringList{QStringLiteral("--bogus")} << 2 << true
         << QStringLiteral("--bogus");
