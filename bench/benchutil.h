@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <sys/resource.h>
 
 // Process CPU time (user + system) in milliseconds.
@@ -40,15 +41,19 @@ inline double quantile(QList<double> values, double q) {
     return values[std::clamp<qsizetype>(rank - 1, 0, values.size() - 1)];
 }
 
+// Now on the monotonic clock, in nanoseconds: the same clock in every process of the run.
+inline qint64 monotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 // The instants at which a QTimer fires, taken when its timer event arrives, before the
 // handlers connected to timeout() run: their own duration is not the timer's error.
 class TimerStamps : public QObject {
 public:
-    explicit TimerStamps(QObject *timer) : QObject(timer) {
-        m_clock.start();
-        timer->installEventFilter(this);
-    }
-    const QList<qint64> &stamps() const { return m_stamps; } // ns since construction
+    explicit TimerStamps(QObject *timer) : QObject(timer) { timer->installEventFilter(this); }
+    const QList<qint64> &stamps() const { return m_stamps; } // monotonicNs()
 
     // |period - expected| in ms for each period from stamp `from` on.
     QList<double> periodErrors(qsizetype from, double expectedMs) const {
@@ -62,11 +67,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::Timer)
-            m_stamps.append(m_clock.nsecsElapsed());
+            m_stamps.append(monotonicNs());
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QElapsedTimer m_clock;
     QList<qint64> m_stamps;
 };

@@ -2,7 +2,7 @@
 // a bare Qt program with one precise one-second timer, or (--sleep) no event loop at all, a
 // thread sleeping to each whole second with clock_nanosleep.
 // Usage: bench_timer SECONDS [--sleep]
-// Prints key=value lines: the period error's p50, p99 and maximum.
+// Prints key=value lines: the period error's p50, p95, p99 and maximum.
 
 #include "benchutil.h"
 
@@ -61,6 +61,7 @@ int main(int argc, char *argv[]) {
     }
     std::printf("timer_periods=%lld\n", static_cast<long long>(errors.size()));
     std::printf("timer_err_p50_ms=%.3f\n", quantile(errors, 0.50));
+    std::printf("timer_err_p95_ms=%.3f\n", quantile(errors, 0.95));
     std::printf("timer_err_p99_ms=%.3f\n", quantile(errors, 0.99));
     std::printf("timer_err_max_ms=%.3f\n", quantile(errors, 1.0));
     return 0;
