@@ -94,6 +94,7 @@ public:
         qint64 ns;
         qint64 cpuNs; // the thread's CPU time in it
         int type;
+        const QObject *object;
         QByteArray receiver;
     };
     bool recording = false;
@@ -115,7 +116,7 @@ public:
             if (const auto *notifier = qobject_cast<QSocketNotifier *>(receiver))
                 name += " fd " + QByteArray::number(notifier->socket()) +
                         (notifier->type() == QSocketNotifier::Read ? " read" : " write");
-            handled.append({start, ns, cpuNs, type, name});
+            handled.append({start, ns, cpuNs, type, receiver, name});
         }
         return result;
     }
@@ -241,7 +242,8 @@ int main(int argc, char *argv[]) {
                 std::printf("late_tick=%lld late_ms=%.3f\n", static_cast<long long>(order[k]),
                             late[order[k]]);
                 for (const TimedApplication::Handled &h : app.handled)
-                    if (h.startNs <= tick && h.startNs + h.ns >= tick - 50'000'000)
+                    if (h.object != control->Timer1 && h.startNs <= tick &&
+                        h.startNs + h.ns >= tick - 50'000'000)
                         std::printf("  event at %.3f ms for %.3f ms (CPU %.3f ms): type %d to %s\n",
                                     static_cast<double>(h.startNs - tick) / 1e6,
                                     static_cast<double>(h.ns) / 1e6,
