@@ -15,9 +15,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
-#include <pthread.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace orvelo {
@@ -207,22 +205,17 @@ struct DataLog::Pending {
 
 // What the log and its writer thread share, under the mutex. The thread holds it too, so a
 // writer stuck on the disk outlives the log without touching freed memory.
-struct DataLog::Shared {
+struct DataLog::Shared : WorkerState<DataLog> {
     struct Line {
         QString subFolder;
         QDate day;
         QDate today; // ours when the line was queued
         QByteArray bytes;
     };
-    std::mutex mutex;
-    std::condition_variable wake; // a line queued, or stop
-    std::condition_variable idle; // nothing queued and no write under way, or the thread ended
+    std::condition_variable idle; // nothing queued and no write under way
     std::deque<Line> queue;
     size_t capacity = DataLog::kQueueLines;
     bool writing = false;
-    bool stop = false;
-    bool ended = false;
-    DataLog *receiver = nullptr; // null once the log is gone
     std::function<void()> beforeWrite;
     // Outcomes not yet taken, one entry per sub-folder: a plant's thousands of lines a second
     // cost the event loop one call, not one each, however far behind it is.
@@ -232,27 +225,24 @@ struct DataLog::Shared {
 };
 
 DataLog::DataLog(const QString &folder, int keepDays, QObject *parent)
-    : QObject(parent), m_folder(QDir::cleanPath(folder)), m_keepDays(keepDays),
-      m_shared(std::make_shared<Shared>()) {
+    : QObject(parent), m_folder(QDir::cleanPath(folder)), m_keepDays(keepDays) {
     connect(&m_health, &FailureReporter::statusChanged, this, &DataLog::statusChanged);
     connect(&m_health, &FailureReporter::failed, this, &DataLog::failed);
     m_health.recover(
         QStringLiteral("Registro de datos: %1").arg(QDir::toNativeSeparators(m_folder)));
-    m_shared->receiver = this;
 
-    std::thread([shared = m_shared, folder = m_folder, keepDays] {
-        pthread_setname_np(pthread_self(), "datalog-write");
+    m_worker.start(this, "datalog-write", [folder = m_folder, keepDays](Shared &shared) {
         std::map<QString, std::unique_ptr<LogFiles>> folders; // by sub-folder; "" the folder
         QDate pruned;
-        std::unique_lock lock(shared->mutex);
+        std::unique_lock lock(shared.mutex);
         for (;;) {
-            shared->wake.wait(lock, [&] { return !shared->queue.empty() || shared->stop; });
-            if (shared->queue.empty())
-                break; // stopped, and every line dealt with
-            const Shared::Line line = std::move(shared->queue.front());
-            shared->queue.pop_front();
-            shared->writing = true;
-            const std::function<void()> beforeWrite = shared->beforeWrite;
+            shared.wake.wait(lock, [&] { return !shared.queue.empty() || shared.stop; });
+            if (shared.queue.empty())
+                return; // stopped, and every line dealt with
+            const Shared::Line line = std::move(shared.queue.front());
+            shared.queue.pop_front();
+            shared.writing = true;
+            const std::function<void()> beforeWrite = shared.beforeWrite;
             lock.unlock();
             if (beforeWrite)
                 beforeWrite();
@@ -275,32 +265,25 @@ DataLog::DataLog(const QString &folder, int keepDays, QObject *parent)
             Outcome outcome{line.subFolder, line.day,
                             files->append(line.day, line.bytes, line.today)};
             lock.lock();
-            shared->writing = false;
-            Pending &pending = shared->outcomes[line.subFolder];
+            shared.writing = false;
+            Pending &pending = shared.outcomes[line.subFolder];
             if (!outcome.reason.isEmpty() && !pending.firstFailure)
                 pending.firstFailure = outcome;
             pending.last = std::move(outcome);
-            pending.order = ++shared->outcomeCount;
-            // Posted while the receiver surely lives; its destruction drops the event.
-            if (DataLog *receiver = shared->receiver; receiver && !shared->outcomesPosted) {
-                shared->outcomesPosted = true;
-                QMetaObject::invokeMethod(
-                    receiver, [receiver] { receiver->takeOutcomes(); }, Qt::QueuedConnection);
+            pending.order = ++shared.outcomeCount;
+            if (shared.owner && !shared.outcomesPosted) {
+                shared.outcomesPosted = true;
+                shared.postLocked([](DataLog *log) { log->takeOutcomes(); });
             }
-            if (shared->queue.empty())
-                shared->idle.notify_all();
+            if (shared.queue.empty())
+                shared.idle.notify_all();
         }
-        shared->ended = true;
-        shared->idle.notify_all();
-    }).detach();
+    });
 }
 
+// The lines still queued get a second to be written; a writer stuck on the disk is left.
 DataLog::~DataLog() {
-    std::unique_lock lock(m_shared->mutex);
-    m_shared->receiver = nullptr;
-    m_shared->stop = true;
-    m_shared->wake.notify_one();
-    m_shared->idle.wait_for(lock, std::chrono::seconds(1), [&] { return m_shared->ended; });
+    m_worker.leave(std::chrono::seconds(1));
 }
 
 QString DataLog::pathOf(const QString &subFolder, QDate day) const {
@@ -333,10 +316,10 @@ void DataLog::appendRecord(const LogRecord &record, const QString &subFolder) {
         return;
     }
     {
-        const std::lock_guard lock(m_shared->mutex);
-        if (m_shared->queue.size() < m_shared->capacity) {
-            m_shared->queue.push_back({subFolder, day, today, logLine(record)});
-            m_shared->wake.notify_one();
+        const std::lock_guard lock(m_worker->mutex);
+        if (m_worker->queue.size() < m_worker->capacity) {
+            m_worker->queue.push_back({subFolder, day, today, logLine(record)});
+            m_worker->wake.notify_one();
             return;
         }
     }
@@ -360,9 +343,9 @@ QString DataLog::currentPath() const {
 void DataLog::takeOutcomes() {
     QHash<QString, Pending> taken;
     {
-        const std::lock_guard lock(m_shared->mutex);
-        taken.swap(m_shared->outcomes);
-        m_shared->outcomesPosted = false;
+        const std::lock_guard lock(m_worker->mutex);
+        taken.swap(m_worker->outcomes);
+        m_worker->outcomesPosted = false;
     }
     std::vector<const Pending *> inOrder;
     inOrder.reserve(size_t(taken.size()));
@@ -404,8 +387,8 @@ void DataLog::takeOutcomes() {
     {
         // A disk that only just keeps up is still behind: it has caught up once the queue is
         // half empty, so that a queue at the edge does not raise a notice each cycle.
-        const std::lock_guard lock(m_shared->mutex);
-        if (m_shared->queue.size() > m_shared->capacity / 2)
+        const std::lock_guard lock(m_worker->mutex);
+        if (m_worker->queue.size() > m_worker->capacity / 2)
             return;
     }
     const bool wasFailing = m_health.failing();
@@ -431,9 +414,9 @@ void DataLog::fail(const Outcome &outcome) {
 bool DataLog::waitForWrites(int timeoutMs) {
     bool done = false;
     {
-        std::unique_lock lock(m_shared->mutex);
-        done = m_shared->idle.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-            return m_shared->queue.empty() && !m_shared->writing;
+        std::unique_lock lock(m_worker->mutex);
+        done = m_worker->idle.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+            return m_worker->queue.empty() && !m_worker->writing;
         });
     }
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
@@ -446,8 +429,8 @@ void DataLog::setWording(const QString &goesOn, const QString &retry) {
 }
 
 void DataLog::setQueueLines(int lines) {
-    const std::lock_guard lock(m_shared->mutex);
-    m_shared->capacity = static_cast<size_t>(std::max(lines, 1));
+    const std::lock_guard lock(m_worker->mutex);
+    m_worker->capacity = static_cast<size_t>(std::max(lines, 1));
 }
 
 void DataLog::setClockForTest(std::function<QDateTime()> now) {
@@ -455,8 +438,8 @@ void DataLog::setClockForTest(std::function<QDateTime()> now) {
 }
 
 void DataLog::setBeforeWrite(std::function<void()> hook) {
-    const std::lock_guard lock(m_shared->mutex);
-    m_shared->beforeWrite = std::move(hook);
+    const std::lock_guard lock(m_worker->mutex);
+    m_worker->beforeWrite = std::move(hook);
 }
 
 } // namespace orvelo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/failurereporter.h"
+#include "common/workerthread.h"
 #include "datalog/logline.h"
 #include "records/cyclerecord.h"
 
@@ -92,7 +93,7 @@ private:
 
     QString m_folder;
     int m_keepDays;
-    std::shared_ptr<Shared> m_shared;
+    WorkerThread<Shared> m_worker;
     std::optional<std::pair<QString, QDate>> m_current; // sub-folder and day written last
     qint64 m_dropped = 0;
     qint64 m_outsideDays = 0;

@@ -1,6 +1,7 @@
 #include "monitor/frmtemperatura.h"
 
 #include "common/notice.h"
+#include "common/rounding.h"
 #include "common/statusline.h"
 #include "datalog/datalog.h"
 #include "mqtt/telemetryfollower.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace orvelo {
 
@@ -174,7 +174,7 @@ void frmTemperatura::Broker_Temperature(const TemperatureMessage &message) {
         m_noReading = true;
         return;
     }
-    const double whole = std::nearbyint(*message.value); // ties to even, as the cycle rounds
+    const double whole = roundHalfEven(*message.value); // as the cycle rounds
     if (whole < -32768 || whole > 32767)
         return;
     ReceivedTemp = static_cast<qint16>(whole);

@@ -1,20 +1,15 @@
 #include "mqtt/brokerconnection.h"
 
-#include "mqtt/mosquittoapi.h"
+#include "common/pluginloader.h"
+#include "mqtt/brokerclient.h"
 #include "mqtt/telemetryjson.h"
 
 #include <QFile>
-#include <QMetaObject>
 #include <QPointer>
-#include <mqtt_protocol.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <functional>
-#include <mutex>
-#include <thread>
 
 #include <sys/stat.h>
 
@@ -54,197 +49,88 @@ bool validTopicPrefix(const QString &prefix) {
 
 // What the GUI object and its network thread share. The thread holds it alive, so that the
 // GUI object may go while the thread is still stuck in a name look-up.
-struct BrokerConnection::Shared {
+struct BrokerConnection::Shared : WorkerState<BrokerConnection> {
     struct Message {
         QByteArray topic;
         QByteArray payload;
         bool retained = false;
     };
 
-    BrokerOptions options;
-    QByteArray host;
-    QList<QByteArray> subscriptions;
-    mosquitto *mosq = nullptr;
-    mosquitto_property *connectProperties = nullptr;
-    std::thread thread;
+    int firstRetryMs = 1000;
+    int maxRetryMs = 5000;
+    int maxQueuedMessages = 1024;
+    std::unique_ptr<BrokerSession> session;
 
-    std::mutex mutex;
-    std::condition_variable wake;
-    bool stop = false;
-    bool done = false;
-    BrokerConnection *owner = nullptr;
+    // Under the mutex.
     std::deque<Message> queue;
     quint64 dropped = 0;
     bool messagesPosted = false;
 
     // Network thread only.
     bool up = false;
-    QString refusal;
-    QString logError;
 
-    bool stopping() {
-        std::lock_guard lock(mutex);
-        return stop;
-    }
-    void post(std::function<void(BrokerConnection *)> call) {
-        std::lock_guard lock(mutex);
-        if (owner)
-            QMetaObject::invokeMethod(
-                owner, [o = owner, call = std::move(call)] { call(o); }, Qt::QueuedConnection);
-    }
-
-    static void onConnect(mosquitto *mosq, void *obj, int rc);
-    static void onMessage(mosquitto *, void *obj, const mosquitto_message *message);
-    static void onLog(mosquitto *, void *obj, int level, const char *text);
-    static void run(const std::shared_ptr<Shared> &s);
-    int configureTls();
+    void onMessage(const char *topic, const char *payload, int length, bool retained);
+    void run();
 };
 
-namespace {
-
-QString reasonFor(int rc, int error, const QString &refusal, const QString &logError) {
-    if (!refusal.isEmpty())
-        return refusal;
-    if (rc == MOSQ_ERR_TLS && !logError.isEmpty())
-        return logError;
-    if (rc == MOSQ_ERR_ERRNO && error != 0)
-        return QString::fromLocal8Bit(std::strerror(error));
-    if (rc == MOSQ_ERR_EAI)
-        return QStringLiteral("nombre de servidor desconocido");
-    if (!logError.isEmpty())
-        return logError;
-    return QString::fromUtf8(mosquittoApi().mosquitto_strerror(rc));
-}
-
-} // namespace
-
-void BrokerConnection::Shared::onConnect(mosquitto *mosq, void *obj, int rc) {
-    auto *s = static_cast<Shared *>(obj);
-    if (rc != 0) {
-        // MQTT 5 reason codes start at 128; below are the MQTT 3 refusals of a broker that
-        // answered in that protocol.
-        s->refusal = QString::fromUtf8(rc >= 128 ? mosquittoApi().mosquitto_reason_string(rc)
-                                                 : mosquittoApi().mosquitto_connack_string(rc));
-        return;
-    }
-    s->up = true;
-    // Its text is wanted for a refused connection only; set, the library formats a line for
-    // every packet of the session.
-    mosquittoApi().mosquitto_log_callback_set(mosq, nullptr);
-    for (const QByteArray &topic : s->subscriptions)
-        mosquittoApi().mosquitto_subscribe(mosq, nullptr, topic.constData(), 0);
-    s->post([](BrokerConnection *o) { o->sessionUp(); });
-}
-
-void BrokerConnection::Shared::onMessage(mosquitto *, void *obj, const mosquitto_message *message) {
-    auto *s = static_cast<Shared *>(obj);
+void BrokerConnection::Shared::onMessage(const char *topic, const char *payload, int length,
+                                         bool retained) {
     // The broker was asked for nothing larger; one that sends it anyway is not followed.
-    if (message->payloadlen < 0 || message->payloadlen > kMaxPacketBytes ||
-        std::strlen(message->topic) > size_t(kMaxPacketBytes))
-        return;
-    // The broker sends only what was subscribed; anything else is not looked at.
-    const auto subscribed = [&] {
-        for (const QByteArray &sub : s->subscriptions) {
-            bool match = false;
-            if (mosquittoApi().mosquitto_topic_matches_sub(sub.constData(), message->topic,
-                                                           &match) == MOSQ_ERR_SUCCESS &&
-                match)
-                return true;
-        }
-        return false;
-    };
-    if (!subscribed())
+    if (length < 0 || length > kMaxPacketBytes || std::strlen(topic) > size_t(kMaxPacketBytes))
         return;
     // Past kMaxPayload only one byte more is kept: enough for a reader to tell (and answer)
     // that it was too long, and every parser refuses it.
-    const int kept = std::min(message->payloadlen, int(kMaxPayload) + 1);
-    Message m{QByteArray(message->topic),
-              QByteArray(static_cast<const char *>(message->payload), kept), message->retain};
-    std::lock_guard lock(s->mutex);
-    if (qsizetype(s->queue.size()) >= qMax(1, s->options.maxQueuedMessages)) {
-        s->queue.pop_front();
-        ++s->dropped;
+    const int kept = std::min(length, int(kMaxPayload) + 1);
+    Message m{QByteArray(topic), QByteArray(payload, kept), retained};
+    std::lock_guard lock(mutex);
+    if (qsizetype(queue.size()) >= qMax(1, maxQueuedMessages)) {
+        queue.pop_front();
+        ++dropped;
     }
-    s->queue.push_back(std::move(m));
-    if (!s->messagesPosted && s->owner) {
-        s->messagesPosted = true;
-        QMetaObject::invokeMethod(
-            s->owner, [o = s->owner] { o->takeMessages(); }, Qt::QueuedConnection);
+    queue.push_back(std::move(m));
+    if (!messagesPosted && owner) {
+        messagesPosted = true;
+        postLocked([](BrokerConnection *o) { o->takeMessages(); });
     }
 }
 
-void BrokerConnection::Shared::onLog(mosquitto *, void *obj, int level, const char *text) {
-    if (level & (MOSQ_LOG_ERR | MOSQ_LOG_WARNING))
-        static_cast<Shared *>(obj)->logError = QString::fromUtf8(text);
-}
-
-// Per attempt, so that a CA file that appears later is picked up.
-int BrokerConnection::Shared::configureTls() {
-    if (!options.tls)
-        return MOSQ_ERR_SUCCESS;
-    if (options.caFile.isEmpty())
-        return mosquittoApi().mosquitto_int_option(mosq, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
-    const QByteArray ca = QFile::encodeName(options.caFile);
-    if (mosquittoApi().mosquitto_tls_set(mosq, ca.constData(), nullptr, nullptr, nullptr,
-                                         nullptr) != MOSQ_ERR_SUCCESS) {
-        refusal = QStringLiteral("no se puede leer el certificado de CA %1").arg(options.caFile);
-        return MOSQ_ERR_TLS;
-    }
-    return MOSQ_ERR_SUCCESS;
-}
-
-void BrokerConnection::Shared::run(const std::shared_ptr<Shared> &s) {
-    int delay = s->options.firstRetryMs;
-    while (!s->stopping()) {
-        s->post([](BrokerConnection *o) { o->connecting(); });
-        s->refusal.clear();
-        s->logError.clear();
-        mosquittoApi().mosquitto_log_callback_set(s->mosq, Shared::onLog);
-        int rc = s->configureTls();
-        int error = 0;
-        if (rc == MOSQ_ERR_SUCCESS) {
-            errno = 0;
-            // Blocking, as the name look-up already is: this thread has nothing else to do.
-            rc = mosquittoApi().mosquitto_connect_bind_v5(
-                s->mosq, s->host.constData(), s->options.port, s->options.keepAliveSeconds, nullptr,
-                s->connectProperties);
-            error = errno;
-        }
-        while (rc == MOSQ_ERR_SUCCESS && !s->stopping()) {
-            rc = mosquittoApi().mosquitto_loop(s->mosq, 1000, 1);
-            error = errno;
-        }
-        if (s->stopping())
+void BrokerConnection::Shared::run() {
+    int delay = firstRetryMs;
+    while (!stopping()) {
+        post([](BrokerConnection *o) { o->connecting(); });
+        if (session->connect())
+            while (!stopping() && session->loop(1000)) {
+            }
+        if (stopping())
             break;
-        if (s->up) {
-            s->up = false;
-            delay = s->options.firstRetryMs;
+        if (up) {
+            up = false;
+            delay = firstRetryMs;
         }
-        const QString reason = reasonFor(rc, error, s->refusal, s->logError);
-        s->post([reason, delay](BrokerConnection *o) { o->sessionDown(reason, delay); });
+        const QString reason = session->failure();
+        post([reason, delay](BrokerConnection *o) { o->sessionDown(reason, delay); });
         {
-            std::unique_lock lock(s->mutex);
-            s->wake.wait_for(lock, std::chrono::milliseconds(delay), [&] { return s->stop; });
+            std::unique_lock lock(mutex);
+            wake.wait_for(lock, std::chrono::milliseconds(delay), [&] { return stop; });
         }
-        delay = std::min(delay * 2, s->options.maxRetryMs);
+        delay = std::min(delay * 2, maxRetryMs);
     }
     // Let a goodbye queued by the GUI object leave before the socket closes.
-    for (int i = 0; i < 10 && mosquittoApi().mosquitto_want_write(s->mosq); ++i)
-        if (mosquittoApi().mosquitto_loop(s->mosq, 20, 1) != MOSQ_ERR_SUCCESS)
-            break;
-    mosquittoApi().mosquitto_destroy(s->mosq);
-    s->mosq = nullptr;
-    mosquittoApi().mosquitto_property_free_all(&s->connectProperties);
-    std::lock_guard lock(s->mutex);
-    s->done = true;
-    s->wake.notify_all();
+    session->flush();
+    session.reset();
+}
+
+QString brokerPluginPath() {
+    return pluginPath(QStringLiteral(ORVELO_MQTT_PLUGIN));
 }
 
 BrokerConnection::BrokerConnection(const BrokerOptions &options, QObject *parent)
-    : QObject(parent), m_options(options), m_shared(std::make_shared<Shared>()) {
-    m_shared->options = options;
-    m_shared->host = options.host.toUtf8();
-    m_shared->owner = this;
+    : BrokerConnection(options, brokerPluginPath(), parent) {}
+
+BrokerConnection::BrokerConnection(const BrokerOptions &options, QString pluginPath,
+                                   QObject *parent)
+    : QObject(parent), m_options(options), m_pluginPath(std::move(pluginPath)),
+      m_password(options.password) {
     m_options.password.fill('\0');
     m_options.password.clear();
     connect(&m_health, &FailureReporter::statusChanged, this, &BrokerConnection::statusChanged);
@@ -253,27 +139,15 @@ BrokerConnection::BrokerConnection(const BrokerOptions &options, QObject *parent
 }
 
 BrokerConnection::~BrokerConnection() {
+    m_password.fill('\0');
     if (!m_started)
         return;
-    // The network thread destroys the handle once it sees the stop flag: the goodbye goes out
-    // before the flag is set, while the handle is sure to be there.
+    // The network thread destroys the session once it sees the stop flag: the goodbye goes out
+    // before the flag is set, while the session is sure to be there.
     if (m_connected)
-        mosquittoApi().mosquitto_disconnect(m_shared->mosq);
-    {
-        std::lock_guard lock(m_shared->mutex);
-        m_shared->stop = true;
-        m_shared->owner = nullptr;
-    }
-    m_shared->wake.notify_all();
-    std::unique_lock lock(m_shared->mutex);
+        m_worker->session->disconnect();
     // A thread stuck in a name look-up is left to finish on its own.
-    if (m_shared->wake.wait_for(lock, std::chrono::seconds(3), [&] { return m_shared->done; })) {
-        lock.unlock();
-        m_shared->thread.join();
-    } else {
-        lock.unlock();
-        m_shared->thread.detach();
-    }
+    m_worker.leave(std::chrono::seconds(3));
 }
 
 QString BrokerConnection::hostLabel() const {
@@ -286,60 +160,71 @@ void BrokerConnection::setWill(const QByteArray &topic, const QByteArray &payloa
 }
 
 void BrokerConnection::addSubscription(const QByteArray &topic) {
-    m_shared->subscriptions += topic;
+    m_subscriptions += topic;
 }
 
 void BrokerConnection::start() {
     if (m_started)
         return;
-    // Without the library the program goes on without the broker.
-    if (const MosquittoApi &api = mosquittoApi(); !api.loaded()) {
-        m_health.fail(QStringLiteral("Broker MQTT %1: %2").arg(hostLabel(), api.error),
+    // Without the client the program goes on without the broker.
+    QString error;
+    BrokerClientFactory *factory = loadPlugin<BrokerClientFactory>(m_pluginPath, &error);
+    if (!factory)
+        error = QStringLiteral("no se puede cargar el módulo MQTT %1: %2").arg(m_pluginPath, error);
+    else
+        error = factory->unavailable();
+    if (!error.isEmpty()) {
+        m_health.fail(QStringLiteral("Broker MQTT %1: %2").arg(hostLabel(), error),
                       QStringLiteral("No se puede usar el broker MQTT %1: %2.\n\nEl programa "
                                      "sigue funcionando sin el broker.")
-                          .arg(hostLabel(), api.error));
+                          .arg(hostLabel(), error));
         return;
     }
-    Shared &s = *m_shared;
-    const QByteArray id = m_options.clientId.toUtf8();
-    s.mosq = mosquittoApi().mosquitto_new(id.isEmpty() ? nullptr : id.constData(), true, &s);
-    if (!s.mosq) {
+    Shared &s = m_worker.state();
+    s.firstRetryMs = m_options.firstRetryMs;
+    s.maxRetryMs = m_options.maxRetryMs;
+    s.maxQueuedMessages = m_options.maxQueuedMessages;
+    BrokerSessionSetup setup;
+    setup.host = m_options.host.toUtf8();
+    setup.port = m_options.port;
+    setup.keepAliveSeconds = m_options.keepAliveSeconds;
+    setup.clientId = m_options.clientId.toUtf8();
+    setup.username = m_options.username.toUtf8();
+    setup.password = m_password;
+    setup.tls = m_options.tls;
+    setup.caFile = m_options.caFile;
+    setup.willTopic = m_willTopic;
+    setup.willPayload = m_willPayload;
+    setup.subscriptions = m_subscriptions;
+    setup.maxPacketBytes = kMaxPacketBytes;
+    BrokerSessionEvents events;
+    events.connected = [&s] {
+        s.up = true;
+        s.post([](BrokerConnection *o) { o->sessionUp(); });
+    };
+    events.message = [&s](const char *topic, const char *payload, int length, bool retained) {
+        s.onMessage(topic, payload, length, retained);
+    };
+    s.session.reset(factory->createSession(setup, std::move(events)));
+    // The session keeps its own copy.
+    setup.password.fill('\0');
+    m_password.fill('\0');
+    m_password.clear();
+    if (!s.session) {
         m_health.fail(
             QStringLiteral("Broker MQTT %1: no se puede crear el cliente").arg(hostLabel()),
             QStringLiteral("No se puede crear el cliente MQTT para %1.").arg(hostLabel()));
         return;
     }
-    mosquittoApi().mosquitto_threaded_set(s.mosq, true);
-    // MQTT 5, to tell the broker the largest packet this session takes.
-    mosquittoApi().mosquitto_int_option(s.mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
-    mosquittoApi().mosquitto_property_add_int32(&s.connectProperties, MQTT_PROP_MAXIMUM_PACKET_SIZE,
-                                                kMaxPacketBytes);
-    mosquittoApi().mosquitto_connect_callback_set(s.mosq, Shared::onConnect);
-    mosquittoApi().mosquitto_message_callback_set(s.mosq, Shared::onMessage);
-    if (!m_willTopic.isEmpty())
-        mosquittoApi().mosquitto_will_set(s.mosq, m_willTopic.constData(),
-                                          int(m_willPayload.size()), m_willPayload.constData(), 1,
-                                          true);
-    if (!s.options.username.isEmpty()) {
-        const QByteArray user = s.options.username.toUtf8();
-        mosquittoApi().mosquitto_username_pw_set(
-            s.mosq, user.constData(),
-            s.options.password.isEmpty() ? nullptr : s.options.password.constData());
-    }
-    // The library keeps its own copy.
-    s.options.password.fill('\0');
-    s.options.password.clear();
     m_started = true;
-    s.thread = std::thread(Shared::run, m_shared);
+    m_worker.start(this, "mqtt-network", [](Shared &shared) { shared.run(); });
 }
 
 bool BrokerConnection::publish(const QByteArray &topic, const QByteArray &payload, int qos,
                                bool retain) {
     if (!m_connected)
         return false;
-    return mosquittoApi().mosquitto_publish(m_shared->mosq, nullptr, topic.constData(),
-                                            int(payload.size()), payload.constData(), qos,
-                                            retain) == MOSQ_ERR_SUCCESS;
+    return m_worker->session->publish(topic, payload, qos, retain);
 }
 
 void BrokerConnection::connecting() {
@@ -369,16 +254,16 @@ void BrokerConnection::sessionDown(const QString &reason, int retryMs) {
 }
 
 quint64 BrokerConnection::droppedMessages() const {
-    std::lock_guard lock(m_shared->mutex);
-    return m_shared->dropped;
+    std::lock_guard lock(m_worker->mutex);
+    return m_worker->dropped;
 }
 
 void BrokerConnection::takeMessages() {
     std::deque<Shared::Message> messages;
     {
-        std::lock_guard lock(m_shared->mutex);
-        messages.swap(m_shared->queue);
-        m_shared->messagesPosted = false;
+        std::lock_guard lock(m_worker->mutex);
+        messages.swap(m_worker->queue);
+        m_worker->messagesPosted = false;
     }
     // A receiver may delete this object from its slot.
     const QPointer<BrokerConnection> alive(this);

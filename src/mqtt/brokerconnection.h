@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/failurereporter.h"
+#include "common/workerthread.h"
 
 #include <QByteArray>
 #include <QList>
@@ -39,7 +40,11 @@ QString readPasswordFile(const QString &path, QByteArray *password);
 // trailing /, or //), no wildcard, no NUL.
 bool validTopicPrefix(const QString &prefix);
 
-// One session with an MQTT broker (libmosquitto). Name look-up, connecting, TLS and the socket
+// Where the programs load the broker client plugin from: beside their own folder.
+QString brokerPluginPath();
+
+// One session with an MQTT broker, through the broker client plugin (brokerclient.h), loaded
+// at start(). Name look-up, connecting, TLS and the socket
 // all run on a thread of its own, so the GUI thread never waits for the network; what happens
 // there reaches this object as queued calls on the GUI thread. A lost or refused connection is
 // tried again with a growing delay; the first failure of a run raises `failed`.
@@ -53,6 +58,8 @@ class BrokerConnection : public QObject {
     Q_OBJECT
 public:
     explicit BrokerConnection(const BrokerOptions &options, QObject *parent = nullptr);
+    // Tests: the broker client plugin from another file.
+    BrokerConnection(const BrokerOptions &options, QString pluginPath, QObject *parent = nullptr);
     ~BrokerConnection() override;
 
     // Before start(): the message the broker publishes (retained, QoS 1) when this session
@@ -89,10 +96,13 @@ private:
     void connecting();
     void takeMessages();
 
-    BrokerOptions m_options;
-    std::shared_ptr<Shared> m_shared;
+    BrokerOptions m_options; // without the password
+    QString m_pluginPath;
+    QByteArray m_password; // until start() hands it to the library
+    QList<QByteArray> m_subscriptions;
     QByteArray m_willTopic;
     QByteArray m_willPayload;
+    WorkerThread<Shared> m_worker;
     bool m_started = false;
     bool m_connected = false;
     FailureReporter m_health;

@@ -1,5 +1,7 @@
 #include "plant/plantrows.h"
 
+#include "common/rounding.h"
+
 #include <cmath>
 
 namespace orvelo {
@@ -31,7 +33,7 @@ QList<QByteArray> plantSubscriptions(const QByteArray &root) {
 }
 
 std::optional<int> wholeDegrees(double value) {
-    const double whole = std::nearbyint(value); // ties to even, as the cycle rounds
+    const double whole = roundHalfEven(value); // as the cycle rounds
     if (!std::isfinite(whole) || whole < -32768 || whole > 32767)
         return std::nullopt;
     return int(whole);

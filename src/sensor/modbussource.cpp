@@ -1,57 +1,11 @@
 #include "sensor/modbussource.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QHash>
-#include <QJsonObject>
-#include <QPluginLoader>
+#include "common/pluginloader.h"
 
 namespace orvelo {
 
-namespace {
-
-struct LoadedPlugin {
-    ModbusClientFactory *factory = nullptr;
-    QString error; // why there is no factory
-};
-
-// A plugin found once gives the same answer for the rest of the run: loaded, it stays; one that
-// cannot serve is not opened again at every read. Only a missing file is looked for again (the
-// package may be installed meanwhile). Sources live on the GUI thread.
-LoadedPlugin loadPlugin(const QString &path) {
-    static QHash<QString, LoadedPlugin> found;
-    if (const auto known = found.constFind(path); known != found.cend())
-        return *known;
-    if (!QFileInfo::exists(path))
-        return {nullptr, QStringLiteral("no existe")};
-    LoadedPlugin plugin;
-    QPluginLoader loader(path);
-    // The metadata is read from the file without loading it.
-    const QJsonObject meta = loader.metaData();
-    if (meta.isEmpty()) {
-        plugin.error = QStringLiteral("no es un complemento de Qt válido");
-    } else if (meta.value(QStringLiteral("IID")).toString() !=
-               QLatin1String(OrveloModbusClientFactory_iid)) {
-        plugin.error = QStringLiteral("es de otra versión del programa");
-    } else if (QObject *root = loader.instance()) {
-        plugin.factory = qobject_cast<ModbusClientFactory *>(root);
-        if (!plugin.factory)
-            plugin.error = QStringLiteral("es de otra versión del programa");
-    } else {
-        plugin.error = loader.errorString();
-    }
-    found.insert(path, plugin);
-    return plugin;
-}
-
-} // namespace
-
 QString modbusPluginPath() {
-    // The executable's folder comes from /proc/self/exe: a name on the command line chooses no
-    // code.
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/" ORVELO_MODBUS_PLUGIN_FROM_BIN));
+    return pluginPath(QStringLiteral(ORVELO_MODBUS_PLUGIN));
 }
 
 ModbusSource::ModbusSource(const SourceSpec &spec, const ModbusOptions &options, QObject *parent)
@@ -77,13 +31,14 @@ ModbusSource::~ModbusSource() = default;
 void ModbusSource::request() {
     m_pending = true;
     if (!m_transport) {
-        const LoadedPlugin plugin = loadPlugin(m_pluginPath);
-        if (!plugin.factory) {
+        QString error;
+        ModbusClientFactory *factory = loadPlugin<ModbusClientFactory>(m_pluginPath, &error);
+        if (!factory) {
             finish(ReadResult::fault(QStringLiteral("no se puede cargar el módulo Modbus %1: %2")
-                                         .arg(m_pluginPath, plugin.error)));
+                                         .arg(m_pluginPath, error)));
             return;
         }
-        m_transport.reset(plugin.factory->createTransport(m_line));
+        m_transport.reset(factory->createTransport(m_line));
     }
     ModbusRead read;
     read.unit = m_options.unit;

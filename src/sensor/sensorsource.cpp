@@ -2,11 +2,6 @@
 
 #include "sensor/modbussource.h"
 
-#include <condition_variable>
-#include <mutex>
-#include <pthread.h>
-#include <thread>
-
 namespace orvelo {
 
 ImmediateSource::ImmediateSource(QString name, std::function<ReadResult()> read, QObject *parent)
@@ -16,53 +11,36 @@ void ImmediateSource::request() {
     emit readDone(m_read());
 }
 
-struct ThreadedSource::Shared {
-    std::mutex mutex;
-    std::condition_variable wake;
+struct ThreadedSource::Shared : WorkerState<ThreadedSource> {
     bool requested = false;
-    bool stop = false;
-    ThreadedSource *receiver = nullptr; // null once the source is gone
 };
 
 ThreadedSource::ThreadedSource(QString name, BlockingRead read, QObject *parent)
-    : SensorSource(parent), m_name(std::move(name)), m_shared(std::make_shared<Shared>()) {
-    m_shared->receiver = this;
-    // The thread owns what it reads with; only the receiver pointer, checked under the lock,
+    : SensorSource(parent), m_name(std::move(name)) {
+    // The thread owns what it reads with; only the owner pointer, checked under the lock,
     // leads back to this object.
-    std::thread([shared = m_shared, read = std::move(read)]() mutable {
-        pthread_setname_np(pthread_self(), "sensor-read");
+    m_worker.start(this, "sensor-read", [read = std::move(read)](Shared &shared) mutable {
         for (;;) {
             {
-                std::unique_lock lock(shared->mutex);
-                shared->wake.wait(lock, [&] { return shared->requested || shared->stop; });
-                if (shared->stop)
+                std::unique_lock lock(shared.mutex);
+                shared.wake.wait(lock, [&] { return shared.requested || shared.stop; });
+                if (shared.stop)
                     return;
-                shared->requested = false;
+                shared.requested = false;
             }
             const ReadResult result = read();
-            const std::lock_guard lock(shared->mutex);
-            if (!shared->receiver)
-                return;
-            // Posted while the receiver surely lives; its destruction drops the event.
-            ThreadedSource *receiver = shared->receiver;
-            QMetaObject::invokeMethod(
-                receiver, [receiver, result] { emit receiver->readDone(result); },
-                Qt::QueuedConnection);
+            shared.post([result](ThreadedSource *source) { emit source->readDone(result); });
         }
-    }).detach();
+    });
 }
 
-ThreadedSource::~ThreadedSource() {
-    const std::lock_guard lock(m_shared->mutex);
-    m_shared->receiver = nullptr;
-    m_shared->stop = true;
-    m_shared->wake.notify_one();
-}
+// A read still blocked is left to finish on its own.
+ThreadedSource::~ThreadedSource() = default;
 
 void ThreadedSource::request() {
-    const std::lock_guard lock(m_shared->mutex);
-    m_shared->requested = true;
-    m_shared->wake.notify_one();
+    const std::lock_guard lock(m_worker->mutex);
+    m_worker->requested = true;
+    m_worker->wake.notify_one();
 }
 
 std::unique_ptr<SensorSource> makeSource(const QString &value, const SourceOptions &options) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/workerthread.h"
 #include "sensor/modbusoptions.h"
 #include "sensor/reading.h"
 #include "sensor/sysfssources.h"
@@ -51,7 +52,7 @@ public:
 private:
     struct Shared;
     QString m_name;
-    std::shared_ptr<Shared> m_shared;
+    WorkerThread<Shared> m_worker;
 };
 
 // One byte of the card's port A, or the reason it could not be read.

@@ -1,6 +1,6 @@
 #include "station/controlcycle.h"
 
-#include "station/rounding.h"
+#include "common/rounding.h"
 
 namespace orvelo {
 

@@ -1,9 +1,9 @@
 #include "station/controlloop.h"
 
+#include "common/rounding.h"
 #include "sensor/sensorreader.h"
 #include "sensor/sensorsource.h"
 #include "station/portdriver.h"
-#include "station/rounding.h"
 #include "trend/seriallink.h"
 #include "trend/tempcodec.h"
 

@@ -5,6 +5,8 @@
 #include "support/localbroker.h"
 #include "support/mosquittobroker.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -141,6 +143,8 @@ private slots:
     void tls();
     void missingLibraryFailsAndTheProgramGoesOn_data();
     void missingLibraryFailsAndTheProgramGoesOn();
+    void pluginThatCannotLoad_data();
+    void pluginThatCannotLoad();
 };
 
 void tst_Broker::retainedTopicsAfterConnect() {
@@ -526,7 +530,7 @@ void tst_Broker::missingLibraryFailsAndTheProgramGoesOn_data() {
     QTest::addColumn<QString>("reason");
     QTest::newRow("not a library") << QString() << QStringLiteral("file too short");
     QTest::newRow("not libmosquitto")
-        << QStringLiteral("libgcc_s.so.1") << QStringLiteral("le falta mosquitto_lib_version (");
+        << QStringLiteral("libgcc_s.so.1") << QStringLiteral("' not found (required by ");
     QTest::newRow("older than 2.0")
         << QStringLiteral(OLD_MOSQUITTO)
         << QStringLiteral("es la versión 1.6.15; se necesita la 2.0 o posterior");
@@ -568,6 +572,56 @@ void tst_Broker::missingLibraryFailsAndTheProgramGoesOn() {
         QVERIFY2(text.contains(QStringLiteral(MOSQUITTO_SONAME)), qPrintable(text));
         QVERIFY2(text.contains(reason), qPrintable(text));
     }
+}
+
+void tst_Broker::pluginThatCannotLoad_data() {
+    QTest::addColumn<QString>("plugin");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << QStringLiteral("/nonexistent/orvelo-mqtt.so")
+                             << QStringLiteral("no existe");
+    QTest::newRow("not a plugin") << QStringLiteral("notelf/orvelo-mqtt.so")
+                                  << QStringLiteral("no es un complemento de Qt válido");
+    QTest::newRow("another version") << QStringLiteral("other/orvelo-mqtt.so")
+                                     << QStringLiteral("es de otra versión del programa");
+}
+
+// A broker client plugin that cannot serve fails the broker as any other broker failure does,
+// naming the plugin and the reason; one of another version or no plugin at all is refused from
+// its metadata, never mapped.
+void tst_Broker::pluginThatCannotLoad() {
+    QFETCH(QString, plugin);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    if (!plugin.startsWith(u'/')) {
+        plugin = dir.filePath(plugin);
+        QVERIFY(QDir().mkpath(QFileInfo(plugin).path()));
+        if (plugin.contains(QStringLiteral("/other/"))) {
+            QVERIFY(QFile::copy(QStringLiteral(OTHER_VERSION_MODULE), plugin));
+        } else {
+            QFile text(plugin);
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write(QByteArray(200, 'x'));
+        }
+    }
+    BrokerOptions o;
+    o.host = QStringLiteral("127.0.0.1");
+    o.port = 1;
+    BrokerConnection connection(o, plugin);
+    QSignalSpy failed(&connection, &BrokerConnection::failed);
+    connection.start();
+    const QString said =
+        QStringLiteral("no se puede cargar el módulo MQTT %1: %2").arg(plugin, reason);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(),
+             QStringLiteral("No se puede usar el broker MQTT 127.0.0.1:1: %1.\n\nEl programa "
+                            "sigue funcionando sin el broker.")
+                 .arg(said));
+    QCOMPARE(connection.statusText(), QStringLiteral("Broker MQTT 127.0.0.1:1: ") + said);
+    QVERIFY(!connection.isConnected());
+    QVERIFY(!connection.publish("t", "p", 0, false));
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(!maps.readAll().contains(plugin.toUtf8()));
 }
 
 int main(int argc, char *argv[]) {

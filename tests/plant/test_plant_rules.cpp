@@ -4,6 +4,7 @@
 #include "plant/plantrows.h"
 
 #include <QTest>
+#include <cmath>
 
 using namespace orvelo;
 
@@ -32,6 +33,8 @@ private slots:
     void topics_data();
     void topics();
     void rowFromMessages();
+    void wholeDegreesAsTheCycle_data();
+    void wholeDegreesAsTheCycle();
     void colourKeptAtTheLimits();
     void states_data();
     void states();
@@ -103,6 +106,26 @@ void TestPlantRules::colourKeptAtTheLimits() {
     // The band moves under a standing reading.
     r.applyState(StateMessage{10, 15, 1});
     QCOMPARE(r.colour, TempColour::Red);
+}
+
+void TestPlantRules::wholeDegreesAsTheCycle_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("whole"); // -99999: none
+    QTest::newRow("tie down to even") << 22.5 << 22;
+    QTest::newRow("tie up to even") << 23.5 << 24;
+    QTest::newRow("negative tie") << -2.5 << -2;
+    QTest::newRow("not a tie") << 22.51 << 23;
+    QTest::newRow("top of qint16") << 32767.4 << 32767;
+    QTest::newRow("past qint16") << 32767.5 << -99999;
+    QTest::newRow("below qint16") << -32768.6 << -99999;
+    QTest::newRow("not a number") << std::nan("") << -99999;
+}
+
+// The number a row shows is the one the controller's own cycle rounds to (ties to even).
+void TestPlantRules::wholeDegreesAsTheCycle() {
+    QFETCH(double, value);
+    QFETCH(int, whole);
+    QCOMPARE(wholeDegrees(value), whole == -99999 ? std::nullopt : std::optional(whole));
 }
 
 void TestPlantRules::states_data() {

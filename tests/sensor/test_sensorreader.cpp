@@ -1,8 +1,8 @@
 // The reader the control cycle asks once a second: it never waits for a read, keeps one read
 // under way at most, and says when there is no reading to use.
+#include "common/rounding.h"
 #include "sensor/sensorreader.h"
 #include "station/controlcycle.h"
-#include "station/rounding.h"
 #include "support/sysfstree.h"
 
 #include <QElapsedTimer>
