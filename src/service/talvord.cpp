@@ -70,6 +70,7 @@ int main(int argc, char *argv[]) {
     }
 
     QCoreApplication app(argc, argv);
+    openServiceManagerLine();
     if (!QFileInfo(config).isReadable())
         journal(Level::Warning,
                 QStringLiteral("no se puede leer %1: valores por omisión").arg(config));

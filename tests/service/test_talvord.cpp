@@ -387,6 +387,12 @@ private slots:
         QFETCH(int, spareFiles);
         QFETCH(int, connections);
         rlim_t limit = 64;
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizers' runtime holds descriptors of its own beyond those counted at ready, so
+        // three to spare is no longer what the row means (its cycles stall there).
+        if (spareFiles > 0)
+            QSKIP("counted to the last descriptor: not under the sanitizers' runtime");
+#endif
         if (spareFiles > 0) {
             NotifySocket notify(dir.filePath(QStringLiteral("notify-files")));
             auto p = start(notify);
