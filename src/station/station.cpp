@@ -89,8 +89,6 @@ QString Station::requestBand(Band band) {
         return QStringLiteral("la ventana de control está cerrada: no hay control en marcha");
     if (QString refusal = Band::refusal(band.min, band.max); !refusal.isEmpty())
         return refusal;
-    if (band == m_loop->band())
-        return {};
     // Kept first: a band in force that a restart would lose is not taken.
     if (!m_bandFile.isEmpty()) {
         if (const QString reason = writeSetPoints(m_bandFile, band); !reason.isEmpty())
