@@ -77,6 +77,9 @@ const KeySpec kKeys[] = {
     {plant::kForgetMinutes, Whole, kMiravel, QLatin1StringView("1440"), IfBad::Default, 1, 525600},
     {source::kKind, Choice, kMiravel, QLatin1StringView("serial"), IfBad::Fault, 0, 0,
      QLatin1StringView("serial|mqtt|plant")},
+    {ui::kLanguage, Choice,
+     QLatin1StringView("talvor, talvord, talvorctl, miravel, orvelo-historia"), ui::kSpanish,
+     IfBad::Default, 0, 0, QLatin1StringView("es|en|system")},
 };
 
 // The stored text, trimmed; empty when the key is absent.
@@ -658,6 +661,12 @@ int plant::forgetMinutes() {
 
 QString source::kind() {
     return text(kKind);
+}
+
+// --- ui: how the programs speak ---------------------------------------------------------------
+
+QString ui::language() {
+    return text(kLanguage);
 }
 
 } // namespace orvelo::settings

@@ -296,4 +296,15 @@ inline constexpr QLatin1StringView kPlant{"plant"};
 QString kind();
 } // namespace source
 
+// --- ui: how the programs speak --------------------------------------------------------------
+
+namespace ui {
+inline constexpr QLatin1StringView kLanguage{"ui/language"};
+inline constexpr QLatin1StringView kSpanish{"es"};
+inline constexpr QLatin1StringView kEnglish{"en"};
+inline constexpr QLatin1StringView kSystem{"system"};
+// "es" (the default), "en" or "system" (the desktop's language where it is one of those).
+QString language();
+} // namespace ui
+
 } // namespace orvelo::settings

@@ -3,7 +3,7 @@
 #include "history/historywindow.h"
 #include "history/pathbytes.h"
 
-#include "common/qttexts.h"
+#include "common/language.h"
 #include "common/settings.h"
 #include "resources/fonts.h"
 #include "resources/icon.h"
@@ -68,9 +68,9 @@ int main(int argc, char *argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
-    useSpanishQtTexts();
-    useDesignApplicationFont();
     settings::useProgram(QLatin1StringView("orvelo-historia"));
+    useLanguage();
+    useDesignApplicationFont();
     QApplication::setApplicationDisplayName(QStringLiteral("Orvelo"));
     QApplication::setWindowIcon(orveloIcon());
     const QByteArray folder = options.folder.isEmpty()

@@ -1,6 +1,6 @@
 #include "common/commandline.h"
+#include "common/language.h"
 #include "common/notice.h"
-#include "common/qttexts.h"
 #include "datalog/datalog.h"
 #include "datalog/logsettings.h"
 #include "monitor/frmtemperatura.h"
@@ -94,9 +94,9 @@ int main(int argc, char *argv[]) {
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
     QApplication app(argc, argv);
-    orvelo::useSpanishQtTexts();
-    orvelo::useDesignApplicationFont();
     orvelo::settings::useProgram(orvelo::settings::kMonitor);
+    orvelo::useLanguage();
+    orvelo::useDesignApplicationFont();
     QApplication::setApplicationDisplayName(QStringLiteral("Orvelo"));
     QApplication::setWindowIcon(orvelo::orveloIcon());
 

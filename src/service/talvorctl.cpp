@@ -1,5 +1,6 @@
 // talvorctl: asks talvord over its local socket for its state, or gives it a new band.
 #include "common/commandline.h"
+#include "common/language.h"
 #include "common/settings.h"
 #include "servicelink/linesocket.h"
 #include "servicelink/protocol.h"
@@ -100,14 +101,11 @@ int main(int argc, char *argv[]) {
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
     QCoreApplication app(argc, argv);
+    settings::useProgram(settings::kController);
+    useLanguage();
     const QStringList args = commandLine.positionalArguments();
-    QString socketPath;
-    if (commandLine.isSet(socketOption)) {
-        socketPath = commandLine.value(socketOption);
-    } else {
-        settings::useProgram(settings::kController);
-        socketPath = settings::service::socket();
-    }
+    const QString socketPath = commandLine.isSet(socketOption) ? commandLine.value(socketOption)
+                                                               : settings::service::socket();
     QByteArray request;
     const bool askingBand = args.size() == 3 && args.first() == QLatin1String("set-points");
     if (args == QStringList{QStringLiteral("status")}) {

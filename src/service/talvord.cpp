@@ -2,6 +2,7 @@
 // start with the set points it stored last, answers talvorctl on its local socket, and tells
 // systemd when it is ready and, after every cycle, that it is alive.
 #include "common/commandline.h"
+#include "common/language.h"
 #include "common/settings.h"
 #include "common/termsignals.h"
 #include "sensor/sensorreader.h"
@@ -70,6 +71,7 @@ int main(int argc, char *argv[]) {
     }
 
     QCoreApplication app(argc, argv);
+    useLanguage();
     openServiceManagerLine();
     if (!QFileInfo(config).isReadable())
         journal(Level::Warning,

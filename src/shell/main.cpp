@@ -1,8 +1,8 @@
 #include "shell/lifecycle.h"
 
 #include "common/commandline.h"
+#include "common/language.h"
 #include "common/notice.h"
-#include "common/qttexts.h"
 #include "common/secureexec.h"
 #include "common/settings.h"
 #include "resources/fonts.h"
@@ -50,7 +50,7 @@ int main(int argc, char *argv[]) {
     if (secure)
         confineQt(argc);
     QApplication app(argc, argv);
-    useSpanishQtTexts();
+    useLanguage();
     useDesignApplicationFont();
     useControllerStyle();
     QApplication::setWindowIcon(orveloIcon());
