@@ -213,7 +213,7 @@ void SerialLink::setQuietTime(int ms) {
 }
 
 QString SerialLink::portLabel() const {
-    return QStringLiteral("Puerto serie %1 (%2)").arg(m_port).arg(m_device);
+    return tr("Puerto serie %1 (%2)").arg(m_port).arg(m_device);
 }
 
 void SerialLink::setPortOpen(bool open) {
@@ -223,7 +223,7 @@ void SerialLink::setPortOpen(bool open) {
         m_quiet->stop();
         if (m_serial->isOpen())
             m_serial->close();
-        m_health.recover(portLabel() + QStringLiteral(": cerrado"));
+        m_health.recover(portLabel() + tr(": cerrado"));
         return;
     }
     if (m_wanted)
@@ -240,10 +240,9 @@ bool SerialLink::tryOpen() {
         // A wrong settings text will not mend itself: no retries.
         m_retry->stop();
         m_wanted = false;
-        m_health.fail(
-            portLabel() + QStringLiteral(": configuración no válida \"%1\"").arg(m_settings),
-            QStringLiteral("No se puede abrir el %1: la configuración \"%2\" no es válida.")
-                .arg(portLabel(), m_settings));
+        m_health.fail(portLabel() + tr(": configuración no válida \"%1\"").arg(m_settings),
+                      tr("No se puede abrir el %1: la configuración \"%2\" no es válida.")
+                          .arg(portLabel(), m_settings));
         return false;
     }
     m_serial->setPortName(m_device);
@@ -259,7 +258,7 @@ bool SerialLink::tryOpen() {
 
 // The outcome of opening m_serial, for the status line and the operator.
 bool SerialLink::reportOpen() {
-    const QString retry = QStringLiteral(". Reintento cada %1 s").arg(m_retry->interval() / 1000.0);
+    const QString retry = tr(". Reintento cada %1 s").arg(m_retry->interval() / 1000.0);
     if (!m_serial->isOpen()) {
         QString reason = m_serial->errorString();
         QString advice;
@@ -269,34 +268,31 @@ bool SerialLink::reportOpen() {
             const std::optional<LockOwner> owner = lockOwner(m_device);
             const int error = owner ? EBUSY : openError(m_device);
             if (error == EBUSY) {
-                reason = QStringLiteral("en uso por otro programa");
+                reason = tr("en uso por otro programa");
                 if (owner)
-                    reason +=
-                        owner->program.isEmpty()
-                            ? QStringLiteral(" (PID %1)").arg(owner->pid)
-                            : QStringLiteral(" (%1, PID %2)").arg(owner->program).arg(owner->pid);
-                advice =
-                    QStringLiteral("\n\nCierre el programa que lo usa o configure otro puerto.");
+                    reason += owner->program.isEmpty()
+                                  ? tr(" (PID %1)").arg(owner->pid)
+                                  : tr(" (%1, PID %2)").arg(owner->program).arg(owner->pid);
+                advice = tr("\n\nCierre el programa que lo usa o configure otro puerto.");
             } else if (error == EACCES || error == EPERM) {
-                advice = QStringLiteral("\n\nEl usuario no tiene permiso para usar el puerto: "
-                                        "agréguelo al grupo dialout (sudo usermod -aG dialout "
-                                        "$USER) y vuelva a iniciar la sesión.");
+                advice = tr("\n\nEl usuario no tiene permiso para usar el puerto: "
+                            "agréguelo al grupo dialout (sudo usermod -aG dialout "
+                            "$USER) y vuelva a iniciar la sesión.");
             }
         }
         const QString message =
-            QStringLiteral("No se puede abrir el %1: %2.").arg(portLabel(), reason) + advice +
-            QStringLiteral("\n\nEl programa sigue funcionando y vuelve a intentarlo cada pocos "
-                           "segundos.");
+            tr("No se puede abrir el %1: %2.").arg(portLabel(), reason) + advice +
+            tr("\n\nEl programa sigue funcionando y vuelve a intentarlo cada pocos "
+               "segundos.");
         m_serial->clearError();
-        m_health.fail(portLabel() + QStringLiteral(": no se puede abrir: ") + reason + retry,
-                      message);
+        m_health.fail(portLabel() + tr(": no se puede abrir: ") + reason + retry, message);
         return false;
     }
     // DTR only exists once the port is open; a pty has none and says so, which is harmless.
     m_serial->setDataTerminalReady(m_dtr);
     m_serial->clearError();
     m_dropQueued = false;
-    m_health.recover(portLabel() + QStringLiteral(": abierto, ") + m_settings);
+    m_health.recover(portLabel() + tr(": abierto, ") + m_settings);
     return true;
 }
 
@@ -319,10 +315,10 @@ void SerialLink::dropPort() {
     const QString reason = m_serial->errorString();
     m_serial->close();
     m_serial->clearError();
-    const QString retry = QStringLiteral(". Reintento cada %1 s").arg(m_retry->interval() / 1000.0);
-    m_health.fail(portLabel() + QStringLiteral(": perdido: ") + reason + retry,
-                  QStringLiteral("Se perdió el %1: %2.\n\nEl programa sigue funcionando y vuelve a "
-                                 "abrirlo cuando el puerto esté de nuevo disponible.")
+    const QString retry = tr(". Reintento cada %1 s").arg(m_retry->interval() / 1000.0);
+    m_health.fail(portLabel() + tr(": perdido: ") + reason + retry,
+                  tr("Se perdió el %1: %2.\n\nEl programa sigue funcionando y vuelve a "
+                     "abrirlo cuando el puerto esté de nuevo disponible.")
                       .arg(portLabel(), reason));
     if (m_wanted)
         m_retry->start();

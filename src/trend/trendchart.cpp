@@ -112,19 +112,21 @@ void CurveData::setData(double xOrigin, double xStep, std::span<const double> va
 }
 
 TrendChart::TrendChart(QWidget *parent)
-    : QWidget(parent), m_title(QStringLiteral("Title")),
+    : QWidget(parent), m_title(tr("Title")),
       // The scale labels share the unit captions' font: one font less to load at start.
       m_titleFont(designFont(kSans, 10, true)), m_labelFont(designFont(kSans, 9)),
       // Design ranges; the windows' set-up replaces X and sets Y again. The secondary axis
       // carries no curve.
-      m_x(makeAxis(0.19, 21, QStringLiteral("X-Axis"), kSans, QStringLiteral("XUnit"))),
-      m_y(makeAxis(-100, 100, QStringLiteral("Y-Axis"), kMono, QStringLiteral("YUnit"))),
-      m_y1(makeAxis(-10, 10, QStringLiteral("Y1-Axis"), kMono, QStringLiteral("Y1Unit"))),
-      m_timer(new QTimer(this)) {
+      m_x(makeAxis(0.19, 21, tr("X-Axis"), kSans, tr("XUnit"))),
+      m_y(makeAxis(-100, 100, tr("Y-Axis"), kMono, tr("YUnit"))),
+      m_y1(makeAxis(-10, 10, tr("Y1-Axis"), kMono, tr("Y1Unit"))), m_timer(new QTimer(this)) {
     // Every pixel is painted here; Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &TrendChart::Tick);
+    // A window names its chart for what it charts; this is for one that does not.
+    setAccessibleName(tr("Gráfico de tendencia"));
+    describe();
 }
 
 void TrendChart::setXMin(qint16 value) {
@@ -191,7 +193,21 @@ bool TrendChart::canDrawCurves() const {
     return plotArea().isValid() && m_x.max != m_x.min && m_y.max != m_y.min;
 }
 
+void TrendChart::describe() {
+    // The newest value is the last point drawn: after a wrap the curve starts again with it.
+    const CurveData *curve = m_curves.isEmpty() ? nullptr : m_curves.constLast();
+    const QString text = !curve || curve->points().isEmpty()
+                             ? tr("Ningún valor graficado todavía")
+                             : tr("Último valor: %1 (%2 puntos)")
+                                   .arg(QString::number(curve->points().constLast().y(), 'g', 6))
+                                   .arg(curve->points().size());
+    // Each change is announced to a screen reader: only a new text is one.
+    if (text != accessibleDescription())
+        setAccessibleDescription(text);
+}
+
 void TrendChart::curveChanged(const QPolygonF &values) {
+    describe();
     if (!canDrawCurves())
         return;
     QPolygonF points;
@@ -212,6 +228,40 @@ void TrendChart::axesChanged() {
 void TrendChart::resizeEvent(QResizeEvent *event) {
     forgetPlotArea();
     QWidget::resizeEvent(event);
+}
+
+bool TrendChart::event(QEvent *event) {
+    // Tab included, which never reaches keyPressEvent.
+    if (event->type() == QEvent::KeyPress && hasFocus() && !m_focusShown) {
+        m_focusShown = true;
+        update();
+    }
+    return QWidget::event(event);
+}
+
+void TrendChart::focusInEvent(QFocusEvent *event) {
+    // As a browser's focus-visible: the frame for focus by the keyboard, not for the focus a
+    // window hands its only focusable widget on opening, nor for a click.
+    m_focusShown = event->reason() == Qt::TabFocusReason ||
+                   event->reason() == Qt::BacktabFocusReason ||
+                   event->reason() == Qt::ShortcutFocusReason;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TrendChart::focusOutEvent(QFocusEvent *event) {
+    m_focusShown = false;
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void TrendChart::drawFocus(QPainter &painter) const {
+    if (!hasFocus() || !m_focusShown)
+        return;
+    // Along the edge, outside the plot and its labels.
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void TrendChart::changeEvent(QEvent *event) {
@@ -301,6 +351,7 @@ void TrendChart::paintEvent(QPaintEvent *event) {
         drawGrid(painter);
     } else {
         drawFrame(painter);
+        drawFocus(painter);
     }
     painter.restore();
 

@@ -44,7 +44,8 @@ struct ChartAxis {
 
 // The trend chart component: axis limits, named curves from equally spaced values, and a
 // timer of its own that raises Tick. Drawn with QPainter; a tick repaints only the curves'
-// stretch that changed, over the grid alone.
+// stretch that changed, over the grid alone. Its accessible description is the last value
+// charted; given a focus policy, it frames itself when the focus came by the keyboard.
 class TrendChart : public QWidget {
     Q_OBJECT
 public:
@@ -84,9 +85,12 @@ signals:
     void Tick();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     friend class CurveData;
@@ -100,6 +104,9 @@ private:
     void drawFrame(QPainter &painter) const; // all but the curves
     void drawGrid(QPainter &painter) const;  // background, grid, axis box and ticks
     void drawTexts(QPainter &painter) const; // labels and titles, all outside the curves' area
+    void drawFocus(QPainter &painter) const; // the keyboard focus, along the edge
+    // The accessible description: the last value charted.
+    void describe();
 
     QString m_title;
     QFont m_titleFont;
@@ -113,6 +120,7 @@ private:
     QTimer *m_timer;
     int m_interval = 0;
     bool m_enabled = false;
+    bool m_focusShown = false;
 };
 
 } // namespace orvelo
