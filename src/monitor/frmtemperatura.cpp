@@ -12,6 +12,7 @@
 #include "trend/trend.h"
 #include "trend/trendchart.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -31,10 +32,14 @@ QFont valueFont() {
 
 QString sinceText(qint64 seconds) {
     if (seconds < 60)
-        return QStringLiteral("hace %1 s").arg(seconds);
+        return QCoreApplication::translate("orvelo::Monitor", "hace %1 s").arg(seconds);
     if (seconds < 3600)
-        return QStringLiteral("hace %1 min %2 s").arg(seconds / 60).arg(seconds % 60);
-    return QStringLiteral("hace %1 h %2 min").arg(seconds / 3600).arg(seconds % 3600 / 60);
+        return QCoreApplication::translate("orvelo::Monitor", "hace %1 min %2 s")
+            .arg(seconds / 60)
+            .arg(seconds % 60);
+    return QCoreApplication::translate("orvelo::Monitor", "hace %1 h %2 min")
+        .arg(seconds / 3600)
+        .arg(seconds % 3600 / 60);
 }
 
 frmTemperatura::frmTemperatura(QString serialDevice, QWidget *parent)
@@ -68,13 +73,17 @@ frmTemperatura::frmTemperatura(TelemetryFollower *follower, const QString &probl
 }
 
 void frmTemperatura::build() {
-    setWindowTitle(QStringLiteral("Orvelo"));
+    setWindowTitle(tr("Orvelo"));
     setWindowIcon(orveloIcon());
 
     DynaPlot1 = new TrendChart(this);
+    // Nothing here takes input; the chart takes the keyboard so that a screen reader has
+    // something to stand on and read out (its description is the last value charted).
+    DynaPlot1->setFocusPolicy(Qt::TabFocus);
+    DynaPlot1->setAccessibleName(tr("Tendencia de la temperatura recibida (°C)"));
 
     lblRecibe = new QLabel(this);
-    Label1 = new QLabel(QStringLiteral("°C"), this);
+    Label1 = new QLabel(tr("°C"), this);
     for (QLabel *l : {lblRecibe, Label1}) {
         l->setFont(valueFont());
         l->setTextFormat(Qt::PlainText);
@@ -89,6 +98,7 @@ void frmTemperatura::build() {
     Label1->setFixedHeight(metrics.height());
 
     lblStatus = new StatusLine(this);
+    showValue();
 
     // The value label sits in the middle of the width, the unit right after it.
     auto *strip = new QHBoxLayout;
@@ -142,8 +152,18 @@ void frmTemperatura::setLog(DataLog *log) {
     });
 }
 
+void frmTemperatura::showValue(const QString &text) {
+    lblRecibe->setText(text);
+    // Read out without the blanks and with its unit, which is a label of its own on screen.
+    const QString value = text.trimmed();
+    lblRecibe->setAccessibleName(value.isEmpty() ? tr("Ningún valor recibido")
+                                 : value == QStringLiteral("----")
+                                     ? tr("Temperatura recibida: sin lectura válida")
+                                     : tr("Temperatura recibida: %1 °C").arg(value));
+}
+
 void frmTemperatura::MSComm1_OnComm() {
-    lblRecibe->setText(kNineBlanks + QString::fromLatin1(MSComm1->Input()));
+    showValue(kNineBlanks + QString::fromLatin1(MSComm1->Input()));
     // Text that does not convert leaves the last value in place.
     if (const auto value = parseTemperature(lblRecibe->text())) {
         ReceivedTemp = *value;
@@ -170,7 +190,7 @@ void frmTemperatura::Broker_Temperature(const TemperatureMessage &message) {
     // Whole degrees as on the serial line, rounded as the control cycle rounds; a cycle
     // without a good reading shows no number.
     if (!message.good) {
-        lblRecibe->setText(kNineBlanks + QStringLiteral("----"));
+        showValue(kNineBlanks + QStringLiteral("----"));
         m_noReading = true;
         return;
     }
@@ -179,7 +199,7 @@ void frmTemperatura::Broker_Temperature(const TemperatureMessage &message) {
         return;
     ReceivedTemp = static_cast<qint16>(whole);
     m_noReading = false;
-    lblRecibe->setText(kNineBlanks + QString::number(ReceivedTemp));
+    showValue(kNineBlanks + QString::number(ReceivedTemp));
     // A retained value may be hours old: its age is counted from when it was read.
     m_valueTimeUtc = message.timeUtc.isValid() ? message.timeUtc : QDateTime::currentDateTimeUtc();
     showStatus();
@@ -195,8 +215,8 @@ void frmTemperatura::showStatus() {
         seconds = qMax<qint64>(0, m_valueTimeUtc.secsTo(QDateTime::currentDateTimeUtc()));
     else if (m_sinceValue.isValid())
         seconds = m_sinceValue.elapsed() / 1000;
-    const QString age = seconds ? QStringLiteral("último valor ") + sinceText(*seconds)
-                                : QStringLiteral("ningún valor recibido");
+    const QString age =
+        seconds ? tr("último valor ") + sinceText(*seconds) : tr("ningún valor recibido");
     const QString source = m_follower             ? m_follower->statusText()
                            : !m_problem.isEmpty() ? m_problem
                                                   : MSComm1->statusText();
@@ -204,6 +224,9 @@ void frmTemperatura::showStatus() {
     const QString log =
         m_log && m_log->failing() ? QStringLiteral(" — ") + m_log->statusText() : QString();
     lblStatus->setStatus(source + QStringLiteral(" — ") + age + log);
+    // Whole, where the line on screen may be cut; a screen reader hears of each change.
+    if (lblStatus->accessibleName() != lblStatus->status())
+        lblStatus->setAccessibleName(lblStatus->status());
 }
 
 } // namespace orvelo

@@ -60,6 +60,8 @@ private:
     void build();
     void Form_Load();
     void showStatus();
+    // The received text on the label, and for a screen reader.
+    void showValue(const QString &text = QString());
 
     QString m_serialDevice;
     TelemetryFollower *m_follower = nullptr;

@@ -27,8 +27,9 @@ namespace {
 std::unique_ptr<orvelo::DataLog> makeLog() {
     std::unique_ptr<orvelo::DataLog> log = orvelo::dataLogFromSettings();
     if (log)
-        log->setWording(QStringLiteral("El monitor sigue funcionando"),
-                        QStringLiteral("Se reintenta con cada valor recibido"));
+        log->setWording(
+            QCoreApplication::translate("orvelo::miravel", "El monitor sigue funcionando"),
+            QCoreApplication::translate("orvelo::miravel", "Se reintenta con cada valor recibido"));
     return log;
 }
 
@@ -39,7 +40,9 @@ int showPlant(const orvelo::BrokerSetup &broker, const QString &problem) {
     const QByteArray root = settings::mqtt::plantRoot().toUtf8();
     QString why = problem;
     if (why.isEmpty() && !validTopicPrefix(QString::fromUtf8(root)))
-        why = QStringLiteral("El ajuste %1 = «%2» de %3 no es una raíz de temas válida.")
+        why = QCoreApplication::translate("orvelo::miravel",
+                                          "El ajuste %1 = «%2» de %3 no es una raíz de temas "
+                                          "válida.")
                   .arg(settings::mqtt::kTopic, QString::fromUtf8(root), settings::fileName());
     PlantWindow plant(why.isEmpty() ? PlantWindow::makeConnection(broker.options, root) : nullptr,
                       root, unusableBrokerStatus({}));
@@ -47,8 +50,10 @@ int showPlant(const orvelo::BrokerSetup &broker, const QString &problem) {
                      qint64(settings::plant::forgetMinutes()) * 60 * 1000});
     if (!why.isEmpty())
         showNotice(&plant, QMessageBox::Warning, QStringLiteral("brokerSettingsBox"),
-                   why + QStringLiteral("\n\nNo se sigue la planta hasta que se corrija el "
-                                        "ajuste y se reinicie el programa."));
+                   why + QCoreApplication::translate("orvelo::miravel",
+                                                     "\n\nNo se sigue la planta hasta que se "
+                                                     "corrija el ajuste y se reinicie el "
+                                                     "programa."));
     // The plant's log is the only one: the windows opened from it log nothing, so that no
     // controller is written twice.
     const std::unique_ptr<DataLog> log = makeLog();
@@ -104,8 +109,11 @@ int main(int argc, char *argv[]) {
     // properly, which also removes the port's lock file.
     const QString reason = orvelo::installTerminationSignals([] { QCoreApplication::quit(); });
     if (!reason.isEmpty())
-        std::fprintf(stderr, "miravel: no se pueden atender las señales de terminación: %s\n",
-                     qPrintable(reason));
+        std::fputs(qPrintable(QCoreApplication::translate(
+                                  "orvelo::miravel",
+                                  "miravel: no se pueden atender las señales de terminación: %1\n")
+                                  .arg(reason)),
+                   stderr);
 
     using namespace orvelo;
     std::unique_ptr<DataLog> log;
@@ -117,8 +125,9 @@ int main(int argc, char *argv[]) {
         BrokerSetup broker = brokerSetupFromSettings();
         QString problem = broker.problem;
         if (problem.isEmpty() && !broker.enabled)
-            problem = QStringLiteral("El ajuste %1 = %2 de %3 pide el broker, pero %4 está "
-                                     "vacío.")
+            problem = QCoreApplication::translate("orvelo::miravel",
+                                                  "El ajuste %1 = %2 de %3 pide el broker, pero "
+                                                  "%4 está vacío.")
                           .arg(settings::source::kKind, kind, settings::fileName(),
                                settings::mqtt::kHost);
         if (kind == settings::source::kPlant)
@@ -129,14 +138,17 @@ int main(int argc, char *argv[]) {
         } else {
             window = std::make_unique<frmTemperatura>(nullptr, unusableBrokerStatus({}));
             showNotice(window.get(), QMessageBox::Warning, QStringLiteral("brokerSettingsBox"),
-                       problem + QStringLiteral("\n\nNo se sigue al controlador hasta que se "
-                                                "corrija el ajuste y se reinicie el programa."));
+                       problem + QCoreApplication::translate("orvelo::miravel",
+                                                             "\n\nNo se sigue al controlador hasta "
+                                                             "que se corrija el ajuste y se "
+                                                             "reinicie el programa."));
         }
     } else {
         if (kind != settings::source::kSerial)
             showNotice(nullptr, QMessageBox::Warning, QStringLiteral("sourceSettingsBox"),
-                       QStringLiteral("El ajuste %1 = «%2» de %3 no es serial, mqtt ni plant: se "
-                                      "usa la línea serie.")
+                       QCoreApplication::translate("orvelo::miravel",
+                                                   "El ajuste %1 = «%2» de %3 no es serial, "
+                                                   "mqtt ni plant: se usa la línea serie.")
                            .arg(settings::source::kKind, kind, settings::fileName()));
         window = std::make_unique<frmTemperatura>(settings::serial::device());
     }
