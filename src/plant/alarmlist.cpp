@@ -1,16 +1,21 @@
 #include "plant/alarmlist.h"
 
+#include <QCoreApplication>
+
 namespace orvelo {
 
 QString alarmKindText(AlarmKind kind) {
-    return kind == AlarmKind::Offline ? QStringLiteral("fuera de línea")
-                                      : QStringLiteral("falla del sensor");
+    return kind == AlarmKind::Offline
+               ? QCoreApplication::translate("orvelo::AlarmList", "fuera de línea")
+               : QCoreApplication::translate("orvelo::AlarmList", "falla del sensor");
 }
 
 QString alarmStateText(const Alarm &alarm) {
     if (alarm.active)
-        return alarm.acknowledged ? QStringLiteral("activa, reconocida") : QStringLiteral("activa");
-    return QStringLiteral("normal, sin reconocer");
+        return alarm.acknowledged
+                   ? QCoreApplication::translate("orvelo::AlarmList", "activa, reconocida")
+                   : QCoreApplication::translate("orvelo::AlarmList", "activa");
+    return QCoreApplication::translate("orvelo::AlarmList", "normal, sin reconocer");
 }
 
 qsizetype AlarmList::find(const QString &controller, AlarmKind kind) const {

@@ -268,19 +268,19 @@ QVariant PlantModel::headerData(int section, Qt::Orientation orientation, int ro
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (PlantColumn(section)) {
     case PlantColumn::Name:
-        return QStringLiteral("Controlador");
+        return tr("Controlador");
     case PlantColumn::Reading:
-        return QStringLiteral("Temperatura (°C)");
+        return tr("Temperatura (°C)");
     case PlantColumn::Minimum:
-        return QStringLiteral("Mínimo");
+        return tr("Mínimo");
     case PlantColumn::Maximum:
-        return QStringLiteral("Máximo");
+        return tr("Máximo");
     case PlantColumn::Output:
-        return QStringLiteral("Salida");
+        return tr("Salida");
     case PlantColumn::State:
-        return QStringLiteral("Estado");
+        return tr("Estado");
     case PlantColumn::Age:
-        return QStringLiteral("Antigüedad");
+        return tr("Antigüedad");
     case PlantColumn::Count:
         break;
     }

@@ -2,6 +2,8 @@
 
 #include "common/rounding.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace orvelo {
@@ -99,27 +101,27 @@ RowState rowState(const ControllerRow &row, bool brokerUp) {
 QString stateText(RowState state) {
     switch (state) {
     case RowState::Online:
-        return QStringLiteral("en línea");
+        return QCoreApplication::translate("orvelo::PlantRows", "en línea");
     case RowState::Offline:
-        return QStringLiteral("fuera de línea");
+        return QCoreApplication::translate("orvelo::PlantRows", "fuera de línea");
     case RowState::SensorFault:
-        return QStringLiteral("falla del sensor");
+        return QCoreApplication::translate("orvelo::PlantRows", "falla del sensor");
     case RowState::BrokerAway:
-        return QStringLiteral("sin conexión con el broker");
+        return QCoreApplication::translate("orvelo::PlantRows", "sin conexión con el broker");
     case RowState::NoNews:
         break;
     }
-    return QStringLiteral("sin noticias");
+    return QCoreApplication::translate("orvelo::PlantRows", "sin noticias");
 }
 
 QString outputText(int output) {
     switch (output) {
     case 0:
-        return QStringLiteral("en la banda");
+        return QCoreApplication::translate("orvelo::PlantRows", "en la banda");
     case 1:
-        return QStringLiteral("muy caliente");
+        return QCoreApplication::translate("orvelo::PlantRows", "muy caliente");
     case 2:
-        return QStringLiteral("muy frío");
+        return QCoreApplication::translate("orvelo::PlantRows", "muy frío");
     }
     return QString();
 }
@@ -135,12 +137,12 @@ std::optional<qint64> ageSeconds(const ControllerRow &row, qint64 nowMs, const Q
 
 QString ageText(qint64 seconds) {
     if (seconds < 60)
-        return QStringLiteral("%1 s").arg(seconds);
+        return QCoreApplication::translate("orvelo::PlantRows", "%1 s").arg(seconds);
     if (seconds < 3600)
-        return QStringLiteral("%1 min %2 s")
+        return QCoreApplication::translate("orvelo::PlantRows", "%1 min %2 s")
             .arg(seconds / 60)
             .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1 h %2 min")
+    return QCoreApplication::translate("orvelo::PlantRows", "%1 h %2 min")
         .arg(seconds / 3600)
         .arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'));
 }

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,14 +74,14 @@ PlantWindow::PlantWindow(BrokerConnection *connection, const QByteArray &root,
 
 void PlantWindow::build() {
     // The platform adds " — Orvelo", the application's display name.
-    setWindowTitle(QStringLiteral("Planta"));
+    setWindowTitle(tr("Planta"));
     setWindowIcon(orveloIcon());
 
     txtFiltro = new QLineEdit(this);
     txtFiltro->setObjectName(QStringLiteral("txtFiltro"));
-    txtFiltro->setPlaceholderText(QStringLiteral("parte del nombre"));
+    txtFiltro->setPlaceholderText(tr("parte del nombre"));
     txtFiltro->setClearButtonEnabled(true);
-    auto *filterLabel = new QLabel(QStringLiteral("&Filtrar por nombre:"), this);
+    auto *filterLabel = new QLabel(tr("&Filtrar por nombre:"), this);
     filterLabel->setBuddy(txtFiltro);
 
     grdPlanta = new QTableView(this);
@@ -91,6 +92,9 @@ void PlantWindow::build() {
     grdPlanta->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdPlanta->setSelectionMode(QAbstractItemView::SingleSelection);
     grdPlanta->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the next control; the arrows move within it.
+    grdPlanta->setTabKeyNavigation(false);
+    grdPlanta->installEventFilter(this);
     grdPlanta->verticalHeader()->hide();
     // Fixed row heights and column widths: a few thousand rows are never measured one by one.
     grdPlanta->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -118,14 +122,13 @@ void PlantWindow::build() {
     lstAlarmas->setObjectName(QStringLiteral("lstAlarmas"));
     lstAlarmas->setRootIsDecorated(false);
     lstAlarmas->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lstAlarmas->setHeaderLabels({QStringLiteral("Hora"), QStringLiteral("Controlador"),
-                                 QStringLiteral("Alarma"), QStringLiteral("Estado")});
+    lstAlarmas->setHeaderLabels({tr("Hora"), tr("Controlador"), tr("Alarma"), tr("Estado")});
     lstAlarmas->setColumnWidth(AlarmTime,
                                fm.horizontalAdvance(QStringLiteral("2026-12-31 23:59:59")) + 16);
     lstAlarmas->setColumnWidth(AlarmController, grdPlanta->columnWidth(int(PlantColumn::Name)));
     lstAlarmas->setColumnWidth(AlarmWhat,
                                fm.horizontalAdvance(alarmKindText(AlarmKind::SensorFault)) + 24);
-    cmdReconocer = new QPushButton(QStringLiteral("&Reconocer"), this);
+    cmdReconocer = new QPushButton(tr("&Reconocer"), this);
     cmdReconocer->setObjectName(QStringLiteral("cmdReconocer"));
     cmdReconocer->setEnabled(false);
     connect(cmdReconocer, &QPushButton::clicked, this, &PlantWindow::cmdReconocer_Click);
@@ -134,10 +137,25 @@ void PlantWindow::build() {
 
     lblStatus = new StatusLine(this);
 
+    // Named for a screen reader; the table's cells are read with their column titles.
+    txtFiltro->setAccessibleName(tr("Filtrar por nombre"));
+    txtFiltro->setAccessibleDescription(
+        tr("Muestra solo los controladores cuyo nombre contiene este texto"));
+    grdPlanta->setAccessibleName(tr("Controladores"));
+    grdPlanta->setAccessibleDescription(
+        tr("Intro o doble clic abre la ventana de monitor del controlador"));
+    lstAlarmas->setAccessibleName(tr("Alarmas"));
+    lstAlarmas->setAccessibleDescription(
+        tr("Seleccione alarmas con las flechas y reconózcalas con el botón Reconocer"));
+    cmdReconocer->setAccessibleDescription(tr("Reconoce las alarmas seleccionadas"));
+    setTabOrder(txtFiltro, grdPlanta);
+    setTabOrder(grdPlanta, lstAlarmas);
+    setTabOrder(lstAlarmas, cmdReconocer);
+
     auto *filterRow = new QHBoxLayout;
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(txtFiltro, 1);
-    auto *alarmBox = new QGroupBox(QStringLiteral("Alarmas"), this);
+    auto *alarmBox = new QGroupBox(tr("Alarmas"), this);
     auto *alarmLayout = new QVBoxLayout(alarmBox);
     alarmLayout->addWidget(lstAlarmas);
     auto *buttons = new QHBoxLayout;
@@ -167,13 +185,29 @@ void PlantWindow::build() {
                                           std::min(widest, fm.averageCharWidth() * 48));
             });
     connect(txtFiltro, &QLineEdit::textChanged, m_proxy, &PlantSortProxy::setNameFilter);
-    connect(grdPlanta, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        const QModelIndex source = m_proxy->mapToSource(index);
-        if (!source.isValid())
-            return;
-        emit controllerRequested(QString::fromUtf8(m_model->root()) + u'/' +
-                                 m_model->row(source.row()).name);
-    });
+    connect(grdPlanta, &QTableView::doubleClicked, this, &PlantWindow::openController);
+}
+
+void PlantWindow::openController(const QModelIndex &index) {
+    const QModelIndex source = m_proxy->mapToSource(index);
+    if (!source.isValid())
+        return;
+    emit controllerRequested(QString::fromUtf8(m_model->root()) + u'/' +
+                             m_model->row(source.row()).name);
+}
+
+bool PlantWindow::eventFilter(QObject *watched, QEvent *event) {
+    // Enter on the current row does what a double-click does. Not the view's `activated`,
+    // which some platforms also raise on a single click.
+    if (watched == grdPlanta && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            grdPlanta->currentIndex().isValid()) {
+            openController(grdPlanta->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PlantWindow::setLog(DataLog *log) {
@@ -276,34 +310,34 @@ void PlantWindow::cmdReconocer_Click() {
 void PlantWindow::showStatus() {
     QString text = m_connection ? m_connection->statusText() : m_problem;
     const int count = m_model->controllerCount();
-    text += count == 1 ? QStringLiteral(" — 1 controlador")
-                       : QStringLiteral(" — %1 controladores").arg(count);
+    text += count == 1 ? tr(" — 1 controlador") : tr(" — %1 controladores").arg(count);
     if (const int open = m_alarms.unacknowledged(); open == 1)
-        text += QStringLiteral(", 1 alarma sin reconocer");
+        text += tr(", 1 alarma sin reconocer");
     else if (open > 1)
-        text += QStringLiteral(", %1 alarmas sin reconocer").arg(open);
+        text += tr(", %1 alarmas sin reconocer").arg(open);
     // Names not taken, once each (past the count the view keeps apart, "o más").
     const auto howMany = [](int n) {
-        return n >= PlantModel::kMaxIgnoredKept ? QStringLiteral("%1 o más").arg(n)
-                                                : QString::number(n);
+        return n >= PlantModel::kMaxIgnoredKept ? tr("%1 o más").arg(n) : QString::number(n);
     };
     const PlantLimits &limits = m_model->limits();
     if (const int n = m_model->longNamesIgnored(); n == 1)
-        text += QStringLiteral(" — 1 nombre de más de %1 bytes ignorado").arg(limits.maxNameBytes);
+        text += tr(" — 1 nombre de más de %1 bytes ignorado").arg(limits.maxNameBytes);
     else if (n > 1)
-        text += QStringLiteral(" — %1 nombres de más de %2 bytes ignorados")
+        text += tr(" — %1 nombres de más de %2 bytes ignorados")
                     .arg(howMany(n))
                     .arg(limits.maxNameBytes);
     if (const int n = m_model->namesOverLimit(); n == 1)
-        text += QStringLiteral(" — 1 controlador ignorado: la tabla llega a %1")
-                    .arg(limits.maxControllers);
+        text += tr(" — 1 controlador ignorado: la tabla llega a %1").arg(limits.maxControllers);
     else if (n > 1)
-        text += QStringLiteral(" — %1 controladores ignorados: la tabla llega a %2")
+        text += tr(" — %1 controladores ignorados: la tabla llega a %2")
                     .arg(howMany(n))
                     .arg(limits.maxControllers);
     if (m_log && m_log->failing())
         text += QStringLiteral(" — ") + m_log->statusText();
     lblStatus->setStatus(text);
+    // Whole, where the line on screen may be cut; a screen reader hears of each change.
+    if (lblStatus->accessibleName() != text)
+        lblStatus->setAccessibleName(text);
 }
 
 } // namespace orvelo

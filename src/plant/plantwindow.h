@@ -24,8 +24,8 @@ struct ControllerRow;
 struct PlantLimits;
 
 // miravel's plant view: every controller under a broker root, one row each, and the alarm
-// list. Double-clicking a row asks for that controller's own monitor window
-// (`controllerRequested`), which whoever made this window opens.
+// list. Double-clicking a row, or Enter on the current one, asks for that controller's own
+// monitor window (`controllerRequested`), which whoever made this window opens.
 class PlantWindow : public QWidget {
     Q_OBJECT
 public:
@@ -63,8 +63,12 @@ signals:
 public slots:
     void cmdReconocer_Click();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void build();
+    void openController(const QModelIndex &index);
     void onMessage(const QByteArray &topic, const QByteArray &payload);
     void logTemperature(const ControllerRow &row, const TemperatureMessage &message);
     void checkAlarms(const ControllerRow &row);
