@@ -1,5 +1,6 @@
 #include "history/chartview.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -12,13 +13,93 @@ ChartView::ChartView(const HistoryStore *store, QWidget *parent) : QWidget(paren
     setMouseTracking(true);
     setMinimumSize(480, 260);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(tr("Gráfico de temperaturas"));
+}
+
+QString ChartView::keysText() {
+    return tr("Teclado, con el foco en el gráfico: + o Ctrl++ acercar · - o Ctrl+- alejar · "
+              "flechas izquierda y derecha: desplazar (con Mayús, un intervalo entero) · "
+              "Inicio o Ctrl+0: el intervalo elegido · Fin: la hora actual");
 }
 
 void ChartView::setRange(const TimeRange &range) {
     m_range = range;
     update();
+    describe();
     if (m_cursor >= 0)
         emit readout(orvelo::history::cursorText(*m_store, m_range, plot(), m_cursor));
+}
+
+void ChartView::describe() {
+    const QString text = rangeText(*m_store, m_range) + QLatin1Char(' ') + keysText();
+    // Each change is announced to a screen reader: only a new text is one.
+    if (text != accessibleDescription())
+        setAccessibleDescription(text);
+}
+
+bool ChartView::event(QEvent *event) {
+    // Tab included, which never reaches keyPressEvent.
+    if (event->type() == QEvent::KeyPress && hasFocus() && !m_focusShown) {
+        m_focusShown = true;
+        update();
+    }
+    return QWidget::event(event);
+}
+
+void ChartView::focusInEvent(QFocusEvent *event) {
+    // As a browser's focus-visible: the frame for focus by the keyboard, and after a key once
+    // a click gave the focus.
+    m_focusShown = event->reason() == Qt::TabFocusReason ||
+                   event->reason() == Qt::BacktabFocusReason ||
+                   event->reason() == Qt::ShortcutFocusReason;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ChartView::focusOutEvent(QFocusEvent *event) {
+    m_focusShown = false;
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void ChartView::keyPressEvent(QKeyEvent *event) {
+    const qint64 middle = m_range.from + m_range.length() / 2;
+    const qint64 pan = event->modifiers().testFlag(Qt::ShiftModifier)
+                           ? m_range.length()
+                           : std::max<qint64>(m_range.length() / kPanDivisions, 1);
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: // + without Shift on many layouts
+        emit rangeRequested(zoomed(m_range, kZoomStep, middle));
+        break;
+    case Qt::Key_Minus:
+        emit rangeRequested(zoomed(m_range, 1 / kZoomStep, middle));
+        break;
+    case Qt::Key_Left:
+        emit rangeRequested({m_range.from - pan, m_range.to - pan});
+        break;
+    case Qt::Key_Right:
+        emit rangeRequested({m_range.from + pan, m_range.to + pan});
+        break;
+    case Qt::Key_Home:
+        emit chosenRangeRequested();
+        break;
+    case Qt::Key_0:
+        if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        emit chosenRangeRequested();
+        break;
+    case Qt::Key_End:
+        emit presentRequested();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 QRect ChartView::plot() const {
@@ -34,6 +115,12 @@ void ChartView::paintEvent(QPaintEvent *) {
         const int a = std::clamp(std::min(m_pressX, m_dragX), p.left(), p.right());
         const int b = std::clamp(std::max(m_pressX, m_dragX), p.left(), p.right());
         painter.fillRect(QRect(a, p.top(), b - a + 1, p.height()), QColor(31, 95, 191, 40));
+    }
+    if (hasFocus() && m_focusShown) {
+        // Along the edge, clear of the title and the scale.
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 }
 

@@ -7,7 +7,9 @@
 namespace orvelo::history {
 
 // The chart on screen: the wheel zooms about the pointer, a drag pans, a drag with Shift (or
-// with the right button) picks a span to zoom to, and the pointer's column is read out.
+// with the right button) picks a span to zoom to, and the pointer's column is read out. From
+// the keyboard (keysText()): + and - zoom about the middle, the arrows pan, Home and End ask
+// for the range chosen and for the present. Its accessible description is the range shown.
 class ChartView : public QWidget {
     Q_OBJECT
 public:
@@ -16,13 +18,26 @@ public:
     void setRange(const TimeRange &range);
     TimeRange range() const { return m_range; }
     QRect plot() const;
+    // The keys, for the operator.
+    static QString keysText();
+
+    // A key's zoom step (the wheel's per notch) and an arrow's pan, as a share of the range.
+    static constexpr double kZoomStep = 0.8;
+    static constexpr int kPanDivisions = 10;
 
 signals:
     // The operator zoomed or panned: the window reads what the new range needs.
     void rangeRequested(const orvelo::history::TimeRange &range);
+    // Home: the range last chosen, before any zoom or pan. End: the present, followed.
+    void chosenRangeRequested();
+    void presentRequested();
     void readout(const QString &text);
 
 protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -33,6 +48,7 @@ protected:
 private:
     enum class Drag { None, Pan, Span };
     void moveCursor(int x);
+    void describe();
 
     const HistoryStore *m_store;
     TimeRange m_range;
@@ -41,6 +57,7 @@ private:
     int m_pressX = 0;
     int m_dragX = 0;
     TimeRange m_pressRange;
+    bool m_focusShown = false;
 };
 
 } // namespace orvelo::history

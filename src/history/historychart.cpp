@@ -1,5 +1,6 @@
 #include "history/historychart.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QLocale>
@@ -21,6 +22,13 @@ const QColor kFaultShade(252, 226, 222);
 const QColor kGrid(228, 228, 228);
 const QColor kText(40, 40, 40);
 constexpr int kMarkHeight = 6;
+
+// The chart's own words, in the program's language or as written.
+QString chartWords(const char *text, ChartWords words) {
+    return words == ChartWords::Translated
+               ? QCoreApplication::translate("orvelo::history::Chart", text)
+               : QString::fromUtf8(text);
+}
 
 double niceStep(double raw) {
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
@@ -46,18 +54,21 @@ QString number(double v, int decimals) {
 QString between(double lo, double hi, int decimals) {
     if (lo == hi)
         return number(lo, decimals);
-    return QStringLiteral("%1 a %2").arg(number(lo, decimals), number(hi, decimals));
+    return QCoreApplication::translate("orvelo::history::Chart", "%1 a %2")
+        .arg(number(lo, decimals), number(hi, decimals));
 }
 
 // The cursor's band and output; a log written by a monitor that does not receive them has them
 // empty.
 QString bandText(bool known, double lo, double hi) {
-    return known ? QStringLiteral(" · Banda %1 a %2 °C").arg(number(lo, 0), number(hi, 0))
-                 : QStringLiteral(" · Banda sin dato");
+    return known ? QCoreApplication::translate("orvelo::history::Chart", " · Banda %1 a %2 °C")
+                       .arg(number(lo, 0), number(hi, 0))
+                 : QCoreApplication::translate("orvelo::history::Chart", " · Banda sin dato");
 }
 
 QString outputText(bool known, const QString &text) {
-    return QStringLiteral(" · Salida ") + (known ? text : QStringLiteral("sin dato"));
+    return QCoreApplication::translate("orvelo::history::Chart", " · Salida ") +
+           (known ? text : QCoreApplication::translate("orvelo::history::Chart", "sin dato"));
 }
 
 // Runs of equal values along the columns, as [first, last] x and the value.
@@ -94,7 +105,7 @@ qint64 timeAt(const TimeRange &range, const QRect &plot, double x) {
 }
 
 void paintChart(QPainter &painter, const QRect &area, const HistoryStore &store,
-                const TimeRange &range, int cursorX) {
+                const TimeRange &range, int cursorX, ChartWords words) {
     painter.save();
     painter.fillRect(area, Qt::white);
     const QFont font = painter.font();
@@ -158,7 +169,9 @@ void paintChart(QPainter &painter, const QRect &area, const HistoryStore &store,
     QFont bold = font;
     bold.setBold(true);
     painter.setFont(bold);
-    const QString title = QStringLiteral("Temperatura (°C), %1 a %2, hora local")
+    const QString title = chartWords(QT_TRANSLATE_NOOP("orvelo::history::Chart",
+                                                       "Temperatura (°C), %1 a %2, hora local"),
+                                     words)
                               .arg(localText(range.from, QStringLiteral("dd/MM/yyyy HH:mm")),
                                    localText(range.to, QStringLiteral("dd/MM/yyyy HH:mm")));
     painter.drawText(QRect(area.left() + 8, area.top() + 4, area.width() - 16, fm.height()),
@@ -174,9 +187,15 @@ void paintChart(QPainter &painter, const QRect &area, const HistoryStore &store,
         painter.drawText(QPoint(lx + 24, ly + fm.ascent()), text);
         lx += 24 + fm.horizontalAdvance(text) + 18;
     };
-    legend(kReading, kReading, QStringLiteral("Lectura (mín. y máx. de cada columna)"));
-    legend(kBandFill, kBandEdge, QStringLiteral("Banda de consigna"));
-    legend(kFaultShade, kFault, QStringLiteral("Sin lectura válida (falla)"));
+    legend(kReading, kReading,
+           chartWords(
+               QT_TRANSLATE_NOOP("orvelo::history::Chart", "Lectura (mín. y máx. de cada columna)"),
+               words));
+    legend(kBandFill, kBandEdge,
+           chartWords(QT_TRANSLATE_NOOP("orvelo::history::Chart", "Banda de consigna"), words));
+    legend(kFaultShade, kFault,
+           chartWords(QT_TRANSLATE_NOOP("orvelo::history::Chart", "Sin lectura válida (falla)"),
+                      words));
 
     // Grid and vertical axis.
     painter.setPen(kGrid);
@@ -322,13 +341,37 @@ void paintChart(QPainter &painter, const QRect &area, const HistoryStore &store,
 
     if (empty) {
         painter.setPen(kText);
-        painter.drawText(plot, Qt::AlignCenter, QStringLiteral("Sin datos en este intervalo"));
+        painter.drawText(
+            plot, Qt::AlignCenter,
+            chartWords(QT_TRANSLATE_NOOP("orvelo::history::Chart", "Sin datos en este intervalo"),
+                       words));
     }
     if (cursorX >= 0 && cursorX < plot.width()) {
         painter.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
         painter.drawLine(plot.left() + cursorX, plot.top(), plot.left() + cursorX, plot.bottom());
     }
     painter.restore();
+}
+
+QString rangeText(const HistoryStore &store, const TimeRange &range) {
+    const QString format = QStringLiteral("dd/MM/yyyy HH:mm");
+    QString text =
+        QCoreApplication::translate("orvelo::history::Chart", "Del %1 al %2, hora local.")
+            .arg(localText(range.from, format), localText(range.to, format));
+    const Span c = store.summary(range.from, range.to);
+    if (!c.any())
+        return text + QLatin1Char(' ') +
+               QCoreApplication::translate("orvelo::history::Chart",
+                                           "Sin datos en este intervalo.");
+    if (c.good)
+        text += QLatin1Char(' ') +
+                QCoreApplication::translate("orvelo::history::Chart", "Lecturas de %1 a %2 °C.")
+                    .arg(number(c.lo, 2), number(c.hi, 2));
+    if (c.fault)
+        text += QLatin1Char(' ') +
+                QCoreApplication::translate("orvelo::history::Chart", "%1 s sin lectura válida.")
+                    .arg(c.fault);
+    return text;
 }
 
 QString cursorText(const HistoryStore &store, const TimeRange &range, const QRect &plot, int x) {
@@ -338,12 +381,15 @@ QString cursorText(const HistoryStore &store, const TimeRange &range, const QRec
     if (length <= width) {
         const qint64 t = timeAt(range, plot, x);
         const Second s = store.at(t);
-        QString text = QStringLiteral("%1 hora local (%2)").arg(localText(t, dateTime), utcText(t));
+        QString text = QCoreApplication::translate("orvelo::history::Chart", "%1 hora local (%2)")
+                           .arg(localText(t, dateTime), utcText(t));
         if (s.state == Second::None)
-            return text + QStringLiteral(" · Sin registro");
+            return text + QCoreApplication::translate("orvelo::history::Chart", " · Sin registro");
         text += s.state == Second::Good
-                    ? QStringLiteral(" · Lectura %1 °C").arg(number(s.reading, 2))
-                    : QStringLiteral(" · Sin lectura válida (falla)");
+                    ? QCoreApplication::translate("orvelo::history::Chart", " · Lectura %1 °C")
+                          .arg(number(s.reading, 2))
+                    : QCoreApplication::translate("orvelo::history::Chart",
+                                                  " · Sin lectura válida (falla)");
         return text + bandText(s.hasBand(), s.minC, s.maxC) +
                outputText(s.output != kNoValue, number(s.output, 0));
     }
@@ -352,18 +398,21 @@ QString cursorText(const HistoryStore &store, const TimeRange &range, const QRec
     const Span c = store.summary(a, b);
     const bool sameDay =
         QDateTime::fromSecsSinceEpoch(a).date() == QDateTime::fromSecsSinceEpoch(b - 1).date();
-    QString text = QStringLiteral("%1 a %2 hora local (%3 a %4)")
-                       .arg(localText(a, dateTime),
-                            localText(b - 1, sameDay ? QStringLiteral("HH:mm:ss") : dateTime),
-                            utcText(a), utcText(b - 1));
+    QString text =
+        QCoreApplication::translate("orvelo::history::Chart", "%1 a %2 hora local (%3 a %4)")
+            .arg(localText(a, dateTime),
+                 localText(b - 1, sameDay ? QStringLiteral("HH:mm:ss") : dateTime), utcText(a),
+                 utcText(b - 1));
     if (!c.any())
-        return text + QStringLiteral(" · Sin registro");
+        return text + QCoreApplication::translate("orvelo::history::Chart", " · Sin registro");
     if (c.good)
-        text += QStringLiteral(" · Lectura %1 °C").arg(between(c.lo, c.hi, 2));
+        text += QCoreApplication::translate("orvelo::history::Chart", " · Lectura %1 °C")
+                    .arg(between(c.lo, c.hi, 2));
     text += bandText(c.hasBand(), c.bandLo, c.bandHi) +
             outputText(c.hasOutput(), between(c.outLo, c.outHi, 0));
     if (c.fault)
-        text += QStringLiteral(" · %1 s sin lectura válida").arg(c.fault);
+        text += QCoreApplication::translate("orvelo::history::Chart", " · %1 s sin lectura válida")
+                    .arg(c.fault);
     return text;
 }
 

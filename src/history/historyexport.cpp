@@ -4,6 +4,7 @@
 #include "history/pathbytes.h"
 #include "records/cyclerecord.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QPainter>
@@ -15,7 +16,7 @@ QImage chartImage(const HistoryStore &store, const TimeRange &range, QSize size)
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setFont(QGuiApplication::font());
-    paintChart(painter, image.rect(), store, range);
+    paintChart(painter, image.rect(), store, range, -1, ChartWords::AsWritten);
     return image;
 }
 
@@ -25,7 +26,8 @@ QString exportPng(const HistoryStore &store, const TimeRange &range, QSize size,
     if (QString error = file.open(); !error.isEmpty())
         return error;
     if (!chartImage(store, range, size).save(&file.device(), "PNG"))
-        return QStringLiteral("no se puede escribir la imagen %1: %2")
+        return QCoreApplication::translate("orvelo::history::Export",
+                                           "no se puede escribir la imagen %1: %2")
             .arg(QFile::decodeName(path), file.device().errorString());
     return file.commit();
 }

@@ -9,7 +9,8 @@
 
 namespace orvelo::history {
 
-// The chart of a range as a picture, drawn as the window draws it (no cursor).
+// The chart of a range as a picture, drawn as the window draws it (no cursor), its words as
+// written whatever the language.
 QImage chartImage(const HistoryStore &store, const TimeRange &range, QSize size);
 
 // Writes the chart as a PNG, or the range's lines as CSV in the log's own columns (header, one

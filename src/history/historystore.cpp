@@ -2,6 +2,7 @@
 
 #include "datalog/logline.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 
@@ -102,7 +103,9 @@ bool HistoryStore::readDay(qint64 dayStart, const QByteArray &name, Day &day) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         m_errors += QStringLiteral("%1: %2").arg(
-            path, S_ISREG(st.st_mode) ? reasonOf(errno) : QStringLiteral("no es un archivo"));
+            path, S_ISREG(st.st_mode)
+                      ? reasonOf(errno)
+                      : QCoreApplication::translate("orvelo::history::Store", "no es un archivo"));
         ::close(fd);
         return false;
     }

@@ -33,15 +33,15 @@ HistoryWindow::HistoryWindow(const QByteArray &folder, const TimeRange &range, b
       m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentSecsSinceEpoch(); })),
       m_follow(follow) {
     setObjectName(QStringLiteral("frmHistoria"));
-    setWindowTitle(QStringLiteral("Historia de temperaturas"));
+    setWindowTitle(tr("Historia de temperaturas"));
     m_store.setFolder(folder);
 
     auto *folderRow = new QHBoxLayout;
-    auto *folderCaption = new QLabel(QStringLiteral("Carpeta de registros:"), this);
+    auto *folderCaption = new QLabel(tr("Carpeta de registros:"), this);
     m_folder = new QLabel(this);
     m_folder->setObjectName(QStringLiteral("lblCarpeta"));
     m_folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto *change = button(QStringLiteral("btnCarpeta"), QStringLiteral("&Carpeta..."), this);
+    auto *change = button(QStringLiteral("btnCarpeta"), tr("&Carpeta..."), this);
     folderRow->addWidget(folderCaption);
     folderRow->addWidget(m_folder, 1);
     folderRow->addWidget(change);
@@ -51,12 +51,15 @@ HistoryWindow::HistoryWindow(const QByteArray &folder, const TimeRange &range, b
         const char *name;
         const char *text;
         qint64 seconds;
-    } presets[] = {{"btnHora", "Última &hora", 3600},
-                   {"btnDia", "&24 horas", 86400},
-                   {"btnSemana", "&7 días", 7 * 86400},
-                   {"btnMes", "&30 días", 30 * 86400}};
+    } presets[] = {{"btnHora", QT_TR_NOOP("Última &hora"), 3600},
+                   {"btnDia", QT_TR_NOOP("&24 horas"), 86400},
+                   {"btnSemana", QT_TR_NOOP("&7 días"), 7 * 86400},
+                   {"btnMes", QT_TR_NOOP("&30 días"), 30 * 86400}};
+    QList<QPushButton *> presetButtons;
     for (const auto &p : presets) {
-        auto *b = button(QLatin1String(p.name), QString::fromUtf8(p.text), this);
+        auto *b = button(QLatin1String(p.name), tr(p.text), this);
+        b->setAccessibleDescription(tr("Hasta la hora actual, que sigue"));
+        presetButtons += b;
         const qint64 seconds = p.seconds;
         connect(b, &QPushButton::clicked, this, [this, seconds] { showLast(seconds); });
         rangeRow->addWidget(b);
@@ -71,11 +74,16 @@ HistoryWindow::HistoryWindow(const QByteArray &folder, const TimeRange &range, b
     };
     m_from = dateEdit(QStringLiteral("dteDesde"));
     m_to = dateEdit(QStringLiteral("dteHasta"));
-    auto *fromCaption = new QLabel(QStringLiteral("&Desde"), this);
+    auto *fromCaption = new QLabel(tr("&Desde"), this);
     fromCaption->setBuddy(m_from);
-    auto *toCaption = new QLabel(QStringLiteral("Has&ta"), this);
+    auto *toCaption = new QLabel(tr("Has&ta"), this);
     toCaption->setBuddy(m_to);
-    auto *show = button(QStringLiteral("btnMostrar"), QStringLiteral("&Mostrar"), this);
+    m_from->setAccessibleName(tr("Desde"));
+    m_to->setAccessibleName(tr("Hasta"));
+    m_from->setAccessibleDescription(tr("Inicio del intervalo, hora local"));
+    m_to->setAccessibleDescription(tr("Fin del intervalo, hora local"));
+    auto *show = button(QStringLiteral("btnMostrar"), tr("&Mostrar"), this);
+    show->setAccessibleDescription(tr("Muestra el intervalo de Desde a Hasta"));
     connect(show, &QPushButton::clicked, this, [this] {
         showRange({m_from->dateTime().toSecsSinceEpoch(), m_to->dateTime().toSecsSinceEpoch()});
     });
@@ -85,8 +93,11 @@ HistoryWindow::HistoryWindow(const QByteArray &folder, const TimeRange &range, b
     rangeRow->addWidget(m_to);
     rangeRow->addWidget(show);
     rangeRow->addStretch(1);
-    auto *png = button(QStringLiteral("btnPng"), QStringLiteral("Exportar &PNG..."), this);
-    auto *csv = button(QStringLiteral("btnCsv"), QStringLiteral("Exportar C&SV..."), this);
+    auto *png = button(QStringLiteral("btnPng"), tr("Exportar &PNG..."), this);
+    auto *csv = button(QStringLiteral("btnCsv"), tr("Exportar C&SV..."), this);
+    png->setAccessibleDescription(tr("Guarda el gráfico mostrado como imagen"));
+    csv->setAccessibleDescription(tr("Guarda las líneas del intervalo mostrado"));
+    change->setAccessibleDescription(tr("Elige la carpeta de los registros diarios"));
     connect(png, &QPushButton::clicked, this, &HistoryWindow::exportPng);
     connect(csv, &QPushButton::clicked, this, &HistoryWindow::exportCsv);
     connect(change, &QPushButton::clicked, this, &HistoryWindow::chooseFolder);
@@ -100,6 +111,14 @@ HistoryWindow::HistoryWindow(const QByteArray &folder, const TimeRange &range, b
         m_follow = false;
         apply(r);
     });
+    connect(m_chart, &ChartView::chosenRangeRequested, this, [this] {
+        if (m_chosenFollows)
+            showLast(m_chosen.length());
+        else
+            showRange(m_chosen);
+    });
+    connect(m_chart, &ChartView::presentRequested, this,
+            [this] { followPresent(m_chart->range().length()); });
     m_readout = new QLabel(this);
     m_readout->setObjectName(QStringLiteral("lblCursor"));
     // Two lines kept for it, so that a long readout wraps instead of widening the window and
@@ -107,14 +126,26 @@ HistoryWindow::HistoryWindow(const QByteArray &folder, const TimeRange &range, b
     m_readout->setWordWrap(true);
     m_readout->setMinimumHeight(fontMetrics().lineSpacing() * 2);
     m_readout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_readout->setAccessibleDescription(tr("Lo que hay bajo el puntero en el gráfico"));
     connect(m_chart, &ChartView::readout, m_readout, &QLabel::setText);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblEstado"));
     m_status->setWordWrap(true);
-    auto *hint = new QLabel(QStringLiteral("Rueda: acercar o alejar · Arrastrar: desplazar · "
-                                           "Mayús + arrastrar o botón derecho: ampliar un tramo"),
+    m_status->setAccessibleDescription(tr("Estado"));
+    auto *hint = new QLabel(tr("Rueda: acercar o alejar · Arrastrar: desplazar · "
+                               "Mayús + arrastrar o botón derecho: ampliar un tramo"),
                             this);
     hint->setObjectName(QStringLiteral("lblAyuda"));
+    // The keys too, where the line has no room for them; a screen reader hears them with it.
+    hint->setToolTip(ChartView::keysText());
+    hint->setAccessibleDescription(ChartView::keysText());
+
+    // In reading order: the folder's row, the range's row, the chart.
+    QWidget *chain[] = {
+        change, png,  csv,  presetButtons[0], presetButtons[1], presetButtons[2], presetButtons[3],
+        m_from, m_to, show, m_chart};
+    for (size_t i = 1; i < std::size(chain); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(folderRow);
@@ -145,6 +176,12 @@ void HistoryWindow::setFolder(const QByteArray &folder) {
 }
 
 void HistoryWindow::showLast(qint64 seconds) {
+    m_chosen = {0, seconds};
+    m_chosenFollows = true;
+    followPresent(seconds);
+}
+
+void HistoryWindow::followPresent(qint64 seconds) {
     m_follow = true;
     const qint64 now = m_clock() + 1;
     apply({now - seconds, now});
@@ -152,10 +189,11 @@ void HistoryWindow::showLast(qint64 seconds) {
 
 void HistoryWindow::showRange(const TimeRange &range) {
     m_follow = false;
+    m_chosen = range;
+    m_chosenFollows = false;
     if (range.length() < kMinRange || range.length() > kMaxRange) {
-        m_note = range.length() <= 0
-                     ? QStringLiteral("El fin del intervalo debe ser posterior a su inicio.")
-                     : QStringLiteral("El intervalo debe durar entre un minuto y 92 días.");
+        m_note = range.length() <= 0 ? tr("El fin del intervalo debe ser posterior a su inicio.")
+                                     : tr("El intervalo debe durar entre un minuto y 92 días.");
         updateStatus();
         return;
     }
@@ -197,44 +235,42 @@ void HistoryWindow::updateStatus() {
     if (!m_note.isEmpty())
         parts += m_note;
     if (!isFolder(m_store.folder()))
-        parts += QStringLiteral("La carpeta %1 no existe o no se puede leer.")
+        parts += tr("La carpeta %1 no existe o no se puede leer.")
                      .arg(QDir::toNativeSeparators(QFile::decodeName(m_store.folder())));
-    parts += c.files == 1 ? QStringLiteral("1 archivo diario en el intervalo")
-                          : QStringLiteral("%1 archivos diarios en el intervalo").arg(c.files);
+    parts += c.files == 1 ? tr("1 archivo diario en el intervalo")
+                          : tr("%1 archivos diarios en el intervalo").arg(c.files);
     if (c.unreadable > 0)
-        parts += c.unreadable == 1
-                     ? QStringLiteral("1 línea ilegible omitida")
-                     : QStringLiteral("%1 líneas ilegibles omitidas").arg(c.unreadable);
+        parts += c.unreadable == 1 ? tr("1 línea ilegible omitida")
+                                   : tr("%1 líneas ilegibles omitidas").arg(c.unreadable);
     if (c.cut > 0)
-        parts += QStringLiteral("%1 con la última línea incompleta (omitida)")
-                     .arg(c.cut == 1 ? QStringLiteral("1 archivo")
-                                     : QStringLiteral("%1 archivos").arg(c.cut));
+        parts += tr("%1 con la última línea incompleta (omitida)")
+                     .arg(c.cut == 1 ? tr("1 archivo") : tr("%1 archivos").arg(c.cut));
     for (const QString &e : m_store.errors())
-        parts += QStringLiteral("No se puede leer %1").arg(e);
+        parts += tr("No se puede leer %1").arg(e);
     if (m_follow)
-        parts += QStringLiteral("sigue la hora actual");
+        parts += tr("sigue la hora actual");
     m_status->setText(parts.join(QStringLiteral(" · ")));
 }
 
 QString HistoryWindow::exportPngTo(const QString &path) {
     const QString error = history::exportPng(m_store, m_chart->range(), m_chart->size(), path);
-    m_note = error.isEmpty() ? QStringLiteral("Gráfico guardado en %1").arg(path)
-                             : QStringLiteral("No se exportó: %1").arg(error);
+    m_note = error.isEmpty() ? tr("Gráfico guardado en %1").arg(path)
+                             : tr("No se exportó: %1").arg(error);
     updateStatus();
     return error;
 }
 
 QString HistoryWindow::exportCsvTo(const QString &path) {
     const QString error = history::exportCsv(m_store, m_chart->range(), path);
-    m_note = error.isEmpty() ? QStringLiteral("Datos guardados en %1").arg(path)
-                             : QStringLiteral("No se exportó: %1").arg(error);
+    m_note = error.isEmpty() ? tr("Datos guardados en %1").arg(path)
+                             : tr("No se exportó: %1").arg(error);
     updateStatus();
     return error;
 }
 
 void HistoryWindow::chooseFolder() {
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Carpeta de registros"), QFile::decodeName(m_store.folder()));
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Carpeta de registros"),
+                                                             QFile::decodeName(m_store.folder()));
     if (!folder.isEmpty())
         setFolder(QFile::encodeName(folder));
 }
@@ -249,15 +285,15 @@ QString HistoryWindow::askExportPath(const QString &title, const QString &suffix
 }
 
 void HistoryWindow::exportPng() {
-    const QString path = askExportPath(QStringLiteral("Exportar gráfico"), QStringLiteral("png"),
-                                       QStringLiteral("Imagen PNG (*.png)"));
+    const QString path =
+        askExportPath(tr("Exportar gráfico"), QStringLiteral("png"), tr("Imagen PNG (*.png)"));
     if (!path.isEmpty())
         exportPngTo(path);
 }
 
 void HistoryWindow::exportCsv() {
-    const QString path = askExportPath(QStringLiteral("Exportar datos"), QStringLiteral("csv"),
-                                       QStringLiteral("Datos CSV (*.csv)"));
+    const QString path =
+        askExportPath(tr("Exportar datos"), QStringLiteral("csv"), tr("Datos CSV (*.csv)"));
     if (!path.isEmpty())
         exportCsvTo(path);
 }

@@ -32,7 +32,8 @@ public:
     QString statusText() const;
     bool following() const { return m_follow; }
 
-    // What the buttons do, without the file dialogs.
+    // What the buttons do, without the file dialogs. Both choose the range that Home on the
+    // chart brings back.
     void showLast(qint64 seconds);
     void showRange(const TimeRange &range);
     void setFolder(const QByteArray &folder);
@@ -43,6 +44,8 @@ public:
 
 private:
     void apply(const TimeRange &range);
+    // The last `seconds` up to now, following the clock; the range chosen stays.
+    void followPresent(qint64 seconds);
     void updateStatus();
     void chooseFolder();
     QString askExportPath(const QString &title, const QString &suffix, const QString &filter);
@@ -52,6 +55,8 @@ private:
     Clock m_clock;
     HistoryStore m_store;
     bool m_follow = false;
+    TimeRange m_chosen; // with m_chosenFollows, only its length counts
+    bool m_chosenFollows = false;
     QString m_note;
     ChartView *m_chart;
     QLabel *m_folder;

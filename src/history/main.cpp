@@ -30,6 +30,8 @@ int main(int argc, char *argv[]) {
     QByteArrayList arguments;
     for (int i = 1; i < argc; ++i)
         arguments += QByteArray(argv[i]);
+    // Read before the application exists (--help needs no display), so that what is said
+    // until then has no translation to go through.
     const HistoryOptions options =
         parseHistoryOptions(arguments, QDateTime::currentSecsSinceEpoch());
     if (options.help) {
@@ -84,7 +86,9 @@ int main(int argc, char *argv[]) {
     }
 
     if (!isFolder(folder)) {
-        say(QStringLiteral("orvelo-historia: la carpeta %1 no existe o no es una carpeta.\n")
+        say(QCoreApplication::translate(
+                "orvelo::history::Main",
+                "orvelo-historia: la carpeta %1 no existe o no es una carpeta.\n")
                 .arg(QFile::decodeName(folder)));
         return 1;
     }
@@ -92,29 +96,40 @@ int main(int argc, char *argv[]) {
     store.setFolder(folder);
     store.cover(options.range.from, options.range.to, QDateTime::currentSecsSinceEpoch());
     for (const QString &e : store.errors())
-        say(QStringLiteral("orvelo-historia: no se puede leer %1\n").arg(e));
+        say(QCoreApplication::translate("orvelo::history::Main",
+                                        "orvelo-historia: no se puede leer %1\n")
+                .arg(e));
     const HistoryStore::Counts counts = store.counts(options.range.from, options.range.to);
     if (counts.files == 0)
-        say(QStringLiteral("orvelo-historia: aviso: ningún registro diario de %1 cae en el "
-                           "intervalo; se exporta vacío.\n")
+        say(QCoreApplication::translate(
+                "orvelo::history::Main",
+                "orvelo-historia: aviso: ningún registro diario de %1 cae en el "
+                "intervalo; se exporta vacío.\n")
                 .arg(QFile::decodeName(folder)));
     const auto damaged = store.unreadableFiles(options.range.from, options.range.to);
     for (const auto &[path, lines] : damaged)
-        say(lines == 1 ? QStringLiteral("orvelo-historia: aviso: %1: 1 línea ilegible omitida.\n")
-                             .arg(path)
-                       : QStringLiteral("orvelo-historia: aviso: %1: %2 líneas ilegibles "
-                                        "omitidas.\n")
-                             .arg(path)
-                             .arg(lines));
+        say(lines == 1
+                ? QCoreApplication::translate(
+                      "orvelo::history::Main",
+                      "orvelo-historia: aviso: %1: 1 línea ilegible omitida.\n")
+                      .arg(path)
+                : QCoreApplication::translate("orvelo::history::Main",
+                                              "orvelo-historia: aviso: %1: %2 líneas ilegibles "
+                                              "omitidas.\n")
+                      .arg(path)
+                      .arg(lines));
     if (damaged.size() > 1)
-        say(QStringLiteral("orvelo-historia: aviso: %1 líneas ilegibles omitidas.\n")
+        say(QCoreApplication::translate("orvelo::history::Main",
+                                        "orvelo-historia: aviso: %1 líneas ilegibles omitidas.\n")
                 .arg(counts.unreadable));
     // What could be read is still exported, but a scheduled job must not take a report with a
     // day missing for a whole one.
     int status = store.errors().isEmpty() ? 0 : 1;
     const auto report = [&status](const QString &error, const QByteArray &path) {
         if (error.isEmpty()) {
-            say(QStringLiteral("orvelo-historia: escrito %1\n").arg(QFile::decodeName(path)));
+            say(QCoreApplication::translate("orvelo::history::Main",
+                                            "orvelo-historia: escrito %1\n")
+                    .arg(QFile::decodeName(path)));
         } else {
             say(QStringLiteral("orvelo-historia: %1\n").arg(error));
             status = 1;

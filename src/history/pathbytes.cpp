@@ -3,6 +3,7 @@
 #include "common/filekind.h"
 
 #include <QByteArrayList>
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -71,7 +72,7 @@ bool isFolder(const QByteArray &path) {
 QString outputRefusal(const QByteArray &path) {
     const QByteArray name = split(path).name;
     if (name.isEmpty() || name == "." || name == "..")
-        return QStringLiteral("no nombra un archivo");
+        return QCoreApplication::translate("orvelo::history::Files", "no nombra un archivo");
     struct stat st {};
     // Nothing there yet is fine; a folder that is not there is said when the file is made.
     if (::lstat(path.constData(), &st) != 0 || S_ISREG(st.st_mode))
@@ -101,14 +102,16 @@ QString ReplacingFile::failure(const QString &what, int error) const {
 }
 
 QString ReplacingFile::open() {
-    const QString cannot = QStringLiteral("no se puede crear");
+    const QString cannot =
+        QCoreApplication::translate("orvelo::history::Files", "no se puede crear");
     if (const QString refusal = outputRefusal(m_path); !refusal.isEmpty())
         return QStringLiteral("%1 %2: %3").arg(cannot, QFile::decodeName(m_path), refusal);
     // A file the user made read-only stays as it is, as an editor would leave it.
     struct stat st {};
     const bool exists = ::stat(m_path.constData(), &st) == 0;
     if (exists && ::access(m_path.constData(), W_OK) != 0)
-        return failure(QStringLiteral("no se puede escribir"), errno);
+        return failure(
+            QCoreApplication::translate("orvelo::history::Files", "no se puede escribir"), errno);
 
     const FolderAndName parts = split(m_path);
     int fd = -1;
@@ -140,7 +143,8 @@ QString ReplacingFile::open() {
 }
 
 QString ReplacingFile::commit() {
-    const QString cannot = QStringLiteral("no se puede escribir");
+    const QString cannot =
+        QCoreApplication::translate("orvelo::history::Files", "no se puede escribir");
     if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
         return QStringLiteral("%1 %2: %3")
             .arg(cannot, QFile::decodeName(m_path), m_file.errorString());
