@@ -279,6 +279,8 @@ void PlantWindow::showAlarms() {
     QList<quint64> selected;
     for (const QTreeWidgetItem *item : lstAlarmas->selectedItems())
         selected += item->data(AlarmTime, kAlarmIdRole).toULongLong();
+    const QTreeWidgetItem *current = lstAlarmas->currentItem();
+    const quint64 currentId = current ? current->data(AlarmTime, kAlarmIdRole).toULongLong() : 0;
     const QList<Alarm> &alarms = m_alarms.alarms();
     // Newest first; the list is rebuilt only when an alarm changed.
     QList<QTreeWidgetItem *> items;
@@ -293,11 +295,26 @@ void PlantWindow::showAlarms() {
                 item->setForeground(c, QColor(192, 0, 0));
         items += item;
     }
-    lstAlarmas->clear();
-    lstAlarmas->addTopLevelItems(items);
-    for (QTreeWidgetItem *item : items)
-        if (selected.contains(item->data(AlarmTime, kAlarmIdRole).toULongLong()))
-            item->setSelected(true);
+    {
+        // The button hears only the outcome: disabled for a moment in between, it would pass
+        // the keyboard's focus on to the next control.
+        const QSignalBlocker quiet(lstAlarmas);
+        lstAlarmas->clear();
+        lstAlarmas->addTopLevelItems(items);
+        for (QTreeWidgetItem *item : items) {
+            const quint64 id = item->data(AlarmTime, kAlarmIdRole).toULongLong();
+            if (selected.contains(id))
+                item->setSelected(true);
+            // Whoever moves in the list with the arrows stays where they were.
+            if (id == currentId)
+                lstAlarmas->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+        }
+    }
+    const bool anySelected = !lstAlarmas->selectedItems().isEmpty();
+    // The lines just acknowledged have left the list: the keyboard goes back to it.
+    if (!anySelected && cmdReconocer->hasFocus())
+        lstAlarmas->setFocus(Qt::OtherFocusReason);
+    cmdReconocer->setEnabled(anySelected);
 }
 
 void PlantWindow::cmdReconocer_Click() {

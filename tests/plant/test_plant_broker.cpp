@@ -14,6 +14,8 @@
 #include "support/localbroker.h"
 #include "support/mosquittobroker.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -108,7 +110,101 @@ private slots:
     void repaintsCoalescedUnderAFlood();
     void logKeepsAFolderPerController();
     void limitsBoundWhatPeersMakeItKeep();
+    void keyboardAndScreenReader();
 };
+
+// The view from the keyboard alone, in reading order: typing filters, the arrows move in the
+// table and Enter opens the current row's controller, the alarms are picked with the arrows and
+// acknowledged with Reconocer; Shift+Tab walks back. Each control is named for a screen reader.
+void TestPlantBroker::keyboardAndScreenReader() {
+    MosquittoBroker broker;
+    QVERIFY(broker.start());
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    QVERIFY(broker.publish(QStringLiteral("planta/r1/temperature"),
+                           temperatureJson(cycleAt(now, 21.0)), true));
+    for (const char *name : {"r2", "r3"})
+        QVERIFY(broker.publish(QStringLiteral("planta/%1/temperature").arg(name),
+                               temperatureJson(cycleAt(now, std::nullopt)), true));
+    auto w = plantOf(broker);
+    QSignalSpy requested(w.get(), &PlantWindow::controllerRequested);
+    QTRY_COMPARE_WITH_TIMEOUT(w->lstAlarmas->topLevelItemCount(), 2, kWait);
+    QCOMPARE(w->grdPlanta->model()->rowCount(), 3);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    const auto focused = [] { return QApplication::focusWidget(); };
+
+    QTRY_COMPARE(focused(), w->txtFiltro);
+    QTest::keyClicks(focused(), QStringLiteral("R3"));
+    QCOMPARE(w->grdPlanta->model()->rowCount(), 1);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Backspace);
+    QCOMPARE(w->grdPlanta->model()->rowCount(), 3);
+
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), w->grdPlanta);
+    press(Qt::Key_Return); // the first row is current on arriving
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Enter);
+    press(Qt::Key_Up);
+    press(Qt::Key_Return);
+    QCOMPARE(requested.size(), 3);
+    QCOMPARE(requested[0][0].toString(), QStringLiteral("planta/r1"));
+    QCOMPARE(requested[1][0].toString(), QStringLiteral("planta/r3"));
+    QCOMPARE(requested[2][0].toString(), QStringLiteral("planta/r2"));
+
+    // Tab leaves the table, not a cell for the next.
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), w->lstAlarmas);
+    QVERIFY(!w->cmdReconocer->isEnabled());
+    press(Qt::Key_Down); // from the first alarm to the second, which it selects
+    QCOMPARE(w->lstAlarmas->selectedItems().size(), 1);
+    const QString picked = w->lstAlarmas->selectedItems()[0]->text(1);
+    QVERIFY(w->cmdReconocer->isEnabled());
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), w->cmdReconocer);
+    press(Qt::Key_Space);
+    // The list rebuilt keeps the keyboard where it was: on the button, and in the list on the
+    // line picked.
+    QCOMPARE(focused(), w->cmdReconocer);
+    QCOMPARE(w->lstAlarmas->currentItem()->text(1), picked);
+    QCOMPARE(shownAlarms(*w),
+             QStringList({QStringLiteral("r2 falla del sensor activa") +
+                              (picked == u"r2" ? QStringLiteral(", reconocida") : QString()),
+                          QStringLiteral("r3 falla del sensor activa") +
+                              (picked == u"r3" ? QStringLiteral(", reconocida") : QString())}));
+    for (QWidget *back :
+         {static_cast<QWidget *>(w->lstAlarmas), static_cast<QWidget *>(w->grdPlanta),
+          static_cast<QWidget *>(w->txtFiltro)}) {
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focused(), back);
+    }
+
+    const struct {
+        QWidget *widget;
+        QString name;
+        QString description;
+    } named[] = {
+        {w->txtFiltro, "Filtrar por nombre",
+         "Muestra solo los controladores cuyo nombre contiene este texto"},
+        {w->grdPlanta, "Controladores",
+         "Intro o doble clic abre la ventana de monitor del controlador"},
+        {w->lstAlarmas, "Alarmas",
+         "Seleccione alarmas con las flechas y reconózcalas con el botón Reconocer"},
+        {w->cmdReconocer, "Reconocer", "Reconoce las alarmas seleccionadas"},
+        {w->lblStatus, w->lblStatus->status(), QString()},
+    };
+    for (const auto &n : named) {
+        const QAccessibleInterface *said = QAccessible::queryAccessibleInterface(n.widget);
+        QCOMPARE(said->text(QAccessible::Name), n.name);
+        QCOMPARE(said->text(QAccessible::Description), n.description);
+    }
+    QVERIFY(w->lblStatus->status().endsWith(QStringLiteral("3 controladores, 1 alarma sin "
+                                                           "reconocer")));
+}
 
 // Each controller's temperatures go to a sub-folder of its own, with the band and output it
 // last sent; a name that would leave the folder stays inside it, under its mapped name.
