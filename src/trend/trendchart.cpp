@@ -198,9 +198,8 @@ void TrendChart::describe() {
     const CurveData *curve = m_curves.isEmpty() ? nullptr : m_curves.constLast();
     const QString text = !curve || curve->points().isEmpty()
                              ? tr("Ningún valor graficado todavía")
-                             : tr("Último valor: %1 (%2 puntos)")
-                                   .arg(QString::number(curve->points().constLast().y(), 'g', 6))
-                                   .arg(curve->points().size());
+                             : tr("Último valor graficado: %1")
+                                   .arg(QString::number(curve->points().constLast().y(), 'g', 6));
     // Each change is announced to a screen reader: only a new text is one.
     if (text != accessibleDescription())
         setAccessibleDescription(text);

@@ -8,6 +8,8 @@
 #include "trend/trend.h"
 #include "trend/trendchart.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -68,6 +70,7 @@ private slots:
     void longStatusIsCutInTheMiddleNotTheWindow();
     void terminationSignalClosesPortAndEnds_data();
     void terminationSignalClosesPortAndEnds();
+    void readOutAndReachedByKeyboard();
     void since_data();
     void since();
     void logKeepsWhatArrives_data();
@@ -368,6 +371,44 @@ void TestMonitor::logKeepsWhatArrives() {
                                      : QStringList{QDir(home.path()).relativeFilePath(path)});
     if (folder.isEmpty())
         QVERIFY(!QFileInfo::exists(home.path(QStringLiteral("data/Orvelo/miravel"))));
+}
+
+// What a screen reader reads: the value with its unit, the chart's last value, the status line
+// whole where the screen cuts it. The chart is where the keyboard stops, and it is framed only
+// once the keyboard is used, not for the focus the window hands it on opening.
+void TestMonitor::readOutAndReachedByKeyboard() {
+    Monitor m;
+    const auto said = [](QWidget *w, QAccessible::Text what) {
+        return QAccessible::queryAccessibleInterface(w)->text(what);
+    };
+    TrendChart *chart = m.window->DynaPlot1;
+    QCOMPARE(said(m.window->lblRecibe, QAccessible::Name), QStringLiteral("Ningún valor recibido"));
+    QCOMPARE(said(chart, QAccessible::Name),
+             QStringLiteral("Tendencia de la temperatura recibida (°C)"));
+    QCOMPARE(said(chart, QAccessible::Description),
+             QStringLiteral("Ningún valor graficado todavía"));
+    QVERIFY(m.send("-7"));
+    m.window->DynaPlot1_Tick();
+    QCOMPARE(said(m.window->lblRecibe, QAccessible::Name),
+             QStringLiteral("Temperatura recibida: -7 °C"));
+    QCOMPARE(said(chart, QAccessible::Description), QStringLiteral("Último valor graficado: -7"));
+
+    // As narrow as the window goes.
+    m.window->resize(100, 560);
+    m.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m.window.get()));
+    StatusLine *line = m.window->lblStatus;
+    QTRY_VERIFY2(line->text() != line->status(), qPrintable(line->text()));
+    QCOMPARE(said(line, QAccessible::Name), line->status());
+
+    QTRY_COMPARE(QApplication::focusWidget(), chart);
+    const auto edge = [chart] {
+        return chart->grab().toImage().pixelColor(1, chart->height() / 2);
+    };
+    QCOMPARE(edge(), QColor(Qt::white));
+    QTest::keyClick(chart, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), chart);
+    QCOMPARE(edge(), chart->palette().color(QPalette::Highlight));
 }
 
 void TestMonitor::since_data() {
