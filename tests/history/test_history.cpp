@@ -8,8 +8,10 @@
 #include "historyfiles.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -27,6 +29,7 @@ private slots:
     void daysAcrossMidnightAndAMissingDay();
     void unreadableCutAndGrowingFile();
     void columnsKeepOneSecondSpikeAndFault();
+    void exportedPictureKeepsItsWords();
     void exportCsvHasTheLogsLines();
     void aBandEverySecondIsKept();
     void monitorsFolderOpens();
@@ -237,6 +240,54 @@ void tst_History::columnsKeepOneSecondSpikeAndFault() {
     QVERIFY(!readingHigh(plot.left() + column(spike) - 3));
     QCOMPARE(image.pixelColor(plot.left() + column(fault), plot.bottom() + 5), mark);
     QVERIFY(image.pixelColor(plot.left() + column(fault) + 6, plot.bottom() + 5) != mark);
+}
+
+namespace {
+
+// A language whose every text starts with "¤".
+class Marked : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *, const char *source, const char *, int) const override {
+        return QStringLiteral("¤") + QString::fromUtf8(source);
+    }
+};
+
+} // namespace
+
+// The chart on screen speaks the program's language; the exported picture is the same in any.
+void tst_History::exportedPictureKeepsItsWords() {
+    QTemporaryDir dir;
+    const qint64 from = utc("2026-12-01T00:00:00Z"), to = utc("2026-12-01T06:00:00Z");
+    writeDays(dir.path(), from, to, [](qint64 t) { return 21.0 + t % 7; });
+    HistoryStore store;
+    store.setFolder(dir.path());
+    store.cover(from, to, to + 86400);
+    const QSize size(800, 400);
+    const auto onScreen = [&] {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setFont(QApplication::font());
+        paintChart(painter, image.rect(), store, {from, to});
+        return image;
+    };
+    const QImage exported = chartImage(store, {from, to}, size);
+    const QImage shown = onScreen();
+    QCOMPARE(shown, exported);
+
+    Marked marked;
+    QVERIFY(QCoreApplication::installTranslator(&marked));
+    const QImage exportedMarked = chartImage(store, {from, to}, size);
+    const QImage shownMarked = onScreen();
+    const QString description = rangeText(store, {from, to});
+    QCoreApplication::removeTranslator(&marked);
+    QCOMPARE(exportedMarked, exported);
+    QVERIFY(shownMarked != shown);
+    QVERIFY2(description.startsWith(QStringLiteral("¤Del ") +
+                                    QDateTime::fromSecsSinceEpoch(from).toString(
+                                        QStringLiteral("dd/MM/yyyy HH:mm"))) &&
+                 description.contains(QStringLiteral(" ¤Lecturas de 21.00 a 27.00 °C.")),
+             qPrintable(description));
 }
 
 void tst_History::exportCsvHasTheLogsLines() {

@@ -2,6 +2,7 @@
 #include "historyfiles.h"
 #include "support/asnobody.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QProcess>
@@ -51,6 +52,7 @@ class tst_HistoryWindow : public QObject {
 private slots:
     void followsTheLiveFile();
     void zoomPanAndSpan();
+    void keysZoomAndPan();
     void commandLineExport();
     void exportWritesOnlyRegularFiles();
     void localTimesAndDamagedFiles();
@@ -135,6 +137,103 @@ void tst_HistoryWindow::zoomPanAndSpan() {
     QCOMPARE(w.range().from, timeAt(panned, plot, 100));
     QCOMPARE(w.range().to, timeAt(panned, plot, 300));
     QVERIFY(!w.following());
+}
+
+// The keyboard reaches every control in reading order, then the chart, which it zooms about the
+// middle and pans; Home brings back the range chosen, End the present. The focus shows on the
+// chart, and its description follows the range.
+void tst_HistoryWindow::keysZoomAndPan() {
+    QTemporaryDir dir;
+    const qint64 from = utc("2026-12-01T00:00:00Z"), to = utc("2026-12-02T00:00:00Z");
+    const qint64 now = utc("2026-12-20T00:00:00Z");
+    writeDays(dir.path(), from, to, [](qint64 t) { return 20.0 + (t % 3600) / 360.0; });
+    HistoryWindow w(QFile::encodeName(dir.path()), {from, to}, false, [now] { return now; });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    ChartView *chart = w.chart();
+
+    const auto focused = [] { return QApplication::focusWidget(); };
+    QTRY_VERIFY(focused());
+    QCOMPARE(focused()->objectName(), QStringLiteral("btnCarpeta"));
+    // A date field takes Tab from one of its parts to the next before letting it go.
+    QStringList order;
+    for (int presses = 0; presses < 40 && focused() != chart; ++presses) {
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        if (order.value(order.size() - 1) != focused()->objectName())
+            order += focused()->objectName();
+    }
+    QCOMPARE(order, QStringList({"btnPng", "btnCsv", "btnHora", "btnDia", "btnSemana", "btnMes",
+                                 "dteDesde", "dteHasta", "btnMostrar", "chtHistoria"}));
+    QCOMPARE(chart->grab().toImage().pixelColor(1, chart->height() / 2),
+             chart->palette().color(QPalette::Highlight));
+
+    const auto around = [](TimeRange r, double factor) {
+        const qint64 middle = r.from + r.length() / 2;
+        const auto length = qint64(r.length() * factor);
+        return TimeRange{middle - length / 2, middle - length / 2 + length};
+    };
+    const auto moved = [](TimeRange r, qint64 by) { return TimeRange{r.from + by, r.to + by}; };
+    const TimeRange chosen{from, to};
+    const struct {
+        const char *keys;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<TimeRange(TimeRange)> expected;
+        bool follows;
+    } steps[] = {
+        {"+", Qt::Key_Plus, {}, [&](TimeRange r) { return around(r, 0.8); }, false},
+        {"-", Qt::Key_Minus, {}, [&](TimeRange r) { return around(r, 1.25); }, false},
+        {"Ctrl++", Qt::Key_Plus, Qt::ControlModifier, [&](TimeRange r) { return around(r, 0.8); },
+         false},
+        {"Right", Qt::Key_Right, {}, [&](TimeRange r) { return moved(r, r.length() / 10); }, false},
+        {"Left", Qt::Key_Left, {}, [&](TimeRange r) { return moved(r, -r.length() / 10); }, false},
+        {"Shift+Left", Qt::Key_Left, Qt::ShiftModifier,
+         [&](TimeRange r) { return moved(r, -r.length()); }, false},
+        {"Home", Qt::Key_Home, {}, [&](TimeRange) { return chosen; }, false},
+        {"Ctrl+-", Qt::Key_Minus, Qt::ControlModifier, [&](TimeRange r) { return around(r, 1.25); },
+         false},
+        {"End",
+         Qt::Key_End,
+         {},
+         [&](TimeRange r) {
+             return TimeRange{now + 1 - r.length(), now + 1};
+         },
+         true},
+        {"+ stops following", Qt::Key_Plus, {}, [&](TimeRange r) { return around(r, 0.8); }, false},
+        {"Ctrl+0", Qt::Key_0, Qt::ControlModifier, [&](TimeRange) { return chosen; }, false},
+    };
+    for (const auto &step : steps) {
+        const TimeRange before = w.range();
+        QTest::keyClick(chart, step.key, step.modifiers);
+        const TimeRange expected = step.expected(before);
+        QVERIFY2(w.range().from == expected.from && w.range().to == expected.to,
+                 qPrintable(QStringLiteral("%1: %2..%3, expected %4..%5")
+                                .arg(QLatin1String(step.keys))
+                                .arg(w.range().from)
+                                .arg(w.range().to)
+                                .arg(expected.from)
+                                .arg(expected.to)));
+        QCOMPARE(w.following(), step.follows);
+        const QString description =
+            QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Description);
+        const QString shownFrom = QDateTime::fromSecsSinceEpoch(expected.from)
+                                      .toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        QVERIFY2(description.startsWith(QStringLiteral("Del %1 al ").arg(shownFrom)),
+                 qPrintable(description));
+    }
+    // One zoom step is the wheel's notch.
+    QTest::keyClick(chart, Qt::Key_Plus);
+    QCOMPARE(w.range().length(), qint64(86400 * 0.8));
+    const QString described =
+        QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Description);
+    QVERIFY2(described.contains(QStringLiteral("Lecturas de 20.00 a 30.00 °C.")),
+             qPrintable(described));
+    QTest::keyClick(chart, Qt::Key_End);
+    QVERIFY2(
+        QAccessible::queryAccessibleInterface(chart)
+            ->text(QAccessible::Description)
+            .contains(QStringLiteral("Sin datos en este intervalo.")),
+        qPrintable(QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Description)));
 }
 
 void tst_HistoryWindow::commandLineExport() {
