@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
@@ -25,6 +26,41 @@ namespace {
 
 enum AlarmColumn { AlarmTime, AlarmController, AlarmWhat, AlarmState, AlarmColumns };
 constexpr int kAlarmIdRole = Qt::UserRole;
+
+// A frame in the highlight colour over a list while it has the keyboard, as an input field has
+// one: the style marks the current cell too faintly to find, and a selected row looks the same
+// whether the list has the focus or not. It lies over the list and lets every click through.
+class FocusFrame : public QWidget {
+public:
+    explicit FocusFrame(QAbstractScrollArea *view) : QWidget(view), m_view(view) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::FocusIn) {
+            setGeometry(m_view->rect());
+            raise();
+            show();
+        } else if (event->type() == QEvent::FocusOut) {
+            hide();
+        } else if (event->type() == QEvent::Resize) {
+            setGeometry(m_view->rect());
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+
+private:
+    QAbstractScrollArea *m_view;
+};
 
 } // namespace
 
@@ -148,6 +184,8 @@ void PlantWindow::build() {
     lstAlarmas->setAccessibleDescription(
         tr("Seleccione alarmas con las flechas y reconózcalas con el botón Reconocer"));
     cmdReconocer->setAccessibleDescription(tr("Reconoce las alarmas seleccionadas"));
+    new FocusFrame(grdPlanta);
+    new FocusFrame(lstAlarmas);
     setTabOrder(txtFiltro, grdPlanta);
     setTabOrder(grdPlanta, lstAlarmas);
     setTabOrder(lstAlarmas, cmdReconocer);
@@ -197,6 +235,18 @@ void PlantWindow::openController(const QModelIndex &index) {
 }
 
 bool PlantWindow::eventFilter(QObject *watched, QEvent *event) {
+    // Come by the keyboard to a table with no row selected, the current row is selected, so
+    // that the row Enter opens stands out.
+    if (watched == grdPlanta && event->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // Before the view makes the first row current, as it does on arriving.
+        const QModelIndex current = grdPlanta->currentIndex().isValid()
+                                        ? grdPlanta->currentIndex()
+                                        : grdPlanta->model()->index(0, 0);
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
+            current.isValid() && !grdPlanta->selectionModel()->hasSelection())
+            grdPlanta->selectRow(current.row());
+    }
     // Enter on the current row does what a double-click does. Not the view's `activated`,
     // which some platforms also raise on a single click.
     if (watched == grdPlanta && event->type() == QEvent::KeyPress) {

@@ -143,9 +143,19 @@ void TestPlantBroker::keyboardAndScreenReader() {
     press(Qt::Key_Backspace);
     QCOMPARE(w->grdPlanta->model()->rowCount(), 3);
 
+    // A list with the keyboard is framed in the highlight colour; one without is not.
+    const auto framed = [](QWidget *list) {
+        return list->grab().toImage().pixelColor(1, list->height() / 2) ==
+               list->palette().color(QPalette::Highlight);
+    };
+    QVERIFY(!framed(w->grdPlanta));
     press(Qt::Key_Tab);
     QCOMPARE(focused(), w->grdPlanta);
-    press(Qt::Key_Return); // the first row is current on arriving
+    QVERIFY(framed(w->grdPlanta));
+    // Arriving, the first row is current and shown selected.
+    QCOMPARE(w->grdPlanta->selectionModel()->selectedRows(),
+             QModelIndexList{w->grdPlanta->model()->index(0, 0)});
+    press(Qt::Key_Return);
     press(Qt::Key_Down);
     press(Qt::Key_Down);
     press(Qt::Key_Enter);
@@ -159,6 +169,7 @@ void TestPlantBroker::keyboardAndScreenReader() {
     // Tab leaves the table, not a cell for the next.
     press(Qt::Key_Tab);
     QCOMPARE(focused(), w->lstAlarmas);
+    QVERIFY(framed(w->lstAlarmas) && !framed(w->grdPlanta));
     QVERIFY(!w->cmdReconocer->isEnabled());
     press(Qt::Key_Down); // from the first alarm to the second, which it selects
     QCOMPARE(w->lstAlarmas->selectedItems().size(), 1);
