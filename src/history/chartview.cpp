@@ -17,10 +17,15 @@ ChartView::ChartView(const HistoryStore *store, QWidget *parent) : QWidget(paren
     setAccessibleName(tr("Gráfico de temperaturas"));
 }
 
-QString ChartView::keysText() {
-    return tr("Teclado, con el foco en el gráfico: + o Ctrl++ acercar · - o Ctrl+- alejar · "
-              "flechas izquierda y derecha: desplazar (con Mayús, un intervalo entero) · "
-              "Inicio o Ctrl+0: el intervalo elegido · Fin: la hora actual");
+QString ChartView::keysText(KeysLayout layout) {
+    const QStringList keys{tr("+ o Ctrl++: acercar"), tr("- o Ctrl+-: alejar"),
+                           tr("flechas izquierda y derecha: desplazar (con Mayús, un intervalo "
+                              "entero)"),
+                           tr("Inicio o Ctrl+0: el intervalo elegido"), tr("Fin: la hora actual")};
+    const QString heading = tr("Teclado, con el foco en el gráfico:");
+    return layout == KeysLayout::Lines
+               ? heading + QLatin1Char('\n') + keys.join(QLatin1Char('\n'))
+               : heading + QLatin1Char(' ') + keys.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 
 void ChartView::setRange(const TimeRange &range) {
@@ -32,7 +37,8 @@ void ChartView::setRange(const TimeRange &range) {
 }
 
 void ChartView::describe() {
-    const QString text = rangeText(*m_store, m_range) + QLatin1Char(' ') + keysText();
+    const QString text =
+        rangeText(*m_store, m_range) + QLatin1Char(' ') + keysText(KeysLayout::Sentence);
     // Each change is announced to a screen reader: only a new text is one.
     if (text != accessibleDescription())
         setAccessibleDescription(text);

@@ -8,7 +8,7 @@ namespace orvelo::history {
 
 // The chart on screen: the wheel zooms about the pointer, a drag pans, a drag with Shift (or
 // with the right button) picks a span to zoom to, and the pointer's column is read out. From
-// the keyboard (keysText()): + and - zoom about the middle, the arrows pan, Home and End ask
+// the keyboard (keysText): + and - zoom about the middle, the arrows pan, Home and End ask
 // for the range chosen and for the present. Its accessible description is the range shown.
 class ChartView : public QWidget {
     Q_OBJECT
@@ -18,8 +18,9 @@ public:
     void setRange(const TimeRange &range);
     TimeRange range() const { return m_range; }
     QRect plot() const;
-    // The keys, for the operator.
-    static QString keysText();
+    // The keys, for the operator: a line for each (a tooltip) or one sentence (read out).
+    enum class KeysLayout { Lines, Sentence };
+    static QString keysText(KeysLayout layout);
 
     // A key's zoom step (the wheel's per notch) and an arrow's pan, as a share of the range.
     static constexpr double kZoomStep = 0.8;

@@ -137,8 +137,8 @@ HistoryWindow::HistoryWindow(const QByteArray &folder, const TimeRange &range, b
                             this);
     hint->setObjectName(QStringLiteral("lblAyuda"));
     // The keys too, where the line has no room for them; a screen reader hears them with it.
-    hint->setToolTip(ChartView::keysText());
-    hint->setAccessibleDescription(ChartView::keysText());
+    hint->setToolTip(ChartView::keysText(ChartView::KeysLayout::Lines));
+    hint->setAccessibleDescription(ChartView::keysText(ChartView::KeysLayout::Sentence));
 
     // In reading order: the folder's row, the range's row, the chart.
     QWidget *chain[] = {
