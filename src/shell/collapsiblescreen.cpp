@@ -4,6 +4,7 @@
 #include "shell/screentexts.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -112,6 +113,33 @@ bool CollapsibleScreen::event(QEvent *event) {
         break;
     }
     return QWidget::event(event);
+}
+
+void CollapsibleScreen::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool CollapsibleScreen::focusNextPrevChild(bool next) {
+    // The chain as Qt walks it, less the controls below the short state's bottom edge: the
+    // focus must not go where the operator cannot see it.
+    QWidget *from = focusWidget() ? focusWidget() : this;
+    QWidget *w = from;
+    do {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        const bool candidate = w != this && w->window() == this && w->isVisibleTo(this) &&
+                               w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+                               !w->focusProxy();
+        if (candidate && rect().intersects(QRect(w->mapTo(this, QPoint(0, 0)), w->size()))) {
+            setAttribute(Qt::WA_KeyboardFocusChange);
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (w != from);
+    return false;
 }
 
 } // namespace orvelo

@@ -10,7 +10,8 @@ namespace orvelo {
 // keep their proportions at any logical DPI.
 //
 // Controls that only the tall state shows go into expandedArea(), which sits right below
-// the client area of the short state.
+// the client area of the short state; the keyboard passes over them while they are out of
+// sight. Esc closes the screen.
 class CollapsibleScreen : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +30,8 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     int frameHeight() const;
