@@ -29,7 +29,7 @@ const char *const kDecoy = "$argon2id$v=19$m=65536,t=2,p=1$GkpTHWP442DTw5d4dR62Q
 QString sodiumProblem() {
     static const bool ready = ::sodium_init() >= 0;
     return ready ? QString()
-                 : QStringLiteral("la biblioteca de contraseñas (libsodium) no se pudo iniciar");
+                 : Accounts::tr("la biblioteca de contraseñas (libsodium) no se pudo iniciar");
 }
 
 QString &lastProblem() {
@@ -87,8 +87,7 @@ QString Accounts::hash(const QString &password) {
     if (::crypto_pwhash_str(out, pw.constData(), static_cast<unsigned long long>(pw.size()),
                             crypto_pwhash_OPSLIMIT_INTERACTIVE,
                             crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
-        lastProblem() =
-            QStringLiteral("libsodium no pudo calcular el hash (%1)").arg(qt_error_string(errno));
+        lastProblem() = tr("libsodium no pudo calcular el hash (%1)").arg(qt_error_string(errno));
         return {};
     }
     return QString::fromLatin1(out);
@@ -96,12 +95,12 @@ QString Accounts::hash(const QString &password) {
 
 QString Accounts::setPassword(const QString &user, const QString &password, Scope scope) {
     if (user.isEmpty() || user.contains(QLatin1Char('/')) || user.contains(QLatin1Char('\\')))
-        return QStringLiteral("nombre de usuario no válido: %1").arg(user);
+        return tr("nombre de usuario no válido: %1").arg(user);
     if (password.isEmpty())
-        return QStringLiteral("la contraseña no puede estar vacía");
+        return tr("la contraseña no puede estar vacía");
     const QString hashed = hash(password);
     if (hashed.isEmpty())
-        return QStringLiteral("no se pudo calcular el hash de la contraseña: %1").arg(problem());
+        return tr("no se pudo calcular el hash de la contraseña: %1").arg(problem());
     settings::accounts::Stored stored = accountsInForce();
     if (!stored.error.isEmpty())
         return stored.error;
@@ -113,8 +112,8 @@ QString Accounts::setPassword(const QString &user, const QString &password, Scop
         return settings::accounts::storeSystem(hashes);
     }
     if (stored.system)
-        return QStringLiteral("las cuentas están en %1 y solo allí cuentan; cámbielas como "
-                              "root con: talvor-passwd --system %2")
+        return tr("las cuentas están en %1 y solo allí cuentan; cámbielas como "
+                  "root con: talvor-passwd --system %2")
             .arg(stored.file, user);
     stored.hashes.insert(user, hashed);
     return settings::accounts::store(stored.hashes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace orvelo {
@@ -8,6 +9,8 @@ namespace orvelo {
 // one key per user name. A system-wide file with that group is their only source; else the
 // user's file; without either the three built-in accounts apply.
 class Accounts {
+    Q_DECLARE_TR_FUNCTIONS(Accounts)
+
 public:
     // Unavailable: no password can be checked (libsodium could not be initialised, or a file
     // that may hold the accounts cannot be used); problem() says why.

@@ -19,32 +19,34 @@
 namespace orvelo {
 
 frmLogin::frmLogin(QWidget *parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Orvelo  Login..."));
+    setWindowTitle(tr("Orvelo  Login..."));
     setWindowIcon(orveloIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(false);
 
-    lblLabels[0] = new QLabel(QStringLiteral("&Nombre de usuario:"), this);
+    lblLabels[0] = new QLabel(tr("&Nombre de usuario:"), this);
     txtUserName = new QLineEdit(this);
-    txtUserName->setToolTip(QStringLiteral("Introduzca su nombre de Usuario"));
-    lblLabels[1] = new QLabel(QStringLiteral("&Contraseña:"), this);
+    txtUserName->setToolTip(tr("Introduzca su nombre de Usuario"));
+    lblLabels[1] = new QLabel(tr("&Contraseña:"), this);
     txtPassword = new QLineEdit(this);
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setAttribute(Qt::WA_InputMethodEnabled, false);
-    txtPassword->setToolTip(QStringLiteral("Introduzca su Clave"));
+    txtPassword->setToolTip(tr("Introduzca su Clave"));
     lblLabels[0]->setBuddy(txtUserName);
     lblLabels[1]->setBuddy(txtPassword);
-    cmdOK = new QPushButton(QStringLiteral("Aceptar"), this);
+    cmdOK = new QPushButton(tr("Aceptar"), this);
     cmdOK->setDefault(true);
     // Focused, "Cancelar" takes Enter (auto-default); elsewhere Enter presses "Aceptar".
-    cmdCancel = new QPushButton(QStringLiteral("Cancelar"), this);
+    cmdCancel = new QPushButton(tr("Cancelar"), this);
     cmdCancel->setAutoDefault(true);
     Image1 = new ClickableImage(this);
     Image1->setPixmap(
         svgPixmap(QStringLiteral(":/orvelo/login.svg"), {96, 112}, devicePixelRatioF()));
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setAlignment(Qt::AlignCenter);
+    Image1->setAccessibleName(tr("About Orvelo"));
+    Image1->setAccessibleDescription(tr("Muestra la pantalla About Orvelo"));
 
     auto *fields = new QGridLayout;
     fields->addWidget(lblLabels[0], 0, 0);
@@ -68,9 +70,12 @@ frmLogin::frmLogin(QWidget *parent) : QDialog(parent) {
     outer->addLayout(right, 1);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
+    // The boxes first (the user name takes the focus at start), the picture that opens the
+    // about screen last.
     setTabOrder(txtUserName, txtPassword);
     setTabOrder(txtPassword, cmdOK);
     setTabOrder(cmdOK, cmdCancel);
+    setTabOrder(cmdCancel, Image1);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
@@ -89,9 +94,9 @@ void frmLogin::Form_Load() {
 void frmLogin::cmdOK_Click() {
     m_user = txtUserName->text();
     if (txtPassword->text().isEmpty()) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Inicio de sesión"),
-                        QStringLiteral("La contraseña no es válida. Vuelva a intentarlo"),
-                        QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::NoIcon, tr("Inicio de sesión"),
+                        tr("La contraseña no es válida. Vuelva a intentarlo"), QMessageBox::Ok,
+                        this);
         box.exec();
         txtPassword->setFocus();
         txtPassword->selectAll();
@@ -110,10 +115,9 @@ void frmLogin::cmdOK_Click() {
         return;
     }
     if (result == Accounts::Result::Unavailable) {
-        const QString text =
-            QStringLiteral("No se puede comprobar la contraseña: %1.\n\nNo es posible iniciar "
-                           "sesión; avise al servicio técnico.")
-                .arg(Accounts::problem());
+        const QString text = tr("No se puede comprobar la contraseña: %1.\n\nNo es posible iniciar "
+                                "sesión; avise al servicio técnico.")
+                                 .arg(Accounts::problem());
         std::fprintf(stderr, "talvor: %s\n", qPrintable(text));
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Orvelo"), text, QMessageBox::Ok,
                         this);
@@ -123,7 +127,7 @@ void frmLogin::cmdOK_Click() {
     // Unknown names get the same answer as wrong passwords: the window does not tell
     // which names exist.
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Orvelo"),
-                    QStringLiteral("Contraseña o Usuario no validos"), QMessageBox::Ok, this);
+                    tr("Contraseña o Usuario no validos"), QMessageBox::Ok, this);
     box.exec();
 }
 

@@ -6,6 +6,7 @@
 #include "sensor/sensorreader.h"
 #include "shell/beep.h"
 #include "shell/panelbox.h"
+#include "shell/setpointbar.h"
 #include "shell/setpointscale.h"
 #include "station/portdriver.h"
 #include "station/station.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -60,17 +60,6 @@ CaptionLabel *makeValueBox(QWidget *parent) {
     // A fixed size: the counters change every second and must not relayout the window.
     box->setFixedSize(72, box->fontMetrics().height() + 6);
     return box;
-}
-
-QScrollBar *makeSetPointBar(QWidget *parent) {
-    auto *bar = new QScrollBar(Qt::Horizontal, parent);
-    bar->setRange(kScrollMin, kScrollMax);
-    bar->setSingleStep(1);
-    bar->setPageStep(1);
-    bar->setValue(0);
-    // The displays follow when the thumb is released, not while it is dragged.
-    bar->setTracking(false);
-    return bar;
 }
 
 QProgressBar *makeProgress(QWidget *parent) {
@@ -122,7 +111,7 @@ frmPrimero::frmPrimero(const ControlWiring &wiring, QWidget *parent)
 frmPrimero::frmPrimero(ControlLoop *loop, bool attached, QWidget *parent)
     : QWidget(parent), loop(loop), CurrentTemp(loop->CurrentTemp), PlotTemp(loop->PlotTemp),
       m_attached(attached) {
-    setWindowTitle(QStringLiteral("Orvelo, Control de Temperatura"));
+    setWindowTitle(tr("Orvelo, Control de Temperatura"));
     setWindowIcon(orveloIcon());
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -130,7 +119,7 @@ frmPrimero::frmPrimero(ControlLoop *loop, bool attached, QWidget *parent)
     setPalette(pal);
 
     // The chart and the reading on the left, the set-point panel on the right, the status
-    // lines across the bottom. The panel is built first: the creation order is the tab order.
+    // lines across the bottom.
     QGroupBox *panel = buildControlPanel();
     auto *columns = new QHBoxLayout;
     columns->addLayout(buildTrendArea(), 1);
@@ -140,6 +129,9 @@ frmPrimero::frmPrimero(ControlLoop *loop, bool attached, QWidget *parent)
     buildStatusLines();
     for (StatusLine *line : statusLines())
         outer->addWidget(line);
+    // The keyboard goes as the eye does, top to bottom: the set points, then "&Imagen".
+    setTabOrder(hscMax, hscMin);
+    setTabOrder(hscMin, cmdSatus);
 
     connectDevices();
     Form_Load();
@@ -151,7 +143,9 @@ frmPrimero::SetPointBlock frmPrimero::buildSetPointBlock(QVBoxLayout *panel, con
     SetPointBlock block;
     block.title = makeLabel(title, frmControl, colour);
     block.title->setToolTip(toolTip);
-    block.bar = makeSetPointBar(frmControl);
+    block.bar = new SetPointBar(frmControl);
+    block.bar->setAccessibleName(title);
+    block.bar->setAccessibleDescription(toolTip);
     block.minus = makeLabel(QStringLiteral("-100"), frmControl);
     block.zero = makeLabel(QStringLiteral("0"), frmControl);
     block.plus = makeLabel(QStringLiteral("100"), frmControl);
@@ -167,29 +161,31 @@ frmPrimero::SetPointBlock frmPrimero::buildSetPointBlock(QVBoxLayout *panel, con
 
 QGroupBox *frmPrimero::buildControlPanel() {
     // A light panel on the grey window with its caption inside the frame.
-    frmControl = new PanelBox(QStringLiteral("Control"), this);
+    frmControl = new PanelBox(tr("Control"), this);
     frmControl->setObjectName(QStringLiteral("frmControl"));
     frmControl->setPalette(systemWindowPalette());
     auto *panel = new QVBoxLayout(frmControl);
-    const SetPointBlock max = buildSetPointBlock(
-        panel, QStringLiteral("Set Point Temperatura Máxima (°C)"), QColor(128, 0, 0),
-        QStringLiteral("Introduzca el valor maximo de temperatura"));
+    const SetPointBlock max =
+        buildSetPointBlock(panel, tr("Set Point Temperatura Máxima (°C)"), QColor(128, 0, 0),
+                           tr("Introduzca el valor maximo de temperatura"));
     Label11 = max.title;
     hscMax = max.bar;
     mcien1 = max.minus;
     cero1 = max.zero;
     cien1 = max.plus;
     pgbMax = max.progress;
+    pgbMax->setAccessibleName(tr("Posición del set point máximo"));
     Line1 = max.line;
-    const SetPointBlock min = buildSetPointBlock(
-        panel, QStringLiteral("Set Point Temperatura Minima (°C)"), QColor(0, 0, 192),
-        QStringLiteral("Introduzca el valor minimo de temperatura"));
+    const SetPointBlock min =
+        buildSetPointBlock(panel, tr("Set Point Temperatura Minima (°C)"), QColor(0, 0, 192),
+                           tr("Introduzca el valor minimo de temperatura"));
     Label12 = min.title;
     hscMin = min.bar;
     mcien2 = min.minus;
     cero2 = min.zero;
     cien2 = min.plus;
     pgbMin = min.progress;
+    pgbMin->setAccessibleName(tr("Posición del set point mínimo"));
     Line2 = min.line;
     panel->addLayout(buildCounters());
     Line3 = makeLine(frmControl);
@@ -200,14 +196,21 @@ QGroupBox *frmPrimero::buildControlPanel() {
 }
 
 QGridLayout *frmPrimero::buildCounters() {
-    Label3 = makeLabel(QStringLiteral("Span:"), frmControl);
+    Label3 = makeLabel(tr("Span:"), frmControl);
     lblSpan = makeValueBox(frmControl);
-    lblSuario = makeLabel(QStringLiteral("Nivel:"), frmControl);
+    lblSpan->setAccessibleName(tr("Span"));
+    lblSpan->setAccessibleDescription(tr("Diferencia entre la temperatura máxima y la mínima"));
+    lblSuario = makeLabel(tr("Nivel:"), frmControl);
     lblUsuario = makeValueBox(frmControl);
-    Label4 = makeLabel(QStringLiteral("Hot:"), frmControl, QColor(192, 0, 0));
+    lblUsuario->setAccessibleName(tr("Nivel"));
+    Label4 = makeLabel(tr("Hot:"), frmControl, QColor(192, 0, 0));
     lblHot = makeValueBox(frmControl);
-    Label6 = makeLabel(QStringLiteral("Cold:"), frmControl, QColor(0, 0, 192));
+    lblHot->setAccessibleName(tr("Hot"));
+    lblHot->setAccessibleDescription(tr("Segundos por encima de la temperatura máxima"));
+    Label6 = makeLabel(tr("Cold:"), frmControl, QColor(0, 0, 192));
     lblCold = makeValueBox(frmControl);
+    lblCold->setAccessibleName(tr("Cold"));
+    lblCold->setAccessibleDescription(tr("Segundos por debajo de la temperatura mínima"));
     auto *boxes = new QGridLayout;
     boxes->addWidget(Label3, 0, 0);
     boxes->addWidget(lblSpan, 0, 1);
@@ -223,16 +226,19 @@ QGridLayout *frmPrimero::buildCounters() {
 }
 
 QGridLayout *frmPrimero::buildSetPointDisplays() {
-    lblMi = makeLabel(QStringLiteral("Temperatura       Maxima (°C)"), frmControl);
-    lblMa = makeLabel(QStringLiteral("Temperatura       Minima (°C)"), frmControl);
+    lblMi = makeLabel(tr("Temperatura       Maxima (°C)"), frmControl);
+    lblMa = makeLabel(tr("Temperatura       Minima (°C)"), frmControl);
+    // Narrow enough that the run of blanks breaks each heading into two centred lines: as wide
+    // as the widest of the parts the runs separate.
+    const QFontMetrics fm = lblMi->fontMetrics();
+    int widest = 0;
+    for (const QLabel *heading : {lblMi, lblMa})
+        for (const QString &part : heading->text().split(QStringLiteral("  "), Qt::SkipEmptyParts))
+            widest = std::max(widest, fm.horizontalAdvance(part.trimmed()));
     for (QLabel *heading : {lblMi, lblMa}) {
-        // Narrow enough that the blanks break the heading into two centred lines.
-        const QFontMetrics fm = heading->fontMetrics();
         heading->setWordWrap(true);
         heading->setAlignment(Qt::AlignCenter);
-        heading->setFixedWidth(std::max(fm.horizontalAdvance(QStringLiteral("Temperatura")),
-                                        fm.horizontalAdvance(QStringLiteral("Minima (°C)"))) +
-                               fm.averageCharWidth());
+        heading->setFixedWidth(widest + fm.averageCharWidth());
     }
     QFont big = font();
     big.setPointSize(22);
@@ -249,8 +255,10 @@ QGridLayout *frmPrimero::buildSetPointDisplays() {
         p.setColor(QPalette::WindowText, colour);
         label->setPalette(p);
     }
-    lblMax->setToolTip(QStringLiteral("Temperatura Maxima"));
-    lblMin->setToolTip(QStringLiteral("Temperatura Minima"));
+    lblMax->setToolTip(tr("Temperatura Maxima"));
+    lblMin->setToolTip(tr("Temperatura Minima"));
+    lblMax->setAccessibleName(lblMax->toolTip());
+    lblMin->setAccessibleName(lblMin->toolTip());
     auto *displays = new QGridLayout;
     displays->setHorizontalSpacing(16);
     displays->addWidget(lblMi, 0, 0, Qt::AlignHCenter);
@@ -261,22 +269,25 @@ QGridLayout *frmPrimero::buildSetPointDisplays() {
 }
 
 QVBoxLayout *frmPrimero::buildTrendArea() {
-    Label2 = makeLabel(QStringLiteral("Temperatura"), this, QColor(0, 0, 128));
+    Label2 = makeLabel(tr("Temperatura"), this, QColor(0, 0, 128));
     QFont titleFont = Label2->font();
     titleFont.setPointSize(14);
     titleFont.setBold(true);
     Label2->setFont(titleFont);
     DynaPlot1 = new TrendChart(this);
     DynaPlot1->setMinimumSize(420, 300);
-    DynaPlot1->setToolTip(QStringLiteral("Dynaplot OCX, grafica la temperatura actual"));
+    DynaPlot1->setToolTip(tr("Dynaplot OCX, grafica la temperatura actual"));
+    DynaPlot1->setAccessibleName(tr("Gráfica de temperatura"));
     lblSensor = new StatusLine(this);
+    lblSensor->setAccessibleDescription(tr("Estado de la fuente de temperatura"));
     lblSensor->setAutoFillBackground(true);
     lblSensor->setPalette(systemWindowPalette());
 
-    cmdSatus = new QPushButton(QStringLiteral("&Imagen"), this);
-    cmdSatus->setToolTip(QStringLiteral("Muestra Informacion General"));
+    cmdSatus = new QPushButton(tr("&Imagen"), this);
+    cmdSatus->setToolTip(tr("Muestra Informacion General"));
     lblTemp = new CaptionLabel(this);
-    lblTemp->setToolTip(QStringLiteral("Temperatura Actual"));
+    lblTemp->setToolTip(tr("Temperatura Actual"));
+    lblTemp->setAccessibleName(lblTemp->toolTip());
     lblTemp->setAutoFillBackground(true);
     QFont tempFont = font();
     tempFont.setPointSize(24);
@@ -310,7 +321,9 @@ QVBoxLayout *frmPrimero::buildTrendArea() {
 
 void frmPrimero::buildStatusLines() {
     lblStatus = new StatusLine(this);
+    lblStatus->setAccessibleDescription(tr("Estado de la tarjeta de E/S"));
     lblSerial = new StatusLine(this);
+    lblSerial->setAccessibleDescription(tr("Estado del puerto serie"));
     for (StatusLine *line : statusLines()) {
         line->setAutoFillBackground(true);
         line->setPalette(systemWindowPalette());
@@ -399,6 +412,7 @@ void frmPrimero::Form_Load() {
     }
     // 10. Chart set-up; its timer drives the trend and the transmission.
     trend->setUp();
+    describeChart();
 }
 
 void frmPrimero::hscMax_Change() {
@@ -448,6 +462,22 @@ void frmPrimero::lblMin_Change() {
 
 void frmPrimero::showSpan() {
     lblSpan->setCaption(QString::number(loop->band().span()));
+    describeChart();
+}
+
+void frmPrimero::describeChart() {
+    const Band band = loop->band();
+    const QString text =
+        trend->TrendCount > 0
+            ? tr("Tendencia de la temperatura. Último valor: %1 °C. Banda: de %2 a %3 °C.")
+                  .arg(trend->TrendValues.at(trend->TrendCount - 1))
+                  .arg(band.min)
+                  .arg(band.max)
+            : tr("Tendencia de la temperatura, todavía sin valores. Banda: de %1 a %2 °C.")
+                  .arg(band.min)
+                  .arg(band.max);
+    if (DynaPlot1->accessibleDescription() != text)
+        DynaPlot1->setAccessibleDescription(text);
 }
 
 void frmPrimero::cmdSatus_Click() {
@@ -525,6 +555,7 @@ void frmPrimero::showServiceAway() {
 
 void frmPrimero::DynaPlot1_Tick() {
     trend->tick();
+    describeChart();
 }
 
 void frmPrimero::setTempColour(const QColor &colour) {

@@ -2,6 +2,7 @@
 
 #include "records/cyclerecord.h"
 #include "shell/captionlabel.h"
+#include "shell/setpointbar.h"
 #include "station/controlloop.h"
 
 #include <QWidget>
@@ -12,7 +13,6 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QScrollBar;
 class QTimer;
 class QVBoxLayout;
 
@@ -43,12 +43,12 @@ public:
 
     QGroupBox *frmControl;
     QLabel *Label11;
-    QScrollBar *hscMax;
+    SetPointBar *hscMax;
     QLabel *mcien1, *cero1, *cien1;
     QProgressBar *pgbMax;
     QFrame *Line1;
     QLabel *Label12;
-    QScrollBar *hscMin;
+    SetPointBar *hscMin;
     QLabel *mcien2, *cero2, *cien2;
     QProgressBar *pgbMin;
     QFrame *Line2;
@@ -111,7 +111,7 @@ private:
     // One set point's controls, top to bottom.
     struct SetPointBlock {
         QLabel *title;
-        QScrollBar *bar;
+        SetPointBar *bar;
         QLabel *minus, *zero, *plus; // the scale under the bar
         QProgressBar *progress;
         QFrame *line;
@@ -142,6 +142,8 @@ private:
     void lblMin_Change();
     void cmdSatus_Click();
     void showSpan();
+    // What the chart shows, for a screen reader: its last value and the band.
+    void describeChart();
     // The loop's last sample in the reading box: "----" without a reading.
     void showReading();
     void setTempColour(const QColor &colour);

@@ -7,6 +7,7 @@
 #include "station/wiring.h"
 #include "trend/seriallink.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
@@ -54,11 +55,12 @@ void installControllerSignalHandling() {
     });
     if (reason.isEmpty())
         return;
-    const QString text =
-        QStringLiteral("No se pueden atender las señales de terminación (SIGTERM, SIGINT, "
-                       "SIGHUP): %1.\n\nSi el sistema detiene el programa, la salida del "
-                       "puerto B no se pone en 0. Termine siempre con Formularios > Salir.")
-            .arg(reason);
+    const QString text = QCoreApplication::translate(
+                             "orvelo::Lifecycle",
+                             "No se pueden atender las señales de terminación (SIGTERM, SIGINT, "
+                             "SIGHUP): %1.\n\nSi el sistema detiene el programa, la salida del "
+                             "puerto B no se pone en 0. Termine siempre con Formularios > Salir.")
+                             .arg(reason);
     std::fprintf(stderr, "talvor: %s\n", qPrintable(text));
     // From the event loop: whatever made this fail (no descriptors left) may pass by then.
     QTimer::singleShot(0, [text] {

@@ -7,6 +7,7 @@
 #include "common/settings.h"
 #include "resources/fonts.h"
 #include "resources/icon.h"
+#include "shell/accessibles.h"
 #include "shell/controllerstyle.h"
 #include "shell/windows.h"
 #include "station/privileges.h"
@@ -18,11 +19,15 @@
 int main(int argc, char *argv[]) {
     using namespace orvelo;
     // Before the card: --help opens nothing.
+    // Read before the application exists: no catalogue is loaded yet, these stay in Spanish.
     CommandLine commandLine(
-        QStringLiteral("talvor"), QStringLiteral("uso: talvor [--help | --version]"),
-        QStringLiteral("Controlador de temperatura del recinto: abre la ventana de inicio de "
-                       "sesión.\nLee sus ajustes de ~/.config/Orvelo/talvor.ini (bajo "
-                       "$XDG_CONFIG_HOME si está definida)."));
+        QStringLiteral("talvor"),
+        QCoreApplication::translate("orvelo::talvor", "uso: talvor [--help | --version]"),
+        QCoreApplication::translate(
+            "orvelo::talvor",
+            "Controlador de temperatura del recinto: abre la ventana de inicio de "
+            "sesión.\nLee sus ajustes de ~/.config/Orvelo/talvor.ini (bajo "
+            "$XDG_CONFIG_HOME si está definida)."));
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
     settings::useProgram(settings::kController);
@@ -39,8 +44,9 @@ int main(int argc, char *argv[]) {
     CardFromSettings card = attachedToService() ? CardFromSettings{} : openCardFromSettings();
     if (const QString failure = dropCapabilities(); !failure.isEmpty()) {
         const QByteArray text =
-            QStringLiteral("talvor: no se pueden soltar las capacidades del proceso, no se "
-                           "sigue con ellas: %1\n")
+            QCoreApplication::translate("orvelo::talvor",
+                                        "talvor: no se pueden soltar las capacidades del "
+                                        "proceso, no se sigue con ellas: %1\n")
                 .arg(failure)
                 .toLocal8Bit();
         std::fputs(text.constData(), stderr);
@@ -53,6 +59,7 @@ int main(int argc, char *argv[]) {
     useLanguage();
     useDesignApplicationFont();
     useControllerStyle();
+    installShellAccessibles();
     QApplication::setWindowIcon(orveloIcon());
 
     PortDriver::instance().setBackend(std::move(card.backend));
@@ -61,16 +68,19 @@ int main(int argc, char *argv[]) {
     if (const QString problem = settings::unreadable(); !problem.isEmpty()) {
         std::fprintf(stderr, "talvor: %s\n", qPrintable(problem));
         showNotice(nullptr, QMessageBox::Critical, QStringLiteral("settingsBox"),
-                   QStringLiteral("Los ajustes no se pueden leer: %1.\n\nNo se usan en su lugar "
-                                  "las cuentas de fábrica: nadie inicia sesión con las cuentas "
-                                  "de ese archivo, y los demás ajustes toman su valor de fábrica "
-                                  "hasta que se corrija el permiso y se reinicie el programa.")
+                   QCoreApplication::translate(
+                       "orvelo::talvor",
+                       "Los ajustes no se pueden leer: %1.\n\nNo se usan en su lugar "
+                       "las cuentas de fábrica: nadie inicia sesión con las cuentas "
+                       "de ese archivo, y los demás ajustes toman su valor de fábrica "
+                       "hasta que se corrija el permiso y se reinicie el programa.")
                        .arg(problem));
     }
     if (const QStringList bad = settings::badValues(settings::kController); !bad.isEmpty())
-        showNotice(nullptr, QMessageBox::Warning, QStringLiteral("badSettingsBox"),
-                   QStringLiteral("Ajustes de %1 que no son válidos:\n%2")
-                       .arg(settings::fileName(), bad.join(QLatin1Char('\n'))));
+        showNotice(
+            nullptr, QMessageBox::Warning, QStringLiteral("badSettingsBox"),
+            QCoreApplication::translate("orvelo::talvor", "Ajustes de %1 que no son válidos:\n%2")
+                .arg(settings::fileName(), bad.join(QLatin1Char('\n'))));
     installControllerSignalHandling();
     Windows::instance().showLogin();
     return QApplication::exec();

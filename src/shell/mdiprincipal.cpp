@@ -19,18 +19,18 @@
 namespace orvelo {
 
 MDIPrincipal::MDIPrincipal(QWidget *parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("Orvelo, Control de Temperatura"));
+    setWindowTitle(tr("Orvelo, Control de Temperatura"));
     setWindowIcon(orveloIcon());
 
-    mnuFormularios = menuBar()->addMenu(QStringLiteral("&Formularios"));
-    mnuFormularios_Primero = mnuFormularios->addAction(QStringLiteral("&Control"));
-    mnuFormularios_Segundo = mnuFormularios->addAction(QStringLiteral("&Info"));
+    mnuFormularios = menuBar()->addMenu(tr("&Formularios"));
+    mnuFormularios_Primero = mnuFormularios->addAction(tr("&Control"));
+    mnuFormularios_Segundo = mnuFormularios->addAction(tr("&Info"));
     mnuFormularios_Guion = mnuFormularios->addSeparator();
-    mnuFormularios_Salir = mnuFormularios->addAction(QStringLiteral("&Salir"));
-    mnuBitacora = menuBar()->addMenu(QStringLiteral("Bitacora"));
-    mnuBitacora_Bitacora = mnuBitacora->addAction(QStringLiteral("Bitacora"));
-    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuHelp_About = mnuHelp->addAction(QStringLiteral("About ..."));
+    mnuFormularios_Salir = mnuFormularios->addAction(tr("&Salir"));
+    mnuBitacora = menuBar()->addMenu(tr("Bitacora"));
+    mnuBitacora_Bitacora = mnuBitacora->addAction(tr("Bitacora"));
+    mnuHelp = menuBar()->addMenu(tr("&Help"));
+    mnuHelp_About = mnuHelp->addAction(tr("About ..."));
 
     connect(mnuFormularios_Primero, &QAction::triggered, this, &MDIPrincipal::controlRequested);
     connect(mnuFormularios_Segundo, &QAction::triggered, this, &MDIPrincipal::infoRequested);
@@ -39,7 +39,8 @@ MDIPrincipal::MDIPrincipal(QWidget *parent) : QMainWindow(parent) {
     connect(mnuHelp_About, &QAction::triggered, this, &MDIPrincipal::aboutRequested);
 
     Picture1 = new QWidget(this);
-    Picture1->setToolTip(QStringLiteral("Orvelo Controlador de Temperatura"));
+    Picture1->setToolTip(tr("Orvelo Controlador de Temperatura"));
+    Picture1->setAccessibleName(Picture1->toolTip());
     Picture1->setObjectName(QStringLiteral("Picture1"));
     // Where the picture cannot be drawn, a gradient of its colours stands in.
     QLinearGradient sky(0, 0, 1, 1);
@@ -50,10 +51,12 @@ MDIPrincipal::MDIPrincipal(QWidget *parent) : QMainWindow(parent) {
     Picture2 = new QLabel(Picture1);
     Picture2->setPixmap(
         svgPixmap(QStringLiteral(":/orvelo/marca.svg"), {48, 48}, devicePixelRatioF()));
+    Picture2->setAccessibleName(tr("Marca de Orvelo"));
     Label1 = new QLabel(QStringLiteral("Orvelo ®"), Picture1);
     Label1->setFont(designFont(QStringLiteral("Arial"), 36, true));
     lblWeb = new QLabel(QStringLiteral("www.orvelo.example"), Picture1);
     lblHora = new QLabel(Picture1);
+    lblHora->setAccessibleDescription(tr("Hora"));
     QFont clock = lblHora->font();
     clock.setPointSize(14);
     clock.setBold(true);

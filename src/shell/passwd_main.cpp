@@ -14,8 +14,8 @@
 namespace {
 
 // One line from standard input, without echo when it is a terminal.
-QString readSecret(const char *prompt) {
-    std::fputs(prompt, stderr);
+QString readSecret(const QString &prompt) {
+    std::fputs(prompt.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     const bool tty = ::isatty(STDIN_FILENO);
     termios saved{};
@@ -43,17 +43,21 @@ int fail(const QString &text) {
 
 int main(int argc, char *argv[]) {
     orvelo::settings::useProgram(orvelo::settings::kController);
+    // Read before the application exists: no catalogue is loaded yet, these stay in Spanish.
     orvelo::CommandLine commandLine(
         QStringLiteral("talvor-passwd"),
-        QStringLiteral("uso: talvor-passwd [--system] USUARIO\n"
-                       "Cambia la contraseña de una cuenta del controlador talvor: en el archivo "
-                       "del usuario o,\ncon --system (como root), en el archivo del sistema %1, "
-                       "que entonces es\nla única fuente de cuentas.")
+        QCoreApplication::translate(
+            "orvelo::talvor-passwd",
+            "uso: talvor-passwd [--system] USUARIO\n"
+            "Cambia la contraseña de una cuenta del controlador talvor: en el archivo "
+            "del usuario o,\ncon --system (como root), en el archivo del sistema %1, "
+            "que entonces es\nla única fuente de cuentas.")
             .arg(orvelo::settings::accounts::systemFileName()),
         {});
     const QCommandLineOption systemOption(
         QStringLiteral("system"),
-        QStringLiteral("Cambia la cuenta en el archivo del sistema (como root)."));
+        QCoreApplication::translate("orvelo::talvor-passwd",
+                                    "Cambia la cuenta en el archivo del sistema (como root)."));
     commandLine.addOption(systemOption);
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
@@ -64,26 +68,35 @@ int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
 
     if (system && ::geteuid() != 0)
-        return fail(QStringLiteral("--system escribe %1: ejecútelo como root")
+        return fail(QCoreApplication::translate("orvelo::talvor-passwd",
+                                                "--system escribe %1: ejecútelo como root")
                         .arg(orvelo::settings::accounts::systemFileName()));
     const QString user = args.at(0);
-    const QString first = readSecret("Contraseña nueva: ");
+    const QString first =
+        readSecret(QCoreApplication::translate("orvelo::talvor-passwd", "Contraseña nueva: "));
     if (first.isEmpty())
-        return fail(QStringLiteral("la contraseña no puede estar vacía; nada cambió"));
-    const QString second = readSecret("Repita la contraseña: ");
+        return fail(QCoreApplication::translate("orvelo::talvor-passwd",
+                                                "la contraseña no puede estar vacía; nada cambió"));
+    const QString second =
+        readSecret(QCoreApplication::translate("orvelo::talvor-passwd", "Repita la contraseña: "));
     if (first != second)
-        return fail(QStringLiteral("las contraseñas no coinciden; nada cambió"));
+        return fail(QCoreApplication::translate("orvelo::talvor-passwd",
+                                                "las contraseñas no coinciden; nada cambió"));
     const QString error = orvelo::Accounts::setPassword(
         user, first, system ? orvelo::Accounts::Scope::System : orvelo::Accounts::Scope::User);
     if (!error.isEmpty())
         return fail(error);
-    std::printf("Contraseña de %s cambiada en %s\n", qPrintable(user),
-                qPrintable(system ? orvelo::settings::accounts::systemFileName()
-                                  : orvelo::settings::fileName()));
+    const QString changed =
+        QCoreApplication::translate("orvelo::talvor-passwd", "Contraseña de %1 cambiada en %2")
+            .arg(user, system ? orvelo::settings::accounts::systemFileName()
+                              : orvelo::settings::fileName());
+    std::printf("%s\n", qPrintable(changed));
     if (system) {
         QStringList users = orvelo::settings::accounts::load().hashes.keys();
         users.sort();
-        std::printf("Cuentas del sistema: %s\n", qPrintable(users.join(QStringLiteral(", "))));
+        std::printf("%s\n", qPrintable(QCoreApplication::translate("orvelo::talvor-passwd",
+                                                                   "Cuentas del sistema: %1")
+                                           .arg(users.join(QStringLiteral(", ")))));
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "shell/screentexts.h"
 
+#include <QCoreApplication>
 #include <QtMath>
 
 namespace orvelo {
@@ -10,7 +11,6 @@ const QString kLineBreak = QStringLiteral("\r\n");
 constexpr int kGap = 3; // blanks between the longest name and the numbers
 
 const QString kAuthor = QStringLiteral("Tomás Arrieta Velasco");
-const QString kInstitution = QStringLiteral("Instituto Técnico Superior de Orvalde");
 
 QString studentNumber(int year, int serial) {
     return QStringLiteral("%1-%2")
@@ -56,18 +56,22 @@ QString teamList(Course course) {
 QString courseToolTip(Course course) {
     switch (course) {
     case Course::Programacion:
-        return QStringLiteral("Programación II - Prof. Inés Calatrava Ruiz");
+        return QCoreApplication::translate("orvelo::ScreenTexts",
+                                           "Programación II - Prof. Inés Calatrava Ruiz");
     case Course::Microprocesadores:
-        return QStringLiteral("Microprocesadores - Prof. Julián Ordóñez Pardo");
+        return QCoreApplication::translate("orvelo::ScreenTexts",
+                                           "Microprocesadores - Prof. Julián Ordóñez Pardo");
     case Course::Industrial:
-        return QStringLiteral("Instrumentación Industrial - Prof. Marta Quiroga Leal");
+        return QCoreApplication::translate("orvelo::ScreenTexts",
+                                           "Instrumentación Industrial - Prof. Marta Quiroga Leal");
     }
     return {};
 }
 
 QString informationText() {
-    return QStringList{kAuthor, QStringLiteral("tarrieta@orvelo.example"), QString(), kInstitution,
-                       QStringLiteral("Junio de 2005")}
+    return QStringList{kAuthor, QStringLiteral("tarrieta@orvelo.example"), QString(),
+                       institutionName(),
+                       QCoreApplication::translate("orvelo::ScreenTexts", "Junio de 2005")}
         .join(kLineBreak);
 }
 
@@ -75,11 +79,13 @@ QString authorName() {
     return kAuthor;
 }
 QString institutionName() {
-    return kInstitution;
+    return QCoreApplication::translate("orvelo::ScreenTexts",
+                                       "Instituto Técnico Superior de Orvalde");
 }
 
 QString contactLine() {
-    return QStringLiteral("Dudas sobre el programa: soporte@orvelo.example");
+    return QCoreApplication::translate("orvelo::ScreenTexts",
+                                       "Dudas sobre el programa: soporte@orvelo.example");
 }
 
 } // namespace orvelo

@@ -10,6 +10,8 @@
 #include "shell/windows.h"
 #include "station/station.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 namespace orvelo {
@@ -28,8 +30,10 @@ void notify(const QString &box, const QString &message) {
         parent = windows.existingMain();
     const QString text =
         box == QLatin1String("brokerSettingsBox")
-            ? message + QStringLiteral("\n\nNo se publica en el broker hasta que se corrija el "
-                                       "ajuste y se reinicie el programa.")
+            ? message + QCoreApplication::translate(
+                            "orvelo::StationFace",
+                            "\n\nNo se publica en el broker hasta que se corrija el "
+                            "ajuste y se reinicie el programa.")
             : message;
     showNotice(parent, QMessageBox::Warning, box, text);
 }
@@ -52,15 +56,24 @@ void dropControllerStation() {
 void showStationOn(frmPrimero *window, Station &station) {
     station.startOutputs(); // whatever path opened the window, its cycles are logged and published
     StatusLine *logLine = window->addStatusLine(QStringLiteral("lblLog"));
+    logLine->setAccessibleDescription(
+        QCoreApplication::translate("orvelo::StationFace", "Estado del registro de datos"));
     logLine->setStatus(station.logStatus());
     if (DataLog *log = station.log())
         QObject::connect(log, &DataLog::statusChanged, logLine, &StatusLine::setStatus);
-    if (const QString problem = settings::unreadable(); !problem.isEmpty())
-        window->addStatusLine(QStringLiteral("lblSettings"))
-            ->setStatus(QStringLiteral("Ajustes: %1; se usan los valores de fábrica").arg(problem));
+    if (const QString problem = settings::unreadable(); !problem.isEmpty()) {
+        StatusLine *line = window->addStatusLine(QStringLiteral("lblSettings"));
+        line->setAccessibleDescription(
+            QCoreApplication::translate("orvelo::StationFace", "Estado de los ajustes"));
+        line->setStatus(QCoreApplication::translate("orvelo::StationFace",
+                                                    "Ajustes: %1; se usan los valores de fábrica")
+                            .arg(problem));
+    }
     if (station.brokerStatus().isEmpty())
         return;
     StatusLine *brokerLine = window->addStatusLine(QStringLiteral("lblBroker"));
+    brokerLine->setAccessibleDescription(
+        QCoreApplication::translate("orvelo::StationFace", "Estado del broker"));
     brokerLine->setStatus(station.brokerStatus());
     if (TelemetryPublisher *publisher = station.publisher())
         QObject::connect(publisher, &TelemetryPublisher::statusChanged, brokerLine,

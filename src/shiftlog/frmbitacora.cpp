@@ -24,50 +24,54 @@ namespace orvelo {
 
 frmBitacora::frmBitacora(QString reportPath, QWidget *parent)
     : QDialog(parent), m_reportPath(std::move(reportPath)) {
-    setWindowTitle(QStringLiteral("Bitácora"));
+    setWindowTitle(tr("Bitácora"));
     setWindowIcon(orveloIcon());
     setModal(false);
 
     MultiPage1 = new QTabWidget(this);
 
     Page1 = new QWidget;
-    lblUsuario = new QGroupBox(QStringLiteral("Turno de Trabajo"), Page1);
-    opbPrimer = new QRadioButton(QStringLiteral("Primer Turno"), lblUsuario);
-    opbSegundo = new QRadioButton(QStringLiteral("Segundo Turno"), lblUsuario);
-    opbTercer = new QRadioButton(QStringLiteral("Tercer Turno"), lblUsuario);
-    opbExtra = new QRadioButton(QStringLiteral("Tiempo Extra"), lblUsuario);
+    lblUsuario = new QGroupBox(tr("Turno de Trabajo"), Page1);
+    opbPrimer = new QRadioButton(tr("Primer Turno"), lblUsuario);
+    opbSegundo = new QRadioButton(tr("Segundo Turno"), lblUsuario);
+    opbTercer = new QRadioButton(tr("Tercer Turno"), lblUsuario);
+    opbExtra = new QRadioButton(tr("Tiempo Extra"), lblUsuario);
     auto *shifts = new QVBoxLayout(lblUsuario);
     for (QRadioButton *button : {opbPrimer, opbSegundo, opbTercer, opbExtra})
         shifts->addWidget(button);
     shifts->addStretch();
 
-    fraTpioProblemas = new QGroupBox(QStringLiteral("Tipo de Problema"), Page1);
-    chkPrimero = new QCheckBox(QStringLiteral("Vetilacion"), fraTpioProblemas);
-    chkSegundo = new QCheckBox(QStringLiteral("Calentador"), fraTpioProblemas);
-    chkTercero = new QCheckBox(QStringLiteral("Sistema"), fraTpioProblemas);
-    chkOtro = new QCheckBox(QStringLiteral("Otro(s)"), fraTpioProblemas);
+    fraTpioProblemas = new QGroupBox(tr("Tipo de Problema"), Page1);
+    chkPrimero = new QCheckBox(tr("Vetilacion"), fraTpioProblemas);
+    chkSegundo = new QCheckBox(tr("Calentador"), fraTpioProblemas);
+    chkTercero = new QCheckBox(tr("Sistema"), fraTpioProblemas);
+    chkOtro = new QCheckBox(tr("Otro(s)"), fraTpioProblemas);
     auto *problems = new QVBoxLayout(fraTpioProblemas);
     for (QCheckBox *box : {chkPrimero, chkSegundo, chkTercero, chkOtro})
         problems->addWidget(box);
     problems->addStretch();
 
-    cmdEntrar = new QPushButton(QStringLiteral("Entrar"), Page1);
+    cmdEntrar = new QPushButton(tr("Entrar"), Page1);
     auto *general = new QGridLayout(Page1);
     general->addWidget(lblUsuario, 0, 0);
     general->addWidget(fraTpioProblemas, 0, 1);
     general->addWidget(cmdEntrar, 1, 0, 1, 2, Qt::AlignHCenter);
-    MultiPage1->addTab(Page1, QStringLiteral("General"));
+    MultiPage1->addTab(Page1, tr("General"));
 
     Page2 = new QWidget;
     txtReporte = new QPlainTextEdit(Page2);
-    cmdGenerar = new QPushButton(QStringLiteral("Generar Archivo"), Page2);
+    // Tab goes on to "Generar Archivo", as in a form's text box; the report's own TABs are the
+    // generation's.
+    txtReporte->setTabChangesFocus(true);
+    txtReporte->setAccessibleName(tr("Reporte de turno"));
+    cmdGenerar = new QPushButton(tr("Generar Archivo"), Page2);
     auto *report = new QVBoxLayout(Page2);
     report->addWidget(txtReporte, 1);
     report->addWidget(cmdGenerar, 0, Qt::AlignHCenter);
-    MultiPage1->addTab(Page2, QStringLiteral("Reporte"));
+    MultiPage1->addTab(Page2, tr("Reporte"));
 
-    XAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    XCancel = new QPushButton(QStringLiteral("Cancelar"), this);
+    XAceptar = new QPushButton(tr("Aceptar"), this);
+    XCancel = new QPushButton(tr("Cancelar"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(XAceptar);
@@ -132,10 +136,9 @@ void frmBitacora::AgregarLinea(const QString &line) {
 void frmBitacora::cmdEntrar_Click() {
     // Not blocking: the operator's answer changes nothing. No title of its own, so the
     // application's title, the product name.
-    showNotice(
-        this, QMessageBox::NoIcon, QStringLiteral("entrarBox"),
-        QStringLiteral("Escriba su Reporte de turno en la pestaña Reporte luego genere el Archivo"),
-        Qt::WindowModal);
+    showNotice(this, QMessageBox::NoIcon, QStringLiteral("entrarBox"),
+               tr("Escriba su Reporte de turno en la pestaña Reporte luego genere el Archivo"),
+               Qt::WindowModal);
 }
 
 void frmBitacora::cmdGenerar_Click() {
@@ -162,10 +165,10 @@ void frmBitacora::cmdGenerar_Click() {
     // the operator's text, cursor and undo history as they were.
     const QString reason = writeReport(m_reportPath, report);
     if (!reason.isEmpty()) {
-        showNotice(this, QMessageBox::Critical, QStringLiteral("reportFailureBox"),
-                   QStringLiteral("No se puede escribir el archivo de reporte\n%1\n\n%2")
-                       .arg(m_reportPath, reason),
-                   Qt::WindowModal);
+        showNotice(
+            this, QMessageBox::Critical, QStringLiteral("reportFailureBox"),
+            tr("No se puede escribir el archivo de reporte\n%1\n\n%2").arg(m_reportPath, reason),
+            Qt::WindowModal);
         return;
     }
     setReportText(report);
