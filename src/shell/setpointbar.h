@@ -19,6 +19,7 @@ public:
     void setCelsius(double celsius);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 };
 
