@@ -69,6 +69,18 @@ public:
         return {};
     }
 
+    // Every visible window whose title matches, now.
+    QStringList windows(const QString &title) const {
+        const QString found = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--name"), title});
+        return found.isEmpty() ? QStringList() : found.split(u'\n');
+    }
+
+    // Waits up to a minute until no visible window's title matches; false if one still does.
+    bool waitForNoWindow(const QString &title) const {
+        return QTest::qWaitFor([&] { return windows(title).isEmpty(); }, 60000);
+    }
+
     // Types a user name and password into talvor's login window and accepts.
     bool logIn(const QString &user, const QString &password) const {
         const QString login = waitForWindow(QStringLiteral("^Orvelo  Login"));
