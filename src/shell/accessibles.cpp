@@ -6,6 +6,7 @@
 #include "shell/picturebox.h"
 #include "shell/setpointbar.h"
 #include "shell/setpointscale.h"
+#include "trend/trendchart.h"
 
 #include <QAccessibleWidget>
 
@@ -136,6 +137,8 @@ QAccessibleInterface *shellAccessible(const QString &className, QObject *object)
         return new ClickableAccessible(static_cast<ClickableImage *>(object));
     if (className == QLatin1String("orvelo::PictureBox"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    if (className == QLatin1String("orvelo::TrendChart"))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Chart);
     return nullptr;
 }
 

@@ -110,7 +110,7 @@ private slots:
 
         // Once the chart has drawn its first value.
         QList<QJsonObject> objects;
-        QTRY_VERIFY_WITH_TIMEOUT((objects = tree(), find(objects, QStringLiteral("filler"),
+        QTRY_VERIFY_WITH_TIMEOUT((objects = tree(), find(objects, QStringLiteral("chart"),
                                                          QStringLiteral("Gráfica de temperatura"))
                                                         .value(u"description")
                                                         .toString()
@@ -146,7 +146,7 @@ private slots:
         for (const auto &[name, text] : texts)
             QCOMPARE(find(objects, QStringLiteral("label"), name).value(u"text").toString(), text);
 
-        QCOMPARE(find(objects, QStringLiteral("filler"), QStringLiteral("Gráfica de temperatura"))
+        QCOMPARE(find(objects, QStringLiteral("chart"), QStringLiteral("Gráfica de temperatura"))
                      .value(u"description")
                      .toString(),
                  QStringLiteral(
