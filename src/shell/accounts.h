@@ -9,7 +9,7 @@ namespace orvelo {
 // one key per user name. A system-wide file with that group is their only source; else the
 // user's file; without either the three built-in accounts apply.
 class Accounts {
-    Q_DECLARE_TR_FUNCTIONS(Accounts)
+    Q_DECLARE_TR_FUNCTIONS(orvelo::Accounts)
 
 public:
     // Unavailable: no password can be checked (libsodium could not be initialised, or a file
