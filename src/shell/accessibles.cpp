@@ -3,6 +3,7 @@
 #include "common/statusline.h"
 #include "shell/captionlabel.h"
 #include "shell/clickableimage.h"
+#include "shell/frmprimero.h"
 #include "shell/picturebox.h"
 #include "shell/setpointbar.h"
 #include "shell/setpointscale.h"
@@ -125,6 +126,20 @@ public:
     }
 };
 
+// The trend chart. On the control window its description is the window's: the last value
+// charted and the band, which the chart alone does not know.
+class ChartAccessible final : public QAccessibleWidget {
+public:
+    explicit ChartAccessible(TrendChart *chart) : QAccessibleWidget(chart, QAccessible::Chart) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description)
+            if (const auto *window = qobject_cast<const frmPrimero *>(widget()->window()))
+                return window->chartDescription();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface *shellAccessible(const QString &className, QObject *object) {
     if (!object || !object->isWidgetType())
         return nullptr;
@@ -138,7 +153,7 @@ QAccessibleInterface *shellAccessible(const QString &className, QObject *object)
     if (className == QLatin1String("orvelo::PictureBox"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
     if (className == QLatin1String("orvelo::TrendChart"))
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Chart);
+        return new ChartAccessible(static_cast<TrendChart *>(object));
     return nullptr;
 }
 

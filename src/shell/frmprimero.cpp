@@ -14,6 +14,7 @@
 #include "trend/trend.h"
 #include "trend/trendchart.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -465,19 +466,30 @@ void frmPrimero::showSpan() {
     describeChart();
 }
 
-void frmPrimero::describeChart() {
+QString frmPrimero::chartDescription() const {
+    if (!trend)
+        return {};
     const Band band = loop->band();
-    const QString text =
-        trend->TrendCount > 0
-            ? tr("Tendencia de la temperatura. Último valor: %1 °C. Banda: de %2 a %3 °C.")
-                  .arg(trend->TrendValues.at(trend->TrendCount - 1))
-                  .arg(band.min)
-                  .arg(band.max)
-            : tr("Tendencia de la temperatura, todavía sin valores. Banda: de %1 a %2 °C.")
-                  .arg(band.min)
-                  .arg(band.max);
-    if (DynaPlot1->accessibleDescription() != text)
-        DynaPlot1->setAccessibleDescription(text);
+    if (trend->TrendCount <= 0)
+        return tr("Tendencia de la temperatura, todavía sin valores. Banda: de %1 a %2 °C.")
+            .arg(band.min)
+            .arg(band.max);
+    return tr("Tendencia de la temperatura. Último valor: %1 °C. Banda: de %2 a %3 °C.")
+        .arg(trend->TrendValues.at(trend->TrendCount - 1))
+        .arg(band.min)
+        .arg(band.max);
+}
+
+void frmPrimero::describeChart() {
+    // The chart says so itself when its last value changes; a new band is the window's news.
+    const QString text = chartDescription();
+    if (text == m_chartDescription)
+        return;
+    m_chartDescription = text;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(DynaPlot1, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void frmPrimero::cmdSatus_Click() {
@@ -555,7 +567,6 @@ void frmPrimero::showServiceAway() {
 
 void frmPrimero::DynaPlot1_Tick() {
     trend->tick();
-    describeChart();
 }
 
 void frmPrimero::setTempColour(const QColor &colour) {

@@ -80,13 +80,16 @@ public:
     // log, the broker).
     StatusLine *addStatusLine(const QString &objectName);
     SerialLink *MSComm1;
-    Trend *trend;
+    Trend *trend = nullptr;
 
     qint16 &CurrentTemp; // the loop's
     qint16 &PlotTemp;
 
     void ReadTemperature();
     void DriveOutput();
+
+    // What the chart shows, as a screen reader reads it: the last value charted and the band.
+    QString chartDescription() const;
 
     // Attached to talvord: a cycle of the service's, or the service away (no reading until
     // it is back).
@@ -130,7 +133,8 @@ private:
     // Timers, handlers, the card's and the serial port's reports, the trend.
     void connectDevices();
 
-    QColor m_cycleColour; // the colour the last good cycle left on the reading
+    QColor m_cycleColour;       // the colour the last good cycle left on the reading
+    QString m_chartDescription; // as a screen reader was last told
     bool m_attached;
     bool m_quiet = false; // the bars are being set by the load or the service, not the operator
 
@@ -142,7 +146,7 @@ private:
     void lblMin_Change();
     void cmdSatus_Click();
     void showSpan();
-    // What the chart shows, for a screen reader: its last value and the band.
+    // Tells a screen reader of a new description of the chart.
     void describeChart();
     // The loop's last sample in the reading box: "----" without a reading.
     void showReading();
