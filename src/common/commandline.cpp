@@ -24,10 +24,9 @@ void write(FILE *to, const QString &text) {
 CommandLine::CommandLine(QString program, QString usage, QString description)
     : m_program(std::move(program)), m_usage(std::move(usage)),
       m_description(std::move(description)),
-      m_help({QStringLiteral("h"), QStringLiteral("help")},
-             QStringLiteral("Muestra esta ayuda y termina.")),
+      m_help({QStringLiteral("h"), QStringLiteral("help")}, tr("Muestra esta ayuda y termina.")),
       m_version({QStringLiteral("v"), QStringLiteral("version")},
-                QStringLiteral("Muestra la versión y termina.")) {
+                tr("Muestra la versión y termina.")) {
     // "-bogus" is one unknown option, not five.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.addOption(m_help);
@@ -80,7 +79,7 @@ QString CommandLine::refusal(const QStringList &arguments) const {
         return dashed(name);
     };
     if (const QStringList unknown = m_parser.unknownOptionNames(); !unknown.isEmpty())
-        return QStringLiteral("opción desconocida: %1").arg(typed(unknown.first()));
+        return tr("opción desconocida: %1").arg(typed(unknown.first()));
     QList<QCommandLineOption> all = m_options;
     all << m_help << m_version;
     for (const QCommandLineOption &option : all) {
@@ -89,9 +88,9 @@ QString CommandLine::refusal(const QStringList &arguments) const {
             if (!option.names().contains(bareName(arg)))
                 continue;
             if (takesValue && !arg.contains(u'=') && arg == arguments.last())
-                return QStringLiteral("falta el valor de %1").arg(arg);
+                return tr("falta el valor de %1").arg(arg);
             if (!takesValue && arg.contains(u'='))
-                return QStringLiteral("%1 no lleva valor").arg(arg.section(u'=', 0, 0));
+                return tr("%1 no lleva valor").arg(arg.section(u'=', 0, 0));
         }
     }
     return m_parser.errorText();
@@ -122,7 +121,7 @@ QString CommandLine::helpText() const {
     QString text = m_usage + QStringLiteral("\n\n");
     if (!m_description.isEmpty())
         text += m_description + QStringLiteral("\n\n");
-    text += QStringLiteral("Opciones:\n");
+    text += tr("Opciones:") + u'\n';
     for (qsizetype i = 0; i < all.size(); ++i)
         text += QStringLiteral("  ") + names.at(i).leftJustified(width + 2) +
                 all.at(i).description() + u'\n';

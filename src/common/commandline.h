@@ -2,18 +2,22 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace orvelo {
 
-// A program's command line, read first of all: before a device is opened and before any
-// QCoreApplication exists (talvor and talvord open their card before that). --help and
-// --version are answered on standard output; an unknown option, a missing value or wrong
-// arguments are refused on standard error with exit status 2. The texts are ours, in Spanish:
-// Qt's catalogue is not loaded yet at this point.
+// A program's command line, read first of all: before a device is opened, and in talvor,
+// miravel and talvord before any QCoreApplication exists (talvor and talvord open their card
+// before that). --help and --version are answered on standard output; an unknown option, a
+// missing value or wrong arguments are refused on standard error with exit status 2. The texts
+// go through tr(): without an application object, and so without a translator, they are the
+// Spanish ones; talvorctl and talvor-sensors make theirs before they read the command line.
 class CommandLine {
+    Q_DECLARE_TR_FUNCTIONS(orvelo::CommandLine)
+
 public:
     // usage: the "uso: ..." lines, shown by --help and after every refusal; description: what
     // the program does, shown by --help below them.

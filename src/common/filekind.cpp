@@ -1,5 +1,7 @@
 #include "common/filekind.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -14,14 +16,16 @@ QString notRegularFileReason(unsigned mode) {
     if (S_ISDIR(mode))
         return systemReason(EISDIR);
     if (S_ISFIFO(mode))
-        return QStringLiteral("es una FIFO, no un archivo común");
+        return QCoreApplication::translate("orvelo::FileKind", "es una FIFO, no un archivo común");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("es un dispositivo, no un archivo común");
+        return QCoreApplication::translate("orvelo::FileKind",
+                                           "es un dispositivo, no un archivo común");
     if (S_ISSOCK(mode))
-        return QStringLiteral("es un socket, no un archivo común");
+        return QCoreApplication::translate("orvelo::FileKind", "es un socket, no un archivo común");
     if (S_ISLNK(mode))
-        return QStringLiteral("es un enlace simbólico, que no se sigue");
-    return QStringLiteral("no es un archivo común");
+        return QCoreApplication::translate("orvelo::FileKind",
+                                           "es un enlace simbólico, que no se sigue");
+    return QCoreApplication::translate("orvelo::FileKind", "no es un archivo común");
 }
 
 } // namespace orvelo

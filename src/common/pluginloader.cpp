@@ -30,7 +30,7 @@ QString loadPlugin(const QString &path, const char *iid, QObject **root) {
     }
     *root = nullptr;
     if (!QFileInfo::exists(path))
-        return QStringLiteral("no existe");
+        return QCoreApplication::translate("orvelo::PluginLoader", "no existe");
     Found plugin;
     QPluginLoader loader(path);
     // Every symbol resolved at loading: a library it links that lacks one fails here, named,
@@ -39,9 +39,11 @@ QString loadPlugin(const QString &path, const char *iid, QObject **root) {
     // The metadata is read from the file without loading it.
     const QJsonObject meta = loader.metaData();
     if (meta.isEmpty())
-        plugin.error = QStringLiteral("no es un complemento de Qt válido");
+        plugin.error = QCoreApplication::translate("orvelo::PluginLoader",
+                                                   "no es un complemento de Qt válido");
     else if (meta.value(QStringLiteral("IID")).toString() != QLatin1String(iid))
-        plugin.error = QStringLiteral("es de otra versión del programa");
+        plugin.error =
+            QCoreApplication::translate("orvelo::PluginLoader", "es de otra versión del programa");
     else if (!(plugin.root = loader.instance()))
         plugin.error = loader.errorString();
     found.insert(path, plugin);

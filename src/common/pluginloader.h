@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 
@@ -28,7 +29,8 @@ template <typename Interface> Interface *loadPlugin(const QString &path, QString
         return nullptr;
     auto *found = qobject_cast<Interface *>(root);
     if (!found)
-        *error = QStringLiteral("es de otra versión del programa");
+        *error =
+            QCoreApplication::translate("orvelo::PluginLoader", "es de otra versión del programa");
     return found;
 }
 

@@ -20,6 +20,7 @@ public:
         }
         return ++m_count <= kPerSecond;
     }
+    // As the peers (the socket, the broker) are answered: in these words whatever the language.
     static QString refusal() {
         return QStringLiteral("demasiadas peticiones: como mucho %1 por segundo").arg(kPerSecond);
     }

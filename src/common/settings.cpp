@@ -106,24 +106,30 @@ QString problemWith(const KeySpec &key, const QString &text) {
     case Flag:
         return QString(kFlagValues).split(u'|').contains(text, Qt::CaseInsensitive)
                    ? QString()
-                   : QStringLiteral("no es true ni false");
+                   : QCoreApplication::translate("orvelo::settings", "no es true ni false");
     case Choice:
         return QString(key.choices).split(u'|').contains(text)
                    ? QString()
-                   : QStringLiteral("no es %1")
+                   : QCoreApplication::translate("orvelo::settings", "no es %1")
                          .arg(
-                             QString(key.choices).replace(QLatin1Char('|'), QLatin1String(" ni ")));
+                             QString(key.choices)
+                                 .replace(QLatin1Char('|'),
+                                          //: between the allowed values: "no es serial ni mqtt"
+                                          QCoreApplication::translate("orvelo::settings", " ni ")));
     case Number:
     case Whole: {
         bool ok = false;
         const double d = key.type == Whole ? double(text.toLongLong(&ok)) : text.toDouble(&ok);
         if (!ok || !std::isfinite(d))
-            return key.type == Whole ? QStringLiteral("no es un número entero")
-                                     : QStringLiteral("no es un número");
+            return key.type == Whole
+                       ? QCoreApplication::translate("orvelo::settings", "no es un número entero")
+                       : QCoreApplication::translate("orvelo::settings", "no es un número");
         if (d < key.min || d > key.max) {
             if (key.max == kUnbounded)
-                return QStringLiteral("menor que %1").arg(number(key.min));
-            return QStringLiteral("fuera de %1 a %2").arg(number(key.min), number(key.max));
+                return QCoreApplication::translate("orvelo::settings", "menor que %1")
+                    .arg(number(key.min));
+            return QCoreApplication::translate("orvelo::settings", "fuera de %1 a %2")
+                .arg(number(key.min), number(key.max));
         }
         return {};
     }
@@ -183,7 +189,8 @@ QString badValue(const KeySpec &key) {
     const QString problem = problemWith(key, *text);
     if (problem.isEmpty())
         return {};
-    return QStringLiteral("%1 = «%2»: %3").arg(key.name, *text, problem);
+    return QCoreApplication::translate("orvelo::settings", "%1 = «%2»: %3")
+        .arg(key.name, *text, problem);
 }
 
 QStringList badValues(QLatin1StringView program) {
@@ -193,7 +200,8 @@ QStringList badValues(QLatin1StringView program) {
             !QString(key.programs).split(QStringLiteral(", ")).contains(program))
             continue;
         if (const QString bad = badValue(key); !bad.isEmpty())
-            out.append(QStringLiteral("%1; se usa %2").arg(bad, QString(key.fallback)));
+            out.append(QCoreApplication::translate("orvelo::settings", "%1; se usa %2")
+                           .arg(bad, QString(key.fallback)));
     }
     return out;
 }
@@ -245,7 +253,8 @@ QString unreadable() {
     }
     if (errno == ENOENT)
         return {};
-    return QStringLiteral("no se puede leer %1: %2").arg(file, systemReason());
+    return QCoreApplication::translate("orvelo::settings", "no se puede leer %1: %2")
+        .arg(file, systemReason());
 }
 
 void write(QAnyStringView key, const QVariant &value) {
@@ -285,27 +294,57 @@ QSettings systemSettings() {
                      QCoreApplication::applicationName());
 }
 
-// Empty when the system file is absent or can be trusted; else why it cannot be used.
-QString systemFileProblem() {
+// Why the system file cannot be used: found now, put into words when asked (the card's
+// settings are read before the translator is installed).
+struct SystemFileProblem {
+    enum class Kind { None, CannotQuery, NotRoots, NotAFile };
+    Kind kind = Kind::None;
+    QString path;   // the file, or its folder
+    QString reason; // CannotQuery: the system's words
+    uint uid = 0;   // NotRoots
+    uint mode = 0;
+
+    bool isEmpty() const { return kind == Kind::None; }
+    QString text() const {
+        switch (kind) {
+        case Kind::None:
+            break;
+        case Kind::CannotQuery:
+            return QCoreApplication::translate("orvelo::settings", "no se puede consultar %1: %2")
+                .arg(path, reason);
+        case Kind::NotRoots:
+            return QCoreApplication::translate("orvelo::settings",
+                                               "%1 es de uid %2 con modo %3: ha de ser de root y "
+                                               "solo root puede modificarlo")
+                .arg(path)
+                .arg(uid)
+                .arg(mode, 4, 8, QLatin1Char('0'));
+        case Kind::NotAFile:
+            return QCoreApplication::translate("orvelo::settings", "%1 no es un archivo").arg(path);
+        }
+        return {};
+    }
+};
+
+// None when the system file is absent or can be trusted.
+SystemFileProblem systemFileProblem() {
+    using enum SystemFileProblem::Kind;
     const QString file = systemSettings().fileName();
     const QByteArray native = QFile::encodeName(file);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0)
-        return errno == ENOENT
-                   ? QString()
-                   : QStringLiteral("no se puede consultar %1: %2").arg(file, systemReason());
+        return errno == ENOENT ? SystemFileProblem{}
+                               : SystemFileProblem{CannotQuery, file, systemReason(), 0, 0};
     const QString folder = QFileInfo(file).absolutePath();
     struct stat dir {};
-    const QString mode = QStringLiteral("%1 es de uid %2 con modo %3: ha de ser de root y solo "
-                                        "root puede modificarlo");
     if (::stat(QFile::encodeName(folder).constData(), &dir) != 0)
-        return QStringLiteral("no se puede consultar %1: %2").arg(folder, systemReason());
+        return {CannotQuery, folder, systemReason(), 0, 0};
     if (dir.st_uid != 0 || (dir.st_mode & 022))
-        return mode.arg(folder).arg(dir.st_uid).arg(dir.st_mode & 07777, 4, 8, QLatin1Char('0'));
+        return {NotRoots, folder, {}, dir.st_uid, dir.st_mode & 07777};
     if (!S_ISREG(st.st_mode))
-        return QStringLiteral("%1 no es un archivo").arg(file);
+        return {NotAFile, file, {}, 0, 0};
     if (st.st_uid != 0 || (st.st_mode & 022))
-        return mode.arg(file).arg(st.st_uid).arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+        return {NotRoots, file, {}, st.st_uid, st.st_mode & 07777};
     return {};
 }
 
@@ -334,11 +373,19 @@ void io::useSystemFileOnly(bool only) {
 }
 
 QString io::sourceFile() {
+    return sourceFileLater().text();
+}
+
+LaterText io::sourceFileLater() {
     if (!ioFromSystemOnly())
-        return fileName();
-    const QString problem = systemFileProblem();
-    return problem.isEmpty() ? systemSettings().fileName()
-                             : QStringLiteral("valores de fábrica, pues %1").arg(problem);
+        return LaterText([file = fileName()] { return file; });
+    const SystemFileProblem problem = systemFileProblem();
+    if (problem.isEmpty())
+        return LaterText([file = systemSettings().fileName()] { return file; });
+    return LaterText([problem] {
+        return QCoreApplication::translate("orvelo::settings", "valores de fábrica, pues %1")
+            .arg(problem.text());
+    });
 }
 
 bool io::heartbeat() {
@@ -381,7 +428,9 @@ QString makeFolders(const QString &folder, mode_t mode) {
         if (part.isEmpty())
             continue;
         if (::mkdir(QFile::encodeName(path).constData(), mode) != 0 && errno != EEXIST)
-            return QStringLiteral("no se puede crear la carpeta %1: %2").arg(path, systemReason());
+            return QCoreApplication::translate("orvelo::settings",
+                                               "no se puede crear la carpeta %1: %2")
+                .arg(path, systemReason());
     }
     return {};
 }
@@ -395,24 +444,28 @@ QString protect(const QString &file, mode_t mode, gid_t group) {
         if (errno == ENOENT)
             return {};
         if (errno == ELOOP)
-            return QStringLiteral("%1 es un enlace simbólico y no se sigue: sustitúyalo por el "
-                                  "archivo mismo")
+            return QCoreApplication::translate("orvelo::settings",
+                                               "%1 es un enlace simbólico y no se sigue: "
+                                               "sustitúyalo por el archivo mismo")
                 .arg(file);
-        return QStringLiteral("no se puede abrir %1: %2").arg(file, systemReason());
+        return QCoreApplication::translate("orvelo::settings", "no se puede abrir %1: %2")
+            .arg(file, systemReason());
     }
     QString problem;
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         problem = systemReason();
     else if (!S_ISREG(st.st_mode))
-        problem = QStringLiteral("no es un archivo normal");
+        problem = QCoreApplication::translate("orvelo::settings", "no es un archivo normal");
     else if (::fchmod(fd, mode) != 0)
         problem = systemReason();
     else if (group != gid_t(-1) && ::fchown(fd, 0, group) != 0)
         problem = systemReason();
     ::close(fd);
-    return problem.isEmpty() ? problem
-                             : QStringLiteral("no se puede proteger %1: %2").arg(file, problem);
+    return problem.isEmpty()
+               ? problem
+               : QCoreApplication::translate("orvelo::settings", "no se puede proteger %1: %2")
+                     .arg(file, problem);
 }
 
 // Gives the file its mode (and group) before and after the write, and makes the files
@@ -437,7 +490,7 @@ QString writeAccounts(QSettings &settings, const QHash<QString, QString> &hashes
     settings.sync();
     ::umask(savedMask);
     if (settings.status() != QSettings::NoError)
-        return QStringLiteral("no se pudo escribir %1").arg(file);
+        return QCoreApplication::translate("orvelo::settings", "no se pudo escribir %1").arg(file);
     return protect(file, mode, group);
 }
 
@@ -452,9 +505,9 @@ accounts::Stored accounts::load() {
     const QString system = systemFileName();
     // A system file that cannot be checked or trusted might hold accounts, or be meant to:
     // the user's file must not stand in for it.
-    if (const QString problem = systemFileProblem(); !problem.isEmpty()) {
+    if (const SystemFileProblem problem = systemFileProblem(); !problem.isEmpty()) {
         stored.file = system;
-        stored.error = problem;
+        stored.error = problem.text();
         return stored;
     }
     if (QFileInfo::exists(system)) {
@@ -462,7 +515,8 @@ accounts::Stored accounts::load() {
         if (!probe.open(QIODevice::ReadOnly)) {
             stored.file = system;
             stored.error =
-                QStringLiteral("no se puede leer %1: %2").arg(system, probe.errorString());
+                QCoreApplication::translate("orvelo::settings", "no se puede leer %1: %2")
+                    .arg(system, probe.errorString());
             return stored;
         }
         QSettings settings = systemSettings();
@@ -495,7 +549,8 @@ QString accounts::storeSystem(const QHash<QString, QString> &hashes) {
     const QByteArray groupName = QString(kSystemGroup).toLocal8Bit();
     const group *entry = ::getgrnam(groupName.constData());
     if (!entry)
-        return QStringLiteral("no existe el grupo %1; créelo con: groupadd --system %1")
+        return QCoreApplication::translate(
+                   "orvelo::settings", "no existe el grupo %1; créelo con: groupadd --system %1")
             .arg(kSystemGroup);
     // The folder is searched by the group's members: 0755, as the rest of /etc.
     QSettings settings = systemSettings();

@@ -7,6 +7,8 @@
 // per settings group, in the same order in settings.cpp. Tests set values with write() and
 // remove().
 
+#include "common/latertext.h"
+
 #include <QAnyStringView>
 #include <QHash>
 #include <QLatin1StringView>
@@ -118,6 +120,9 @@ bool heartbeat();
 void useSystemFileOnly(bool only = true);
 // The file device() and base() come from, as the status line names it.
 QString sourceFile();
+// The same, found now and put into words when read: the card is opened before the translator
+// is installed.
+LaterText sourceFileLater();
 } // namespace io
 
 // --- report: the shift report ---------------------------------------------------------------
