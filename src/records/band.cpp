@@ -2,6 +2,7 @@
 
 #include "common/decimaltext.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -12,20 +13,37 @@ bool Band::onScale(double celsius) {
            std::fmod(celsius, kStep) == 0;
 }
 
-QString Band::refusal(double min, double max) {
-    const auto notOnScale = [](const QString &which, double value) {
-        return QStringLiteral("el %1 (%2) no es un valor de la escala: grados enteros pares de "
-                              "-100 a 100")
-            .arg(which, shortestText(value));
-    };
-    if (!onScale(min))
-        return notOnScale(QStringLiteral("mínimo"), min);
-    if (!onScale(max))
-        return notOnScale(QStringLiteral("máximo"), max);
+namespace {
+
+// The reasons, each written once: `words` gives a text as written or translated.
+template <typename Words> QString refusalIn(double min, double max, Words words) {
+    if (!Band::onScale(min))
+        return words(QT_TRANSLATE_NOOP("orvelo::Band",
+                                       "el mínimo (%1) no es un valor de la escala: grados "
+                                       "enteros pares de -100 a 100"))
+            .arg(shortestText(min));
+    if (!Band::onScale(max))
+        return words(QT_TRANSLATE_NOOP("orvelo::Band",
+                                       "el máximo (%1) no es un valor de la escala: grados "
+                                       "enteros pares de -100 a 100"))
+            .arg(shortestText(max));
     if (min >= max)
-        return QStringLiteral("el mínimo (%1) debe quedar por debajo del máximo (%2)")
+        return words(QT_TRANSLATE_NOOP("orvelo::Band",
+                                       "el mínimo (%1) debe quedar por debajo del máximo (%2)"))
             .arg(shortestText(min), shortestText(max));
     return {};
+}
+
+} // namespace
+
+QString Band::refusal(double min, double max) {
+    return refusalIn(min, max, [](const char *text) { return QString::fromUtf8(text); });
+}
+
+QString Band::shownRefusal(double min, double max) {
+    return refusalIn(min, max, [](const char *text) {
+        return QCoreApplication::translate("orvelo::Band", text);
+    });
 }
 
 std::optional<Band> Band::make(double min, double max, QString *why) {

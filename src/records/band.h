@@ -17,8 +17,11 @@ struct Band {
     static constexpr int kStep = 2; // one step of a set-point bar
 
     // Why min and max (°C) cannot be a band, in the operator's words; empty when they can.
+    // refusal() is what the peers (the socket, the broker) are answered, in these words
+    // whatever the language; shownRefusal() is the same for a person, in the language installed.
     static QString refusal(double min, double max);
-    // The band, or none with the reason in why.
+    static QString shownRefusal(double min, double max);
+    // The band, or none with the reason (refusal()) in why.
     static std::optional<Band> make(double min, double max, QString *why = nullptr);
     // Whether a single limit is a value of the scale.
     static bool onScale(double celsius);
