@@ -27,8 +27,16 @@ QString systemReason(int err) {
 QString PortBackend::refusal(int address) const {
     if (address >= m_base && address < m_base + kCardRegisterCount)
         return {};
-    return QStringLiteral("la dirección %1 está fuera de la tarjeta (%2 a %3)")
+    return tr("la dirección %1 está fuera de la tarjeta (%2 a %3)")
         .arg(hexAddress(address), hexAddress(m_base), hexAddress(m_base + kCardRegisterCount - 1));
+}
+
+QString PortBackend::note() const {
+    QStringList parts;
+    for (const LaterText &part : m_note)
+        if (const QString text = part.text(); !text.isEmpty())
+            parts += text;
+    return parts.join(QStringLiteral("; "));
 }
 
 QString PortBackend::write(int address, quint8 value) {
@@ -59,12 +67,12 @@ QString PortSpaceFile::open() {
     if (m_fd >= 0)
         return {};
     if (!m_startFailure.isEmpty())
-        return m_startFailure;
+        return tr("%1 (se abre sólo al iniciar el programa)").arg(m_startFailure);
     int flags = O_RDWR | O_CLOEXEC;
     if (m_create) {
         const QString folder = QFileInfo(m_path).absolutePath();
         if (!QDir().mkpath(folder))
-            return QStringLiteral("no se puede crear la carpeta %1").arg(folder);
+            return tr("no se puede crear la carpeta %1").arg(folder);
         flags |= O_CREAT;
     }
     const QByteArray native = QFile::encodeName(m_path);
@@ -77,7 +85,7 @@ QString PortSpaceFile::open() {
 QString PortSpaceFile::openAtStart() {
     const QString reason = open();
     if (!reason.isEmpty() && !simulated())
-        m_startFailure = reason + QStringLiteral(" (se abre sólo al iniciar el programa)");
+        m_startFailure = reason;
     return reason;
 }
 
@@ -87,9 +95,8 @@ QString PortSpaceFile::writeByte(int address, quint8 value) {
     const ssize_t n = ::pwrite(m_fd, &value, 1, static_cast<off_t>(address));
     if (n == 1)
         return {};
-    return QStringLiteral("dirección %1: %2")
-        .arg(hexAddress(address),
-             n < 0 ? systemReason(errno) : QStringLiteral("escritura incompleta"));
+    return tr("dirección %1: %2")
+        .arg(hexAddress(address), n < 0 ? systemReason(errno) : tr("escritura incompleta"));
 }
 
 QString PortSpaceFile::readByte(int address, quint8 &value) {
@@ -99,9 +106,9 @@ QString PortSpaceFile::readByte(int address, quint8 &value) {
     if (n == 1)
         return {};
     // A simulated card shorter than the address has nothing there: no value is made up.
-    return QStringLiteral("dirección %1: %2")
+    return tr("dirección %1: %2")
         .arg(hexAddress(address),
-             n < 0 ? systemReason(errno) : QStringLiteral("fin del archivo, nada que leer"));
+             n < 0 ? systemReason(errno) : tr("fin del archivo, nada que leer"));
 }
 
 IoPortCard::IoPortCard(quint16 base) : PortBackend(base) {}
@@ -124,29 +131,35 @@ bool IoPortCard::available() {
 }
 
 QString IoPortCard::device() const {
-    return QStringLiteral("puertos %1 a %2")
+    return tr("puertos %1 a %2")
         .arg(hexAddress(base()), hexAddress(base() + kCardRegisterCount - 1));
 }
 
 QString IoPortCard::openAtStart() {
+    m_asked = true;
 #if ORVELO_HAVE_IOPERM
     if (::ioperm(base(), kCardRegisterCount, 1) == 0) {
         m_granted = true;
-        m_failure.clear();
         return {};
     }
-    m_failure = QStringLiteral("ioperm: %1 (se piden sólo al iniciar el programa)")
-                    .arg(systemReason(errno));
-#else
-    m_failure = QStringLiteral("este sistema no tiene ioperm");
+    m_systemReason = systemReason(errno);
 #endif
-    return m_failure;
+    return failure();
+}
+
+QString IoPortCard::failure() const {
+    if (!m_asked)
+        return tr("los puertos no se pidieron al iniciar");
+#if ORVELO_HAVE_IOPERM
+    return tr("ioperm: %1 (se piden sólo al iniciar el programa)").arg(m_systemReason);
+#else
+    return tr("este sistema no tiene ioperm");
+#endif
 }
 
 QString IoPortCard::writeByte(int address, quint8 value) {
     if (!m_granted)
-        return m_failure.isEmpty() ? QStringLiteral("los puertos no se pidieron al iniciar")
-                                   : m_failure;
+        return failure();
 #if ORVELO_HAVE_IOPERM
     ::outb(value, static_cast<unsigned short>(address));
 #else
@@ -158,8 +171,7 @@ QString IoPortCard::writeByte(int address, quint8 value) {
 
 QString IoPortCard::readByte(int address, quint8 &value) {
     if (!m_granted)
-        return m_failure.isEmpty() ? QStringLiteral("los puertos no se pidieron al iniciar")
-                                   : m_failure;
+        return failure();
 #if ORVELO_HAVE_IOPERM
     value = ::inb(static_cast<unsigned short>(address));
 #else
@@ -173,13 +185,16 @@ std::unique_ptr<PortBackend> openCard(const QString &device, quint16 base, bool 
     if (device == kRealCardDevice && IoPortCard::available()) {
         auto card = std::make_unique<IoPortCard>(base);
         card->openAtStart();
-        card->setNote(QStringLiteral("ioperm"));
+        card->addNote(LaterText([] { return QStringLiteral("ioperm"); }));
         return card;
     }
     auto card = std::make_unique<PortSpaceFile>(device, simulatedDevice, base);
     card->openAtStart();
     if (device == kRealCardDevice)
-        card->setNote(QStringLiteral("sin ioperm en este sistema: por /dev/port"));
+        card->addNote(LaterText([] {
+            return QCoreApplication::translate("orvelo::PortSpaceFile",
+                                               "sin ioperm en este sistema: por /dev/port");
+        }));
     return card;
 }
 
@@ -204,10 +219,9 @@ void PortDriver::setBackend(std::unique_ptr<PortBackend> backend) {
 }
 
 QString PortDriver::healthyStatus() const {
-    const QString text =
-        m_backend->simulated()
-            ? QStringLiteral("Tarjeta de E/S simulada: %1").arg(m_backend->device())
-            : QStringLiteral("Tarjeta de E/S real: %1").arg(m_backend->device());
+    const QString text = m_backend->simulated()
+                             ? tr("Tarjeta de E/S simulada: %1").arg(m_backend->device())
+                             : tr("Tarjeta de E/S real: %1").arg(m_backend->device());
     const QString note = m_backend->note();
     return note.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, note);
 }
@@ -223,18 +237,19 @@ void PortDriver::showStatus() {
     emit statusChanged(m_status);
 }
 
-bool PortDriver::unbound(FailureReporter &run, int address, const QString &access) {
+bool PortDriver::unbound(FailureReporter &run, int address, bool writing) {
     if (m_backend)
         return false;
-    run.fail(QStringLiteral("Tarjeta de E/S sin configurar"),
-             QStringLiteral("No hay tarjeta de E/S configurada: no se %1 la dirección %2.")
-                 .arg(access, hexAddress(address)));
+    run.fail(tr("Tarjeta de E/S sin configurar"),
+             (writing ? tr("No hay tarjeta de E/S configurada: no se escribe la dirección %1.")
+                      : tr("No hay tarjeta de E/S configurada: no se lee la dirección %1."))
+                 .arg(hexAddress(address)));
     showStatus();
     return true;
 }
 
-void PortDriver::account(FailureReporter &run, const QString &reason, const QString &status,
-                         const QString &message) {
+void PortDriver::account(FailureReporter &run, const QString &reason, const char *status,
+                         const char *message) {
     if (reason.isEmpty()) {
         if (run.failing()) {
             run.recover(healthyStatus());
@@ -243,25 +258,25 @@ void PortDriver::account(FailureReporter &run, const QString &reason, const QStr
         return;
     }
     const QString device = m_backend->device();
-    run.fail(status.arg(device, reason), message.arg(device, reason));
+    run.fail(tr(status).arg(device, reason), tr(message).arg(device, reason));
     showStatus();
 }
 
 void PortDriver::write(int address, quint8 value) {
-    if (unbound(m_writes, address, QStringLiteral("escribe")))
+    if (unbound(m_writes, address, true))
         return;
     account(m_writes, m_backend->write(address, value),
-            QStringLiteral("Error en la tarjeta de E/S %1: %2"),
-            QStringLiteral("No se puede escribir en la tarjeta de E/S %1: %2"));
+            QT_TR_NOOP("Error en la tarjeta de E/S %1: %2"),
+            QT_TR_NOOP("No se puede escribir en la tarjeta de E/S %1: %2"));
 }
 
 std::optional<quint8> PortDriver::read(int address) {
-    if (unbound(m_reads, address, QStringLiteral("lee")))
+    if (unbound(m_reads, address, false))
         return std::nullopt;
     quint8 value = 0;
     const QString reason = m_backend->read(address, value);
-    account(m_reads, reason, QStringLiteral("Error al leer la tarjeta de E/S %1: %2"),
-            QStringLiteral("No se puede leer la tarjeta de E/S %1: %2"));
+    account(m_reads, reason, QT_TR_NOOP("Error al leer la tarjeta de E/S %1: %2"),
+            QT_TR_NOOP("No se puede leer la tarjeta de E/S %1: %2"));
     if (!reason.isEmpty())
         return std::nullopt;
     return value;

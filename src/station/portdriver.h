@@ -1,8 +1,11 @@
 #pragma once
 
 #include "common/failurereporter.h"
+#include "common/latertext.h"
 #include "station/cardlayout.h"
 
+#include <QCoreApplication>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -14,6 +17,8 @@ namespace orvelo {
 // the reason; an address outside the card's four registers is refused before it reaches the
 // device, so no setting or bug can write elsewhere in the port space.
 class PortBackend {
+    Q_DECLARE_TR_FUNCTIONS(orvelo::PortBackend)
+
 public:
     explicit PortBackend(quint16 base) : m_base(base) {}
     virtual ~PortBackend() = default;
@@ -24,9 +29,11 @@ public:
     int address(CardRegister reg) const { return registerAddress(m_base, reg); }
     virtual QString device() const = 0;
     virtual bool simulated() const = 0;
-    // Said after the device while the card works (how it is reached, where it was set).
-    QString note() const { return m_note; }
-    void setNote(const QString &note) { m_note = note; }
+    // Said after the device while the card works (how it is reached, where it was set): the
+    // parts added, "; " between them, each put into words when read (a card is opened before
+    // the translator is installed).
+    QString note() const;
+    void addNote(LaterText part) { m_note.append(std::move(part)); }
 
 protected:
     // Only for addresses on the card.
@@ -37,12 +44,14 @@ private:
     QString refusal(int address) const;
 
     quint16 m_base;
-    QString m_note;
+    QList<LaterText> m_note;
 };
 
 // One byte at file offset = I/O address: /dev/port drives the real card, a plain file
 // simulates it.
 class PortSpaceFile final : public PortBackend {
+    Q_DECLARE_TR_FUNCTIONS(orvelo::PortSpaceFile)
+
 public:
     // create: make the file (and its folder) when missing; only for the simulated card.
     PortSpaceFile(QString path, bool create, quint16 base = kDefaultCardBase);
@@ -69,7 +78,7 @@ private:
     QString m_path;
     bool m_create;
     int m_fd = -1;
-    QString m_startFailure; // set: a device file that could not be opened at start
+    QString m_startFailure; // set: why a device file could not be opened at start
 };
 
 // The real card through the processor's port instructions: ioperm grants this process the
@@ -78,6 +87,8 @@ private:
 // Processors without port instructions, and kernels built without it, have no ioperm
 // (available() is false).
 class IoPortCard final : public PortBackend {
+    Q_DECLARE_TR_FUNCTIONS(orvelo::IoPortCard)
+
 public:
     explicit IoPortCard(quint16 base);
     ~IoPortCard() override;
@@ -96,8 +107,12 @@ protected:
     QString readByte(int address, quint8 &value) override;
 
 private:
+    // Why the ports cannot be used, put into words when said.
+    QString failure() const;
+
     bool m_granted = false;
-    QString m_failure;
+    bool m_asked = false;   // openAtStart() was called
+    QString m_systemReason; // why ioperm refused them
 };
 
 // The device name in io/device that means the real card.
@@ -113,7 +128,7 @@ std::unique_ptr<PortBackend> openCard(const QString &device, quint16 base, bool 
 // with the reason.
 class UnusablePort final : public PortBackend {
 public:
-    UnusablePort(QString device, QString reason)
+    UnusablePort(QString device, LaterText reason)
         : PortBackend(kDefaultCardBase), m_device(std::move(device)), m_reason(std::move(reason)) {}
     QString device() const override { return m_device; }
     bool simulated() const override { return false; }
@@ -124,7 +139,7 @@ protected:
 
 private:
     QString m_device;
-    QString m_reason;
+    LaterText m_reason;
 };
 
 // The process-wide port: accesses go to the backend the shell gives it; failures are
@@ -153,9 +168,10 @@ private:
     PortDriver();
     QString healthyStatus() const;
     // True (and reported) when there is no backend to take the access.
-    bool unbound(FailureReporter &run, int address, const QString &access);
-    void account(FailureReporter &run, const QString &reason, const QString &status,
-                 const QString &message);
+    bool unbound(FailureReporter &run, int address, bool writing);
+    // status and message: texts to translate, with the device and the reason for %1 and %2.
+    void account(FailureReporter &run, const QString &reason, const char *status,
+                 const char *message);
     void showStatus();
 
     std::unique_ptr<PortBackend> m_backend;

@@ -2,6 +2,7 @@
 
 #include "common/filekind.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
@@ -23,7 +24,8 @@ QByteArray setPointsText(Band band) {
 
 std::optional<Band> parseSetPoints(const QByteArray &text, QString *problem) {
     if (!text.isEmpty() && !text.endsWith('\n')) {
-        *problem = QStringLiteral("la última línea no termina: el fichero está cortado");
+        *problem = QCoreApplication::translate(
+            "orvelo::StateFile", "la última línea no termina: el fichero está cortado");
         return std::nullopt;
     }
     std::optional<int> min, max;
@@ -36,17 +38,23 @@ std::optional<Band> parseSetPoints(const QByteArray &text, QString *problem) {
         const int value = line.mid(eq + 1).trimmed().toInt(&ok);
         const QByteArray key = line.left(eq).trimmed();
         if (eq < 0 || !ok || (key != "min" && key != "max") || (key == "min" ? min : max)) {
-            *problem = QStringLiteral("línea no válida «%1»").arg(QString::fromUtf8(line.left(40)));
+            *problem = QCoreApplication::translate("orvelo::StateFile", "línea no válida «%1»")
+                           .arg(QString::fromUtf8(line.left(40)));
             return std::nullopt;
         }
         (key == "min" ? min : max) = value;
     }
     if (!min || !max) {
-        *problem =
-            QStringLiteral("falta %1").arg(min ? QStringLiteral("max") : QStringLiteral("min"));
+        *problem = QCoreApplication::translate("orvelo::StateFile", "falta %1")
+                       .arg(min ? QStringLiteral("max") : QStringLiteral("min"));
         return std::nullopt;
     }
-    return Band::make(*min, *max, problem);
+    // Said in the journal: the operator's words in the language installed.
+    if (const QString why = Band::shownRefusal(*min, *max); !why.isEmpty()) {
+        *problem = why;
+        return std::nullopt;
+    }
+    return Band{*min, *max};
 }
 
 std::optional<Band> readSetPoints(const QString &path, QString *problem) {
@@ -73,7 +81,8 @@ std::optional<Band> readSetPoints(const QString &path, QString *problem) {
         return std::nullopt;
     }
     if (n > kMaxStateBytes) {
-        *problem = QStringLiteral("más de %1 bytes").arg(kMaxStateBytes);
+        *problem =
+            QCoreApplication::translate("orvelo::StateFile", "más de %1 bytes").arg(kMaxStateBytes);
         return std::nullopt;
     }
     text.truncate(n);

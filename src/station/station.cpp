@@ -84,17 +84,29 @@ void Station::stopLoop() {
     delete m_loop;
 }
 
-QString Station::requestBand(Band band) {
-    if (!m_loop)
-        return QStringLiteral("la ventana de control está cerrada: no hay control en marcha");
+QString Station::requestBand(Band band, QString *shown) {
+    const auto answer = [shown](const QString &sent, const QString &said) {
+        if (shown)
+            *shown = said;
+        return sent;
+    };
+    if (!m_loop) {
+        const char *text =
+            QT_TR_NOOP("la ventana de control está cerrada: no hay control en marcha");
+        return answer(QString::fromUtf8(text), tr(text));
+    }
     if (QString refusal = Band::refusal(band.min, band.max); !refusal.isEmpty())
-        return refusal;
+        return answer(refusal, Band::shownRefusal(band.min, band.max));
     // Kept first: a band in force that a restart would lose is not taken.
     if (!m_bandFile.isEmpty()) {
-        if (const QString reason = writeSetPoints(m_bandFile, band); !reason.isEmpty())
-            return QStringLiteral("no se puede guardar la banda en %1: %2").arg(m_bandFile, reason);
+        if (const QString reason = writeSetPoints(m_bandFile, band); !reason.isEmpty()) {
+            const char *text = QT_TR_NOOP("no se puede guardar la banda en %1: %2");
+            return answer(QString::fromUtf8(text).arg(m_bandFile, reason),
+                          tr(text).arg(m_bandFile, reason));
+        }
     }
-    return m_loop->applyBand(band);
+    const QString refusal = m_loop->applyBand(band);
+    return answer(refusal, refusal.isEmpty() ? refusal : Band::shownRefusal(band.min, band.max));
 }
 
 LoopStatus Station::status() const {

@@ -43,8 +43,10 @@ public:
     ControlLoop *loop() const { return m_loop; }
 
     // A band a client asks for (the socket, the broker): stored first when the band is kept,
-    // then taken; otherwise nothing changes and the answer says why.
-    QString requestBand(Band band);
+    // then taken; otherwise nothing changes and the answer says why, in the words the peers
+    // are answered in whatever the language. shown: the same for a person (the journal), in
+    // the language installed.
+    QString requestBand(Band band, QString *shown = nullptr);
 
     // The loop's state with the log's and the broker's status lines.
     LoopStatus status() const;

@@ -4,6 +4,8 @@
 #include "sensor/sensorsource.h"
 #include "station/controlcycle.h"
 
+#include <QCoreApplication>
+
 namespace orvelo {
 
 namespace {
@@ -18,25 +20,31 @@ qint64 staleMsFromSettings() {
 CardFromSettings openCardFromSettings() {
     const QString device = settings::io::device();
     const QString baseText = settings::io::base();
-    const QString source = settings::io::sourceFile();
+    const LaterText source = settings::io::sourceFileLater();
     CardFromSettings card;
     if (const std::optional<quint16> base = parseCardBase(baseText)) {
         card.backend = openCard(device, *base, device == settings::io::simulatedDevice());
-        const QString note = card.backend->note();
-        const QString from =
-            QStringLiteral("%1 y %2 de %3").arg(settings::io::kDevice, settings::io::kBase, source);
-        card.backend->setNote(note.isEmpty() ? from : QStringLiteral("%1; %2").arg(note, from));
+        card.backend->addNote(LaterText([source] {
+            return QCoreApplication::translate("orvelo::Wiring", "%1 y %2 de %3")
+                .arg(settings::io::kDevice, settings::io::kBase, source.text());
+        }));
         return card;
     }
-    const QString setting = QStringLiteral("%1 = «%2»").arg(settings::io::kBase, baseText);
     card.backend = std::make_unique<UnusablePort>(
-        device, QStringLiteral("%1 no es una dirección de E/S válida").arg(setting));
-    card.notice =
-        QStringLiteral("El ajuste %1 de %2 no es una dirección de E/S válida: se escribe en "
-                       "hexadecimal con 0x, de 0x0 a 0xfffc (por ejemplo 0x104 o 0xe000).\n\n"
-                       "La tarjeta de E/S %3 no se usa hasta que se corrija el ajuste y se "
-                       "reinicie el programa.")
-            .arg(setting, source, device);
+        device, LaterText([baseText] {
+            return QCoreApplication::translate("orvelo::Wiring",
+                                               "%1 = «%2» no es una dirección de E/S válida")
+                .arg(settings::io::kBase, baseText);
+        }));
+    card.notice = LaterText([baseText, source, device] {
+        return QCoreApplication::translate(
+                   "orvelo::Wiring",
+                   "El ajuste %1 = «%2» de %3 no es una dirección de E/S válida: se escribe en "
+                   "hexadecimal con 0x, de 0x0 a 0xfffc (por ejemplo 0x104 o 0xe000).\n\n"
+                   "La tarjeta de E/S %4 no se usa hasta que se corrija el ajuste y se "
+                   "reinicie el programa.")
+            .arg(settings::io::kBase, baseText, source.text(), device);
+    });
     return card;
 }
 
@@ -57,7 +65,7 @@ SensorFactory sensorFromSettings() {
         const std::optional<double> at255 = settings::sensor::adcMax();
         if (!atZero || !at255)
             options.optionsError =
-                QStringLiteral("%1: no es un número")
+                QCoreApplication::translate("orvelo::Wiring", "%1: no es un número")
                     .arg(!atZero ? settings::sensor::kAdcMin : settings::sensor::kAdcMax);
         options.adcMin = atZero.value_or(0);
         options.adcMax = at255.value_or(0);
@@ -68,7 +76,8 @@ SensorFactory sensorFromSettings() {
                 return PortByte{byte, {}};
             // The card's own status line and notice carry the system's reason.
             return PortByte{std::nullopt,
-                            QStringLiteral("no se puede leer el puerto A de la tarjeta (%1)")
+                            QCoreApplication::translate(
+                                "orvelo::Wiring", "no se puede leer el puerto A de la tarjeta (%1)")
                                 .arg(hexAddress(address))};
         };
     } else if (kind == SourceKind::ModbusTcp || kind == SourceKind::ModbusRtu) {
@@ -77,7 +86,8 @@ SensorFactory sensorFromSettings() {
         options.optionsError = modbus.error;
     }
     if (!settings::sensor::staleSeconds())
-        options.optionsError = QStringLiteral("%1: no es un número de segundos de %2 a %3")
+        options.optionsError = QCoreApplication::translate(
+                                   "orvelo::Wiring", "%1: no es un número de segundos de %2 a %3")
                                    .arg(settings::sensor::kStaleSeconds)
                                    .arg(settings::sensor::kStaleMin)
                                    .arg(settings::sensor::kStaleMax);

@@ -13,10 +13,11 @@ namespace orvelo {
 // when missing, unless another device is set), opened now: call it before any thread or
 // window, while the process may still hold CAP_SYS_RAWIO. Its note names the file the two
 // settings came from. An io/base that is no I/O address gives a card that fails every access,
-// and a notice that names the setting and its value.
+// and a notice that names the setting and its value. Its texts are put into words when shown,
+// once the translator is installed.
 struct CardFromSettings {
     std::unique_ptr<PortBackend> backend;
-    QString notice; // non-empty: shown once at start
+    LaterText notice; // non-empty: shown once at start
 };
 CardFromSettings openCardFromSettings();
 

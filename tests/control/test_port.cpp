@@ -172,9 +172,10 @@ private slots:
         settings::write(settings::io::kDevice, path);
         settings::write(settings::io::kBase, QStringLiteral("0x10000"));
         CardFromSettings card = openCardFromSettings();
-        QVERIFY2(card.notice.contains(QStringLiteral("io/base = «0x10000»")) &&
-                     card.notice.contains(settings::fileName()),
-                 qPrintable(card.notice));
+        const QString notice = card.notice;
+        QVERIFY2(notice.contains(QStringLiteral("io/base = «0x10000»")) &&
+                     notice.contains(settings::fileName()),
+                 qPrintable(notice));
         PortDriver::instance().setBackend(std::move(card.backend));
         QSignalSpy failures(&PortDriver::instance(), &PortDriver::failed);
         setProcessEnder([](int) {});
