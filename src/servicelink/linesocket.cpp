@@ -61,7 +61,7 @@ void LineSocket::write(const QByteArray &bytes) {
     if (m_fd < 0 || m_writeEnded)
         return;
     if (m_out.size() + bytes.size() > m_maxPending) {
-        fail(QStringLiteral("el otro extremo no lee lo que se le envía"));
+        fail(tr("el otro extremo no lee lo que se le envía"));
         return;
     }
     m_out += bytes;
@@ -103,7 +103,7 @@ void LineSocket::onReadable() {
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
         if (n <= 0) {
-            ended = n == 0 ? QStringLiteral("se ha cerrado la conexión")
+            ended = n == 0 ? tr("se ha cerrado la conexión")
                            : QString::fromLocal8Bit(std::strerror(errno));
             break;
         }

@@ -2,6 +2,7 @@
 
 #include "common/jsonobject.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -112,7 +113,8 @@ QByteArray errorReply(const QString &error) {
 
 Reply parseReply(const QByteArray &text) {
     Reply reply;
-    reply.error = QStringLiteral("respuesta no válida del servicio");
+    reply.error =
+        QCoreApplication::translate("orvelo::Protocol", "respuesta no válida del servicio");
     const JsonObjectRead read = readJsonObject(text, kMaxReplyBytes);
     if (!read.object)
         return reply;

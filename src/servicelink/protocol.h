@@ -9,7 +9,8 @@
 
 namespace orvelo {
 
-// talvord's socket speaks one JSON object per line each way; every request gets one reply.
+// talvord's socket speaks one JSON object per line each way; every request gets one reply. Its
+// refusals are in the words below whatever the language: a peer's format, not a screen.
 //   {"cmd":"status"}                      -> {"ok":true,"reading":23.4,...} (ServiceStatus)
 //   {"cmd":"set-points","min":20,"max":30} -> {"ok":true,"min":20,"max":30}
 //   {"cmd":"watch"}                       -> a status now and one after every cycle
@@ -42,7 +43,8 @@ QByteArray bandReply(Band band);
 QByteArray errorReply(const QString &error);
 
 // The client's side: a reply line parsed. valid: one of talvord's answers (ok false: refused,
-// with the reason); not valid: an answer that cannot be read, error saying so. An answer taken
+// with the reason); not valid: an answer that cannot be read, error saying so (the client's
+// words, translated). An answer taken
 // always carries the band: a status or the band now in force.
 struct Reply {
     bool valid = false;

@@ -37,13 +37,13 @@ void ServiceClient::connectNow() {
     // A full backlog included: tried again later.
     const int fd = LineSocket::connectTo(m_path);
     if (fd < 0) {
-        lost(fd == -ENAMETOOLONG ? QStringLiteral("ruta demasiado larga") : systemError(-fd));
+        lost(fd == -ENAMETOOLONG ? tr("ruta demasiado larga") : systemError(-fd));
         return;
     }
     m_socket = new LineSocket(fd, kMaxReplyBytes, kMaxPendingBytes, this);
     connect(m_socket, &LineSocket::lineReceived, this, &ServiceClient::onLine);
     connect(m_socket, &LineSocket::lineTooLong, this,
-            [this] { lost(QStringLiteral("respuesta demasiado larga")); });
+            [this] { lost(tr("respuesta demasiado larga")); });
     connect(m_socket, &LineSocket::closed, this, &ServiceClient::lost);
     m_socket->write(watchRequest());
 }
@@ -53,7 +53,7 @@ void ServiceClient::onLine(const QByteArray &line) {
     if (reply.status) {
         if (!m_watching) {
             m_watching = true;
-            emit stateChanged(true, QStringLiteral("Servicio talvord (%1): conectado").arg(m_path));
+            emit stateChanged(true, tr("Servicio talvord (%1): conectado").arg(m_path));
         }
         emit cycle(*reply.status);
     } else if (reply.band) {
@@ -63,8 +63,7 @@ void ServiceClient::onLine(const QByteArray &line) {
         // life of this process (its groups are fixed), so it does not ask again every few
         // seconds, each time a warning in the service's journal.
         drop();
-        emit stateChanged(false,
-                          QStringLiteral("Servicio talvord (%1): %2").arg(m_path, reply.error));
+        emit stateChanged(false, tr("Servicio talvord (%1): %2").arg(m_path, reply.error));
     } else {
         emit refused(reply.error);
     }
@@ -81,15 +80,14 @@ void ServiceClient::drop() {
 
 void ServiceClient::lost(const QString &why) {
     drop();
-    emit stateChanged(
-        false,
-        QStringLiteral("Servicio talvord (%1): no responde (%2); se reintenta").arg(m_path, why));
+    emit stateChanged(false,
+                      tr("Servicio talvord (%1): no responde (%2); se reintenta").arg(m_path, why));
     m_retry->start();
 }
 
 void ServiceClient::requestBand(Band band) {
     if (!m_watching) {
-        emit refused(QStringLiteral("el servicio talvord no responde"));
+        emit refused(tr("el servicio talvord no responde"));
         return;
     }
     m_socket->write(setPointsRequest(band.min, band.max));
