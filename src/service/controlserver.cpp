@@ -4,6 +4,7 @@
 #include "servicelink/linesocket.h"
 #include "station/station.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -25,10 +26,12 @@ bool peerAllowed(int fd, bool hasGroup, gid_t gid, QString *who) {
     ucred cred{};
     socklen_t length = sizeof cred;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0) {
-        *who = QStringLiteral("desconocido");
+        *who = QCoreApplication::translate("orvelo::ControlServer", "desconocido");
         return false;
     }
-    *who = QStringLiteral("pid %1 uid %2").arg(cred.pid).arg(cred.uid);
+    *who = QCoreApplication::translate("orvelo::ControlServer", "pid %1 uid %2")
+               .arg(cred.pid)
+               .arg(cred.uid);
     if (cred.uid == 0)
         return true;
     if (!hasGroup)
@@ -132,9 +135,11 @@ ListeningSocket ControlServer::openSocket(const QString &path, const QString &gr
         return s;
     }
     ::chmod(file.constData(), 0660);
+    // Said once the service runs, in the language installed then.
     if (s.hasGroup && ::chown(file.constData(), static_cast<uid_t>(-1), s.group) != 0)
-        s.warning = QStringLiteral("el socket %1 no pasa al grupo %2: %3")
-                        .arg(path, groupName, systemError(errno));
+        s.warning = LaterText([path, groupName, reason = systemError(errno)] {
+            return tr("el socket %1 no pasa al grupo %2: %3").arg(path, groupName, reason);
+        });
     return s;
 }
 
@@ -208,7 +213,7 @@ void ControlServer::accept() {
         QString who;
         if (!peerAllowed(fd, m_hasGroup, m_group, &who)) {
             emit message(int(Level::Warning),
-                         QStringLiteral("conexión rechazada: %1 no es root ni del grupo").arg(who));
+                         tr("conexión rechazada: %1 no es root ni del grupo").arg(who));
             // Its one line fits the socket's buffer: sent whole, then the peer goes.
             const QByteArray refusal = errorReply(
                 QStringLiteral("acceso denegado: hace falta ser root o del grupo del servicio"));
@@ -255,15 +260,16 @@ QByteArray ControlServer::answer(LineSocket *peer, const QByteArray &line) {
         // Said once for a run of them, not once for each.
         if (!m_lastTooMany.isValid() || m_lastTooMany.elapsed() > 2000)
             emit message(int(Level::Warning),
-                         QStringLiteral("más de %1 peticiones de set points por segundo en el "
-                                        "socket: se rechazan las demás mientras sigan llegando")
+                         tr("más de %1 peticiones de set points por segundo en el socket: se "
+                            "rechazan las demás mientras sigan llegando")
                              .arg(BandRequestRate::kPerSecond));
         m_lastTooMany.start();
         return errorReply(BandRequestRate::refusal());
     }
-    const QString refusal = m_station.requestBand(parse.request->band);
+    QString shown;
+    const QString refusal = m_station.requestBand(parse.request->band, &shown);
     if (!refusal.isEmpty()) {
-        emit message(int(Level::Notice), QStringLiteral("set points rechazados: %1").arg(refusal));
+        emit message(int(Level::Notice), tr("set points rechazados: %1").arg(shown));
         return errorReply(refusal);
     }
     return bandReply(m_station.loop()->band());

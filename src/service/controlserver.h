@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/latertext.h"
 #include "common/requestrate.h"
 #include "servicelink/protocol.h"
 
@@ -22,8 +23,8 @@ struct ListeningSocket {
     int fd = -1; // -1: none, and problem says why
     gid_t group = 0;
     bool hasGroup = false;
-    QString problem; // it cannot listen at all
-    QString warning; // it listens, but the file could not be given its group
+    QString problem;   // it cannot listen at all (said before any translator exists)
+    LaterText warning; // it listens, but the file could not be given its group
 };
 
 // talvord's local socket: a peer is served only when it is root or in the service's group

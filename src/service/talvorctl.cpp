@@ -25,16 +25,27 @@ void say(FILE *to, const QString &text) {
     std::fputc('\n', to);
 }
 
+QString bandText(Band band) {
+    return QCoreApplication::translate("orvelo::talvorctl",
+                                       "Set points: mínimo %1 °C, máximo %2 °C")
+        .arg(band.min)
+        .arg(band.max);
+}
+
+// The status lines of the devices are the service's, in its language.
 QString statusText(const ServiceStatus &s) {
-    const QString reading = s.reading ? QStringLiteral("%1 °C (lectura %2 °C)")
-                                            .arg(*s.sample)
-                                            .arg(QString::number(*s.reading, 'f', 1))
-                                      : QStringLiteral("sin lectura");
+    const QString reading =
+        s.reading ? QCoreApplication::translate("orvelo::talvorctl", "%1 °C (lectura %2 °C)")
+                        .arg(*s.sample)
+                        .arg(QString::number(*s.reading, 'f', 1))
+                  : QCoreApplication::translate("orvelo::talvorctl", "sin lectura");
     QStringList lines{
-        QStringLiteral("Temperatura: %1").arg(reading),
-        QStringLiteral("Set points: mínimo %1 °C, máximo %2 °C").arg(s.band.min).arg(s.band.max),
-        QStringLiteral("Salida (puerto B): %1").arg(s.output),
-        QStringLiteral("Hot: %1   Cold: %2").arg(s.hot).arg(s.cold),
+        QCoreApplication::translate("orvelo::talvorctl", "Temperatura: %1").arg(reading),
+        bandText(s.band),
+        QCoreApplication::translate("orvelo::talvorctl", "Salida (puerto B): %1").arg(s.output),
+        QCoreApplication::translate("orvelo::talvorctl", "Hot: %1   Cold: %2")
+            .arg(s.hot)
+            .arg(s.cold),
         s.card,
         s.sensor,
         s.serial,
@@ -64,7 +75,7 @@ std::optional<QByteArray> exchange(int fd, const QByteArray &request, QString *w
         loop.quit();
     });
     QObject::connect(&socket, &LineSocket::lineTooLong, &loop, [&] {
-        *why = QStringLiteral("respuesta demasiado larga");
+        *why = QCoreApplication::translate("orvelo::talvorctl", "respuesta demasiado larga");
         loop.quit();
     });
     QObject::connect(&socket, &LineSocket::closed, &loop, [&](const QString &reason) {
@@ -72,7 +83,7 @@ std::optional<QByteArray> exchange(int fd, const QByteArray &request, QString *w
         loop.quit();
     });
     QTimer::singleShot(5000, &loop, [&] {
-        *why = QStringLiteral("sin respuesta en 5 s");
+        *why = QCoreApplication::translate("orvelo::talvorctl", "sin respuesta en 5 s");
         loop.quit();
     });
     socket.write(request);
@@ -85,24 +96,29 @@ std::optional<QByteArray> exchange(int fd, const QByteArray &request, QString *w
 
 // Exit status: 0 done, 1 refused by talvord, 2 usage, 3 no answer or one that cannot be read.
 int main(int argc, char *argv[]) {
+    // First, as it opens nothing: the language is then in place for the command line's texts.
+    QCoreApplication app(argc, argv);
+    settings::useProgram(settings::kController);
+    useLanguage();
     CommandLine commandLine(
         QStringLiteral("talvorctl"),
-        QStringLiteral("uso: talvorctl [--socket RUTA] status\n"
-                       "     talvorctl [--socket RUTA] set-points MÍNIMO MÁXIMO"),
-        QStringLiteral("Pregunta a talvord por su estado, o le da una banda nueva (grados enteros "
-                       "pares), por\nsu socket local."));
+        QCoreApplication::translate("orvelo::talvorctl",
+                                    "uso: talvorctl [--socket RUTA] status\n"
+                                    "     talvorctl [--socket RUTA] set-points MÍNIMO MÁXIMO"),
+        QCoreApplication::translate("orvelo::talvorctl",
+                                    "Pregunta a talvord por su estado, o le da una banda nueva "
+                                    "(grados enteros pares), por\nsu socket local."));
     const QCommandLineOption socketOption(
         QStringLiteral("socket"),
-        QStringLiteral("Socket de talvord (por omisión service/socket de talvor.ini)."),
-        QStringLiteral("RUTA"));
+        QCoreApplication::translate(
+            "orvelo::talvorctl", "Socket de talvord (por omisión service/socket de talvor.ini)."),
+        //: the value of --socket, as the usage line names it
+        QCoreApplication::translate("orvelo::talvorctl", "RUTA"));
     commandLine.addOption(socketOption);
     // "set-points -70 50": a negative minimum is not an option.
     commandLine.positionalsEndOptions();
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
-    QCoreApplication app(argc, argv);
-    settings::useProgram(settings::kController);
-    useLanguage();
     const QStringList args = commandLine.positionalArguments();
     const QString socketPath = commandLine.isSet(socketOption) ? commandLine.value(socketOption)
                                                                : settings::service::socket();
@@ -127,33 +143,36 @@ int main(int argc, char *argv[]) {
     while ((fd = LineSocket::connectTo(socketPath)) == -EAGAIN && trying.elapsed() < 3000)
         QThread::msleep(20);
     if (fd < 0) {
-        say(stderr, QStringLiteral("talvorctl: no se puede conectar con talvord en %1: %2")
-                        .arg(socketPath, QString::fromLocal8Bit(std::strerror(-fd))));
+        say(stderr,
+            QCoreApplication::translate("orvelo::talvorctl",
+                                        "talvorctl: no se puede conectar con talvord en %1: %2")
+                .arg(socketPath, QString::fromLocal8Bit(std::strerror(-fd))));
         return 3;
     }
     QString lost;
     const std::optional<QByteArray> line = exchange(fd, request, &lost);
     if (!line) {
-        say(stderr,
-            QStringLiteral("talvorctl: talvord no responde (%1): %2").arg(socketPath, lost));
+        say(stderr, QCoreApplication::translate("orvelo::talvorctl",
+                                                "talvorctl: talvord no responde (%1): %2")
+                        .arg(socketPath, lost));
         return 3;
     }
     const Reply reply = parseReply(*line);
     // The answer must be the one asked for: a status, or the band now in force.
     if (!reply.valid || (reply.ok && (askingBand ? !reply.band : !reply.status))) {
-        say(stderr, QStringLiteral("talvorctl: respuesta no válida del servicio (%1)")
+        say(stderr, QCoreApplication::translate("orvelo::talvorctl",
+                                                "talvorctl: respuesta no válida del servicio (%1)")
                         .arg(QString::fromUtf8(line->left(200))));
         return 3;
     }
     if (!reply.ok) {
+        // talvord's own words, as its replies carry them.
         say(stderr, QStringLiteral("talvorctl: %1").arg(reply.error));
         return 1;
     }
     if (reply.status)
         say(stdout, statusText(*reply.status));
     else
-        say(stdout, QStringLiteral("Set points: mínimo %1 °C, máximo %2 °C")
-                        .arg(reply.band->min)
-                        .arg(reply.band->max));
+        say(stdout, bandText(*reply.band));
     return 0;
 }

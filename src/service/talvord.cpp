@@ -36,6 +36,8 @@ template <typename Device> void journalFailures(Device *device) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // Until the application object exists no translator can be installed, and the language is
+    // in the file --config names: what is said before it is in these words.
     CommandLine commandLine(
         QStringLiteral("talvord"),
         QStringLiteral("uso: talvord [--config FICHERO]   (por omisión /etc/orvelo/talvord.ini)"),
@@ -74,8 +76,9 @@ int main(int argc, char *argv[]) {
     useLanguage();
     openServiceManagerLine();
     if (!QFileInfo(config).isReadable())
-        journal(Level::Warning,
-                QStringLiteral("no se puede leer %1: valores por omisión").arg(config));
+        journal(Level::Warning, QCoreApplication::translate(
+                                    "orvelo::talvord", "no se puede leer %1: valores por omisión")
+                                    .arg(config));
     for (const QString &bad : settings::badValues(settings::kService))
         journal(Level::Warning, QStringLiteral("%1: %2").arg(config, bad));
     PortDriver &port = PortDriver::instance();
@@ -93,21 +96,25 @@ int main(int argc, char *argv[]) {
     QString problem;
     const std::optional<Band> stored = station.keepBandIn(stateFile, &problem);
     if (stored)
-        journal(Level::Info, QStringLiteral("set points de %1: mínimo %2, máximo %3")
+        journal(Level::Info, QCoreApplication::translate("orvelo::talvord",
+                                                         "set points de %1: mínimo %2, máximo %3")
                                  .arg(stateFile)
                                  .arg(stored->min)
                                  .arg(stored->max));
     else
-        journal(Level::Warning, QStringLiteral("sin set points guardados en %1 (%2): mínimo -70, "
-                                               "máximo 50")
-                                    .arg(stateFile, problem));
+        journal(Level::Warning,
+                QCoreApplication::translate(
+                    "orvelo::talvord", "sin set points guardados en %1 (%2): mínimo -70, máximo 50")
+                    .arg(stateFile, problem));
     station.startOutputs();
     ControlLoop &loop = *station.startLoop(controlWiring(), stored.value_or(Band{}));
     journalFailures(loop.serialLink());
     journalFailures(&loop.sensor()->reporter());
     QObject::connect(&loop, &ControlLoop::setPointsChanged, [](Band band) {
         journal(Level::Notice,
-                QStringLiteral("set points: mínimo %1, máximo %2").arg(band.min).arg(band.max));
+                QCoreApplication::translate("orvelo::talvord", "set points: mínimo %1, máximo %2")
+                    .arg(band.min)
+                    .arg(band.max));
     });
 
     ControlServer server(station);
@@ -119,19 +126,22 @@ int main(int argc, char *argv[]) {
     // Leaving writes 0 to port B first, as the window's exits do.
     const QString signalProblem = installTerminationSignals([] {
         Out32(cardAddress(CardRegister::PortB), 0);
-        journal(Level::Info, QStringLiteral("fin: puerto B en 0"));
+        journal(Level::Info, QCoreApplication::translate("orvelo::talvord", "fin: puerto B en 0"));
         QCoreApplication::quit();
     });
     if (!signalProblem.isEmpty())
-        journal(Level::Error, QStringLiteral("no se pueden atender SIGTERM/SIGINT/SIGHUP (%1): "
-                                             "al detenerlo el puerto B no se pone en 0")
-                                  .arg(signalProblem));
+        journal(Level::Error,
+                QCoreApplication::translate("orvelo::talvord",
+                                            "no se pueden atender SIGTERM/SIGINT/SIGHUP (%1): al "
+                                            "detenerlo el puerto B no se pone en 0")
+                    .arg(signalProblem));
 
     // The watchdog is fed by the cycle itself: a stuck cycle stops the pings.
     QObject::connect(&loop, &ControlLoop::cycleDone, [] { notifyServiceManager("WATCHDOG=1"); });
     loop.run();
     // The first sample has been written to port B.
     notifyServiceManager("READY=1");
-    journal(Level::Info, QStringLiteral("en marcha: %1, socket %2").arg(config, socketPath));
+    journal(Level::Info, QCoreApplication::translate("orvelo::talvord", "en marcha: %1, socket %2")
+                             .arg(config, socketPath));
     return QCoreApplication::exec();
 }
