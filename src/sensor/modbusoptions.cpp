@@ -1,5 +1,6 @@
 #include "sensor/modbusoptions.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace orvelo {
@@ -75,11 +76,15 @@ ModbusOptionsParse parseModbusOptions(const QHash<QString, QString> &keys) {
                      v, {{"1", QSerialPort::OneStop}, {"2", QSerialPort::TwoStop}}),
                  o.stopBits);
         } else {
-            out.error = QStringLiteral("sensor/modbus/%1: clave desconocida").arg(key);
+            out.error = QCoreApplication::translate("orvelo::ModbusOptions",
+                                                    "sensor/modbus/%1: clave desconocida")
+                            .arg(key);
             return out;
         }
         if (!ok) {
-            out.error = QStringLiteral("sensor/modbus/%1: valor no válido «%2»").arg(key, v);
+            out.error = QCoreApplication::translate("orvelo::ModbusOptions",
+                                                    "sensor/modbus/%1: valor no válido «%2»")
+                            .arg(key, v);
             return out;
         }
     }

@@ -2,6 +2,8 @@
 
 #include "common/pluginloader.h"
 
+#include <QCoreApplication>
+
 namespace orvelo {
 
 QString modbusPluginPath() {
@@ -34,8 +36,10 @@ void ModbusSource::request() {
         QString error;
         ModbusClientFactory *factory = loadPlugin<ModbusClientFactory>(m_pluginPath, &error);
         if (!factory) {
-            finish(ReadResult::fault(QStringLiteral("no se puede cargar el módulo Modbus %1: %2")
-                                         .arg(m_pluginPath, error)));
+            finish(ReadResult::fault(
+                QCoreApplication::translate("orvelo::ModbusSource",
+                                            "no se puede cargar el módulo Modbus %1: %2")
+                    .arg(m_pluginPath, error)));
             return;
         }
         m_transport.reset(factory->createTransport(m_line));
@@ -64,19 +68,27 @@ ReadResult modbusReadResult(const ModbusAnswer &answer, const ModbusOptions &opt
     case Outcome::Registers:
         return decodeModbus(answer.registers, options.type, options.order, options.scale);
     case Outcome::OpenFailed:
-        return ReadResult::fault(QStringLiteral("no se puede abrir: ") + answer.detail);
+        return ReadResult::fault(
+            QCoreApplication::translate("orvelo::ModbusSource", "no se puede abrir: %1")
+                .arg(answer.detail));
     case Outcome::ConnectionFailed:
-        return ReadResult::fault((tcp ? QStringLiteral("sin conexión: ")
-                                      : QStringLiteral("no se puede abrir el puerto serie: ")) +
-                                 answer.detail);
+        return ReadResult::fault(
+            (tcp ? QCoreApplication::translate("orvelo::ModbusSource", "sin conexión: %1")
+                 : QCoreApplication::translate("orvelo::ModbusSource",
+                                               "no se puede abrir el puerto serie: %1"))
+                .arg(answer.detail));
     case Outcome::ConnectTimeout:
-        return ReadResult::fault(QStringLiteral("sin conexión en %1 ms").arg(ms));
+        return ReadResult::fault(
+            QCoreApplication::translate("orvelo::ModbusSource", "sin conexión en %1 ms").arg(ms));
     case Outcome::ResponseTimeout:
-        return ReadResult::fault(QStringLiteral("sin respuesta en %1 ms").arg(ms));
+        return ReadResult::fault(
+            QCoreApplication::translate("orvelo::ModbusSource", "sin respuesta en %1 ms").arg(ms));
     case Outcome::Exception:
-        return ReadResult::fault(QStringLiteral("el equipo responde con la excepción %1 (%2)")
-                                     .arg(QString::number(answer.exceptionCode),
-                                          modbusExceptionText(answer.exceptionCode)));
+        return ReadResult::fault(
+            QCoreApplication::translate("orvelo::ModbusSource",
+                                        "el equipo responde con la excepción %1 (%2)")
+                .arg(QString::number(answer.exceptionCode),
+                     modbusExceptionText(answer.exceptionCode)));
     case Outcome::OtherError:
         break;
     }
@@ -86,23 +98,25 @@ ReadResult modbusReadResult(const ModbusAnswer &answer, const ModbusOptions &opt
 QString modbusExceptionText(int code) {
     switch (code) {
     case 1:
-        return QStringLiteral("función no admitida");
+        return QCoreApplication::translate("orvelo::ModbusSource", "función no admitida");
     case 2:
-        return QStringLiteral("dirección de registro no válida");
+        return QCoreApplication::translate("orvelo::ModbusSource",
+                                           "dirección de registro no válida");
     case 3:
-        return QStringLiteral("valor no válido");
+        return QCoreApplication::translate("orvelo::ModbusSource", "valor no válido");
     case 4:
-        return QStringLiteral("falla del equipo");
+        return QCoreApplication::translate("orvelo::ModbusSource", "falla del equipo");
     case 5:
-        return QStringLiteral("petición aceptada, en proceso");
+        return QCoreApplication::translate("orvelo::ModbusSource", "petición aceptada, en proceso");
     case 6:
-        return QStringLiteral("equipo ocupado");
+        return QCoreApplication::translate("orvelo::ModbusSource", "equipo ocupado");
     case 10:
-        return QStringLiteral("pasarela sin camino");
+        return QCoreApplication::translate("orvelo::ModbusSource", "pasarela sin camino");
     case 11:
-        return QStringLiteral("el equipo detrás de la pasarela no responde");
+        return QCoreApplication::translate("orvelo::ModbusSource",
+                                           "el equipo detrás de la pasarela no responde");
     default:
-        return QStringLiteral("código desconocido");
+        return QCoreApplication::translate("orvelo::ModbusSource", "código desconocido");
     }
 }
 

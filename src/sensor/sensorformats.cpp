@@ -1,6 +1,7 @@
 #include "sensor/sensorformats.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <bit>
 #include <cmath>
 
@@ -32,11 +33,13 @@ std::optional<double> decimalIn(const QByteArray &text) {
 }
 
 ReadResult emptyRead() {
-    return ReadResult::fault(QStringLiteral("lectura vacía"));
+    return ReadResult::fault(QCoreApplication::translate("orvelo::SensorFormats", "lectura vacía"));
 }
 
 ReadResult notANumber(const QByteArray &text) {
-    return ReadResult::fault(QStringLiteral("no es un número: «%1»").arg(shown(text)));
+    return ReadResult::fault(
+        QCoreApplication::translate("orvelo::SensorFormats", "no es un número: «%1»")
+            .arg(shown(text)));
 }
 
 ReadResult fromMillidegrees(const QByteArray &text) {
@@ -52,8 +55,9 @@ ReadResult w1Reading(const QByteArray &millidegrees, std::optional<double> previ
     ReadResult r = fromMillidegrees(millidegrees);
     if (r.good() && *r.celsius == kW1PowerOnCelsius &&
         !(previousGood && std::abs(*previousGood - kW1PowerOnCelsius) <= 5.0))
-        return ReadResult::fault(QStringLiteral("el DS18B20 da su valor de encendido (85 °C), "
-                                                "no una medida"));
+        return ReadResult::fault(QCoreApplication::translate(
+            "orvelo::SensorFormats", "el DS18B20 da su valor de encendido (85 °C), "
+                                     "no una medida"));
     return r;
 }
 
@@ -63,7 +67,8 @@ ReadResult checkedReading(double celsius) {
     if (std::isfinite(celsius) && celsius >= -273.15 && celsius <= 32767.0)
         return ReadResult::ok(celsius);
     return ReadResult::fault(
-        QStringLiteral("valor fuera de rango: %1 °C").arg(QString::number(celsius)));
+        QCoreApplication::translate("orvelo::SensorFormats", "valor fuera de rango: %1 °C")
+            .arg(QString::number(celsius)));
 }
 
 ReadResult parseHwmon(const QByteArray &input, std::optional<QByteArray> faultFlag) {
@@ -72,10 +77,12 @@ ReadResult parseHwmon(const QByteArray &input, std::optional<QByteArray> faultFl
         const std::optional<qint64> flag = integerIn(*faultFlag);
         if (!flag)
             return ReadResult::fault(
-                QStringLiteral("el indicador de falla del chip no es un número: «%1»")
+                QCoreApplication::translate("orvelo::SensorFormats",
+                                            "el indicador de falla del chip no es un número: «%1»")
                     .arg(shown(faultFlag->trimmed())));
         if (*flag != 0)
-            return ReadResult::fault(QStringLiteral("el chip marca la entrada en falla"));
+            return ReadResult::fault(QCoreApplication::translate(
+                "orvelo::SensorFormats", "el chip marca la entrada en falla"));
     }
     return fromMillidegrees(input);
 }
@@ -90,14 +97,18 @@ ReadResult parseW1Slave(const QByteArray &text, std::optional<double> previousGo
         return emptyRead();
     const QByteArray crcLine = lines.first().trimmed();
     if (crcLine.endsWith(" NO"))
-        return ReadResult::fault(QStringLiteral("error de CRC en el bus 1-Wire"));
+        return ReadResult::fault(
+            QCoreApplication::translate("orvelo::SensorFormats", "error de CRC en el bus 1-Wire"));
     const qsizetype t = lines.size() == 2 ? lines.at(1).lastIndexOf("t=") : -1;
     if (!crcLine.endsWith(" YES") || !crcLine.contains("crc=") || t < 0)
         return ReadResult::fault(
-            QStringLiteral("formato de w1_slave no reconocido: «%1»").arg(shown(text)));
+            QCoreApplication::translate("orvelo::SensorFormats",
+                                        "formato de w1_slave no reconocido: «%1»")
+                .arg(shown(text)));
     // Nine zero bytes have a valid CRC too: that is a bus with nothing answering.
     if (crcLine.startsWith("00 00 00 00 00 00 00 00 00 "))
-        return ReadResult::fault(QStringLiteral("el DS18B20 no responde (todos los bytes en 0)"));
+        return ReadResult::fault(QCoreApplication::translate(
+            "orvelo::SensorFormats", "el DS18B20 no responde (todos los bytes en 0)"));
     return w1Reading(lines.at(1).mid(t + 2), previousGood);
 }
 
@@ -131,9 +142,11 @@ int registerCount(ModbusValueType type) {
 ReadResult decodeModbus(const QList<quint16> &registers, ModbusValueType type, WordOrder order,
                         double scale) {
     if (registers.size() != registerCount(type))
-        return ReadResult::fault(QStringLiteral("la respuesta trae %1 registros, se esperaban %2")
-                                     .arg(registers.size())
-                                     .arg(registerCount(type)));
+        return ReadResult::fault(
+            QCoreApplication::translate("orvelo::SensorFormats",
+                                        "la respuesta trae %1 registros, se esperaban %2")
+                .arg(registers.size())
+                .arg(registerCount(type)));
     double value = 0;
     switch (type) {
     case ModbusValueType::Int16:

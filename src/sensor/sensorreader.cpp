@@ -1,5 +1,7 @@
 #include "sensor/sensorreader.h"
 
+#include <QCoreApplication>
+
 namespace orvelo {
 
 namespace {
@@ -28,13 +30,16 @@ SensorSample assessReading(const ReaderHistory &h, qint64 staleMs) {
         // The age spans the read that brought the value and the one under way since: name
         // the one that took most of it.
         const bool hangs = h.inFlightMs && *h.inFlightMs * 2 > h.lastGoodAgeMs;
-        s.reason =
-            hangs ? QStringLiteral("la lectura no termina desde hace %1 s")
-                        .arg(seconds(*h.inFlightMs))
-                  : QStringLiteral("la última lectura tiene %1 s").arg(seconds(h.lastGoodAgeMs));
+        s.reason = hangs ? QCoreApplication::translate("orvelo::SensorReader",
+                                                       "la lectura no termina desde hace %1 s")
+                               .arg(seconds(*h.inFlightMs))
+                         : QCoreApplication::translate("orvelo::SensorReader",
+                                                       "la última lectura tiene %1 s")
+                               .arg(seconds(h.lastGoodAgeMs));
     } else if (h.sinceStartMs > staleMs) {
         s.state = SensorSample::State::Fault;
-        s.reason = QStringLiteral("ninguna lectura en %1 s").arg(seconds(h.sinceStartMs));
+        s.reason = QCoreApplication::translate("orvelo::SensorReader", "ninguna lectura en %1 s")
+                       .arg(seconds(h.sinceStartMs));
     }
     return s;
 }
@@ -53,7 +58,7 @@ void SensorReader::onReadDone(const ReadResult &result) {
         m_lastGoodAt = m_inFlightSince;
         m_lastFault.clear();
     } else {
-        m_lastFault = result.reason.isEmpty() ? QStringLiteral("lectura fallida") : result.reason;
+        m_lastFault = result.reason.isEmpty() ? tr("lectura fallida") : result.reason;
     }
 }
 
@@ -75,16 +80,16 @@ SensorSample SensorReader::sample() {
     const QString name = m_source->name();
     switch (s.state) {
     case SensorSample::State::Good:
-        m_reporter.recover(QStringLiteral("Sensor %1: %2").arg(name, celsiusText(s.celsius)));
+        m_reporter.recover(tr("Sensor %1: %2").arg(name, celsiusText(s.celsius)));
         break;
     case SensorSample::State::Waiting:
-        m_reporter.recover(QStringLiteral("Sensor %1: esperando la primera lectura").arg(name));
+        m_reporter.recover(tr("Sensor %1: esperando la primera lectura").arg(name));
         break;
     case SensorSample::State::Fault:
-        m_reporter.fail(QStringLiteral("Falla del sensor %1: %2. Salida en 0.").arg(name, s.reason),
-                        QStringLiteral("No se puede leer la temperatura del sensor %1: %2.\n\n"
-                                       "La salida de la tarjeta queda en 0 hasta que vuelva una "
-                                       "lectura válida.")
+        m_reporter.fail(tr("Falla del sensor %1: %2. Salida en 0.").arg(name, s.reason),
+                        tr("No se puede leer la temperatura del sensor %1: %2.\n\n"
+                           "La salida de la tarjeta queda en 0 hasta que vuelva una lectura "
+                           "válida.")
                             .arg(name, s.reason));
         break;
     }

@@ -24,30 +24,44 @@ QString printable(QString text) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // First, as it opens nothing: a translator can then give the command line's texts too.
+    QCoreApplication app(argc, argv);
     CommandLine commandLine(
         QStringLiteral("talvor-sensors"),
-        QStringLiteral("uso: talvor-sensors [--sysfs-root carpeta]"),
-        QStringLiteral("Muestra los sensores de temperatura de este equipo (hwmon, 1-Wire, IIO)\n"
-                       "con una lectura de cada uno y el valor de sensor/source que lo elige."));
+        QCoreApplication::translate("orvelo::talvorsensors",
+                                    "uso: talvor-sensors [--sysfs-root carpeta]"),
+        QCoreApplication::translate(
+            "orvelo::talvorsensors",
+            "Muestra los sensores de temperatura de este equipo (hwmon, 1-Wire, IIO)\n"
+            "con una lectura de cada uno y el valor de sensor/source que lo elige."));
     const QCommandLineOption rootOption(
         QStringLiteral("sysfs-root"),
-        QStringLiteral("Carpeta que contiene sys/ (por omisión /), como sensor/sysfs_root."),
-        QStringLiteral("carpeta"), QStringLiteral("/"));
+        QCoreApplication::translate(
+            "orvelo::talvorsensors",
+            "Carpeta que contiene sys/ (por omisión /), como sensor/sysfs_root."),
+        //: the value of --sysfs-root, as the usage line names it
+        QCoreApplication::translate("orvelo::talvorsensors", "carpeta"), QStringLiteral("/"));
     commandLine.addOption(rootOption);
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
     if (!commandLine.positionalArguments().isEmpty())
         return commandLine.refuse(
-            QStringLiteral("argumento de más: %1").arg(commandLine.positionalArguments().first()));
-    QCoreApplication app(argc, argv);
+            QCoreApplication::translate("orvelo::talvorsensors", "argumento de más: %1")
+                .arg(commandLine.positionalArguments().first()));
     const QString root = commandLine.value(rootOption);
 
     QTextStream out(stdout);
     const QList<FoundSensor> found = findSensors(root);
     if (found.isEmpty()) {
-        out << QStringLiteral("No se encontró ningún sensor de temperatura bajo %1.\n").arg(root);
+        out << QCoreApplication::translate("orvelo::talvorsensors",
+                                           "No se encontró ningún sensor de temperatura bajo %1.")
+                   .arg(root)
+            << u'\n';
     } else {
-        out << QStringLiteral("Sensores de temperatura bajo %1:\n").arg(root);
+        out << QCoreApplication::translate("orvelo::talvorsensors",
+                                           "Sensores de temperatura bajo %1:")
+                   .arg(root)
+            << u'\n';
         QString group;
         for (const FoundSensor &s : found) {
             if (s.group != group) {
@@ -56,21 +70,31 @@ int main(int argc, char *argv[]) {
             }
             QString line = QStringLiteral("  sensor/source=") + s.spec.text;
             if (!s.label.isEmpty())
-                line += QStringLiteral("  «%1»").arg(s.label);
+                line += QStringLiteral("  ") +
+                        QCoreApplication::translate("orvelo::talvorsensors", "«%1»").arg(s.label);
             if (!s.problem.isEmpty()) {
-                line += QStringLiteral("  no utilizable: ") + s.problem;
+                line += QStringLiteral("  ") +
+                        QCoreApplication::translate("orvelo::talvorsensors", "no utilizable: %1")
+                            .arg(s.problem);
             } else {
                 const ReadResult r = blockingReadFor(s.spec, root)();
-                line += QStringLiteral("  ") +
-                        (r.good() ? celsiusText(*r.celsius) : QStringLiteral("falla: ") + r.reason);
+                line +=
+                    QStringLiteral("  ") +
+                    (r.good() ? celsiusText(*r.celsius)
+                              : QCoreApplication::translate("orvelo::talvorsensors", "falla: %1")
+                                    .arg(r.reason));
             }
             out << printable(line) << u'\n';
         }
     }
-    out << QStringLiteral(
-        "\nSe escribe en ~/.config/Orvelo/talvor.ini, sección [sensor], clave source. Otras "
-        "fuentes:\n"
-        "  file:/RUTA (un número en °C), card:adc (puerto A de la tarjeta),\n"
-        "  modbus-tcp://EQUIPO:502, modbus-rtu:/dev/ttyUSB0 (con las claves sensor/modbus/*).\n");
+    out << u'\n'
+        << QCoreApplication::translate(
+               "orvelo::talvorsensors",
+               "Se escribe en ~/.config/Orvelo/talvor.ini, sección [sensor], clave source. Otras "
+               "fuentes:\n"
+               "  file:/RUTA (un número en °C), card:adc (puerto A de la tarjeta),\n"
+               "  modbus-tcp://EQUIPO:502, modbus-rtu:/dev/ttyUSB0 (con las claves "
+               "sensor/modbus/*).")
+        << u'\n';
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "sensor/modbussource.h"
 
+#include <QCoreApplication>
+
 namespace orvelo {
 
 ImmediateSource::ImmediateSource(QString name, std::function<ReadResult()> read, QObject *parent)
@@ -47,9 +49,10 @@ std::unique_ptr<SensorSource> makeSource(const QString &value, const SourceOptio
     const SourceSpecParse parsed = parseSourceSpec(value);
     const QString error =
         parsed.spec ? options.optionsError : QStringLiteral("sensor/source: ") + parsed.error;
-    const QString name = !parsed.spec                                 ? value.trimmed()
-                         : parsed.spec->kind == SourceKind::Simulated ? QStringLiteral("simulado")
-                                                                      : parsed.spec->text;
+    const QString name = !parsed.spec ? value.trimmed()
+                         : parsed.spec->kind == SourceKind::Simulated
+                             ? QCoreApplication::translate("orvelo::SensorSource", "simulado")
+                             : parsed.spec->text;
     if (!error.isEmpty())
         return std::make_unique<ImmediateSource>(name,
                                                  [error] { return ReadResult::fault(error); });
@@ -59,12 +62,14 @@ std::unique_ptr<SensorSource> makeSource(const QString &value, const SourceOptio
         // Whole degrees are rounded from this by the cycle exactly as from the draw itself.
         return std::make_unique<ImmediateSource>(name, [draw = options.draw] {
             return draw ? ReadResult::ok(draw() * 100.0)
-                        : ReadResult::fault(QStringLiteral("no hay generador simulado"));
+                        : ReadResult::fault(QCoreApplication::translate(
+                              "orvelo::SensorSource", "no hay generador simulado"));
         });
     case SourceKind::CardAdc:
         return std::make_unique<ImmediateSource>(spec.text, [options] {
             if (!options.readPortA)
-                return ReadResult::fault(QStringLiteral("no hay tarjeta de E/S para leer"));
+                return ReadResult::fault(QCoreApplication::translate(
+                    "orvelo::SensorSource", "no hay tarjeta de E/S para leer"));
             const PortByte b = options.readPortA();
             return b.value ? adcCelsius(*b.value, options.adcMin, options.adcMax)
                            : ReadResult::fault(b.error);

@@ -1,5 +1,6 @@
 #include "sensor/sourcespec.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -40,7 +41,9 @@ SourceSpecParse parseSourceSpec(const QString &value) {
         spec.input = rest.mid(slash + 1);
         static const QRegularExpression input(QStringLiteral("^temp[1-9][0-9]*$"));
         if (slash < 0 || !plainName(spec.name) || !input.match(spec.input).hasMatch())
-            return bad(QStringLiteral("«%1» no es hwmon:CHIP/tempN").arg(v));
+            return bad(
+                QCoreApplication::translate("orvelo::SourceSpec", "«%1» no es hwmon:CHIP/tempN")
+                    .arg(v));
         return good(spec);
     }
     if (v.startsWith(u"w1:")) {
@@ -48,8 +51,10 @@ SourceSpecParse parseSourceSpec(const QString &value) {
         spec.name = v.mid(3);
         static const QRegularExpression id(QStringLiteral("^[0-9a-f]{2}-[0-9a-f]{12}$"));
         if (!id.match(spec.name).hasMatch())
-            return bad(QStringLiteral("«%1» no es w1:28-XXXXXXXXXXXX (12 cifras hexadecimales "
-                                      "en minúsculas)")
+            return bad(QCoreApplication::translate(
+                           "orvelo::SourceSpec",
+                           "«%1» no es w1:28-XXXXXXXXXXXX (12 cifras hexadecimales "
+                           "en minúsculas)")
                            .arg(v));
         return good(spec);
     }
@@ -57,21 +62,26 @@ SourceSpecParse parseSourceSpec(const QString &value) {
         spec.kind = SourceKind::Iio;
         spec.name = v.mid(4);
         if (!plainName(spec.name))
-            return bad(QStringLiteral("«%1» no es iio:NOMBRE").arg(v));
+            return bad(
+                QCoreApplication::translate("orvelo::SourceSpec", "«%1» no es iio:NOMBRE").arg(v));
         return good(spec);
     }
     if (v.startsWith(u"file:")) {
         spec.kind = SourceKind::File;
         spec.path = v.mid(5);
         if (!spec.path.startsWith(u'/'))
-            return bad(QStringLiteral("«%1»: el archivo necesita una ruta absoluta").arg(v));
+            return bad(QCoreApplication::translate("orvelo::SourceSpec",
+                                                   "«%1»: el archivo necesita una ruta absoluta")
+                           .arg(v));
         return good(spec);
     }
     if (v.startsWith(u"modbus-rtu:")) {
         spec.kind = SourceKind::ModbusRtu;
         spec.path = v.mid(11);
         if (spec.path.isEmpty())
-            return bad(QStringLiteral("«%1» no nombra un puerto serie").arg(v));
+            return bad(
+                QCoreApplication::translate("orvelo::SourceSpec", "«%1» no nombra un puerto serie")
+                    .arg(v));
         return good(spec);
     }
     if (v.startsWith(u"modbus-tcp://")) {
@@ -81,11 +91,15 @@ SourceSpecParse parseSourceSpec(const QString &value) {
         const int port = url.port(kModbusTcpDefaultPort);
         if (!url.isValid() || spec.host.isEmpty() || port < 1 || !url.path().isEmpty() ||
             url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
-            return bad(QStringLiteral("«%1» no es modbus-tcp://HOST:PUERTO").arg(v));
+            return bad(QCoreApplication::translate("orvelo::SourceSpec",
+                                                   "«%1» no es modbus-tcp://HOST:PUERTO")
+                           .arg(v));
         spec.port = static_cast<quint16>(port);
         return good(spec);
     }
-    return bad(QStringLiteral("fuente de temperatura desconocida: «%1»").arg(v));
+    return bad(
+        QCoreApplication::translate("orvelo::SourceSpec", "fuente de temperatura desconocida: «%1»")
+            .arg(v));
 }
 
 QString sourceSpecText(const SourceSpec &spec) {

@@ -3,6 +3,7 @@
 #include "common/filekind.h"
 #include "sensor/sensorformats.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -63,18 +64,20 @@ struct Folder {
     QString error;
 };
 // hwmonN and iio:deviceN numbers change between boots, so a device is found by name; two
-// with one name cannot be told apart, and reading either could be the wrong one.
+// with one name cannot be told apart, and reading either could be the wrong one. none and
+// several, texts to translate, say why not: none for the name and the folder, several for how
+// many, the name and the folder.
 Folder uniqueFolder(const QString &folder, const QString &pattern, const QString &name,
-                    const QString &none, const QString &several) {
+                    const char *none, const char *several) {
     const QStringList found = foldersNamed(folder, pattern, name);
     if (found.size() == 1)
         return {found.first(), {}};
     if (found.isEmpty())
-        return {{}, QStringLiteral("no hay %1 llamado «%2» en %3").arg(none, name, folder)};
+        return {{}, QCoreApplication::translate("orvelo::SysfsSources", none).arg(name, folder)};
     return {{},
-            QStringLiteral("hay %1 %2 llamados «%3» en %4; no se sabe cuál leer")
+            QCoreApplication::translate("orvelo::SysfsSources", several)
                 .arg(found.size())
-                .arg(several, name, folder)};
+                .arg(name, folder)};
 }
 
 std::optional<QByteArray> optionalFile(const QString &path, QString *error) {
@@ -136,7 +139,8 @@ FileBytes readSmallFile(const QString &path, qsizetype limit) {
     ::close(fd);
     out.bytes.truncate(done);
     if (out.error.isEmpty() && done > limit)
-        failed(QStringLiteral("el archivo es más largo de lo esperado"));
+        failed(QCoreApplication::translate("orvelo::SysfsSources",
+                                           "el archivo es más largo de lo esperado"));
     return out;
 }
 
@@ -146,7 +150,11 @@ BlockingRead hwmonRead(const QString &sysfsRoot, const QString &chip, const QStr
         // Looked up on every read: a chip that comes back after a reload has a new number.
         const Folder dir =
             uniqueFolder(classFolder, QStringLiteral("hwmon*"), chip,
-                         QStringLiteral("ningún chip hwmon"), QStringLiteral("chips hwmon"));
+                         QT_TRANSLATE_NOOP("orvelo::SysfsSources",
+                                           "no hay ningún chip hwmon llamado «%1» en %2"),
+                         QT_TRANSLATE_NOOP("orvelo::SysfsSources",
+                                           "hay %1 chips hwmon llamados «%2» en %3; no se sabe "
+                                           "cuál leer"));
         if (dir.path.isEmpty())
             return ReadResult::fault(dir.error);
         QString error;
@@ -174,7 +182,9 @@ BlockingRead w1Read(const QString &sysfsRoot, const QString &id) {
             f = readSmallFile(folder + QStringLiteral("/w1_slave"));
             if (f.missing && !QFileInfo::exists(folder))
                 return ReadResult::fault(
-                    QStringLiteral("el dispositivo 1-Wire no está conectado (%1)").arg(folder));
+                    QCoreApplication::translate("orvelo::SysfsSources",
+                                                "el dispositivo 1-Wire no está conectado (%1)")
+                        .arg(folder));
             r = f.error.isEmpty() ? parseW1Slave(f.bytes, previousGood)
                                   : ReadResult::fault(f.error);
         }
@@ -187,9 +197,13 @@ BlockingRead w1Read(const QString &sysfsRoot, const QString &id) {
 BlockingRead iioRead(const QString &sysfsRoot, const QString &name) {
     const QString busFolder = sysPath(sysfsRoot, QStringLiteral("sys/bus/iio/devices"));
     return [busFolder, name]() {
-        const Folder dir = uniqueFolder(busFolder, QStringLiteral("iio:device*"), name,
-                                        QStringLiteral("ningún dispositivo IIO"),
-                                        QStringLiteral("dispositivos IIO"));
+        const Folder dir =
+            uniqueFolder(busFolder, QStringLiteral("iio:device*"), name,
+                         QT_TRANSLATE_NOOP("orvelo::SysfsSources",
+                                           "no hay ningún dispositivo IIO llamado «%1» en %2"),
+                         QT_TRANSLATE_NOOP("orvelo::SysfsSources",
+                                           "hay %1 dispositivos IIO llamados «%2» en %3; no se "
+                                           "sabe cuál leer"));
         if (dir.path.isEmpty())
             return ReadResult::fault(dir.error);
         // An open thermocouple makes this read fail (EINVAL): a fault with the system's reason.
@@ -216,14 +230,17 @@ BlockingRead fileRead(const QString &path, qint64 staleMs) {
         const qint64 ageMs = QDateTime::currentMSecsSinceEpoch() - f.modifiedMs;
         const QString limit = QString::number(staleMs / 1000.0);
         if (ageMs > staleMs)
-            return ReadResult::fault(
-                QStringLiteral("el archivo no se modifica desde hace %1 s (límite: %2 s)")
-                    .arg(ageMs / 1000)
-                    .arg(limit));
+            return ReadResult::fault(QCoreApplication::translate(
+                                         "orvelo::SysfsSources",
+                                         "el archivo no se modifica desde hace %1 s (límite: %2 s)")
+                                         .arg(ageMs / 1000)
+                                         .arg(limit));
         if (-ageMs > staleMs)
             return ReadResult::fault(
-                QStringLiteral("la hora de modificación del archivo está %1 s en el futuro "
-                               "(límite: %2 s)")
+                QCoreApplication::translate(
+                    "orvelo::SysfsSources",
+                    "la hora de modificación del archivo está %1 s en el futuro "
+                    "(límite: %2 s)")
                     .arg(-ageMs / 1000)
                     .arg(limit));
         return parseCelsiusText(f.bytes);
@@ -279,7 +296,9 @@ QList<FoundSensor> findSensors(const QString &sysfsRoot) {
             if (!checked.spec)
                 s.problem = checked.error;
             else if (chipCount.value(chip) > 1)
-                s.problem = QStringLiteral("hay %1 chips con este nombre").arg(chipCount[chip]);
+                s.problem = QCoreApplication::translate("orvelo::SysfsSources",
+                                                        "hay %1 chips con este nombre")
+                                .arg(chipCount[chip]);
             found.append(s);
         }
     }
@@ -313,8 +332,9 @@ QList<FoundSensor> findSensors(const QString &sysfsRoot) {
     }
     for (FoundSensor &s : iioFound) {
         if (iioCount.value(s.spec.name) > 1)
-            s.problem =
-                QStringLiteral("hay %1 dispositivos con este nombre").arg(iioCount[s.spec.name]);
+            s.problem = QCoreApplication::translate("orvelo::SysfsSources",
+                                                    "hay %1 dispositivos con este nombre")
+                            .arg(iioCount[s.spec.name]);
         found.append(s);
     }
     return found;
