@@ -73,13 +73,16 @@ private:
         dirFd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (dirFd < 0)
             return errno == ELOOP || errno == ENOTDIR
-                       ? QStringLiteral("%1 no es una carpeta").arg(m_folder)
+                       ? QCoreApplication::translate("orvelo::DataLog", "%1 no es una carpeta")
+                             .arg(m_folder)
                        : systemReason(errno);
         struct stat st {};
         if (::fstat(dirFd, &st) != 0 || st.st_uid != ::geteuid()) {
-            const QString reason = QStringLiteral("la carpeta %1 es de otro usuario (uid %2)")
-                                       .arg(m_folder)
-                                       .arg(st.st_uid);
+            const QString reason =
+                QCoreApplication::translate("orvelo::DataLog",
+                                            "la carpeta %1 es de otro usuario (uid %2)")
+                    .arg(m_folder)
+                    .arg(st.st_uid);
             ::close(dirFd);
             dirFd = -1;
             return reason;
@@ -113,7 +116,9 @@ private:
         else if (!S_ISREG(st.st_mode))
             refused = notRegularFileReason(st.st_mode);
         else if (st.st_uid != ::geteuid())
-            refused = QStringLiteral("el archivo es de otro usuario (uid %1)").arg(st.st_uid);
+            refused = QCoreApplication::translate("orvelo::DataLog",
+                                                  "el archivo es de otro usuario (uid %1)")
+                          .arg(st.st_uid);
         if (!refused.isEmpty()) {
             ::close(fd);
             return refused;
@@ -225,11 +230,11 @@ struct DataLog::Shared : WorkerState<DataLog> {
 };
 
 DataLog::DataLog(const QString &folder, int keepDays, QObject *parent)
-    : QObject(parent), m_folder(QDir::cleanPath(folder)), m_keepDays(keepDays) {
+    : QObject(parent), m_folder(QDir::cleanPath(folder)), m_keepDays(keepDays),
+      m_goesOn(tr("El control sigue funcionando")), m_retry(tr("Se reintenta en cada ciclo")) {
     connect(&m_health, &FailureReporter::statusChanged, this, &DataLog::statusChanged);
     connect(&m_health, &FailureReporter::failed, this, &DataLog::failed);
-    m_health.recover(
-        QStringLiteral("Registro de datos: %1").arg(QDir::toNativeSeparators(m_folder)));
+    m_health.recover(tr("Registro de datos: %1").arg(QDir::toNativeSeparators(m_folder)));
 
     m_worker.start(this, "datalog-write", [folder = m_folder, keepDays](Shared &shared) {
         std::map<QString, std::unique_ptr<LogFiles>> folders; // by sub-folder; "" the folder
@@ -292,8 +297,7 @@ QString DataLog::pathOf(const QString &subFolder, QDate day) const {
 }
 
 QString DataLog::droppedText() const {
-    return m_dropped == 1 ? QStringLiteral("1 línea descartada")
-                          : QStringLiteral("%1 líneas descartadas").arg(m_dropped);
+    return m_dropped == 1 ? tr("1 línea descartada") : tr("%1 líneas descartadas").arg(m_dropped);
 }
 
 void DataLog::append(const CycleRecord &record) {
@@ -328,11 +332,10 @@ void DataLog::appendRecord(const LogRecord &record, const QString &subFolder) {
     m_current.reset();
     const QString shown = QDir::toNativeSeparators(pathOf(subFolder, day));
     m_health.fail(
-        QStringLiteral("Registro de datos: el disco no responde al escribir %1; %2")
-            .arg(shown, droppedText()),
-        QStringLiteral("El registro de datos no puede escribir %1: el disco no responde.\n\n%2; "
-                       "mientras tanto las líneas del registro se descartan y la línea de estado "
-                       "dice cuántas.")
+        tr("Registro de datos: el disco no responde al escribir %1; %2").arg(shown, droppedText()),
+        tr("El registro de datos no puede escribir %1: el disco no responde.\n\n%2; "
+           "mientras tanto las líneas del registro se descartan y la línea de estado "
+           "dice cuántas.")
             .arg(shown, m_goesOn));
 }
 
@@ -393,9 +396,8 @@ void DataLog::takeOutcomes() {
     }
     const bool wasFailing = m_health.failing();
     const QString shown = QDir::toNativeSeparators(currentPath());
-    m_health.recover(m_dropped
-                         ? QStringLiteral("Registro de datos: %1 (%2)").arg(shown, droppedText())
-                         : QStringLiteral("Registro de datos: %1").arg(shown));
+    m_health.recover(m_dropped ? tr("Registro de datos: %1 (%2)").arg(shown, droppedText())
+                               : tr("Registro de datos: %1").arg(shown));
     if (wasFailing)
         emit recovered();
 }
@@ -403,12 +405,11 @@ void DataLog::takeOutcomes() {
 void DataLog::fail(const Outcome &outcome) {
     const QString shown = QDir::toNativeSeparators(pathOf(outcome.subFolder, outcome.day));
     const QString dropped = m_dropped ? QStringLiteral("; ") + droppedText() : QString();
-    m_health.fail(
-        QStringLiteral("Registro de datos: no se puede escribir %1: %2. %3%4")
-            .arg(shown, outcome.reason, m_retry, dropped),
-        QStringLiteral("No se puede escribir el registro de datos %1: %2.\n\n%3; el registro "
-                       "se reanuda solo cuando se pueda escribir de nuevo.")
-            .arg(shown, outcome.reason, m_goesOn));
+    m_health.fail(tr("Registro de datos: no se puede escribir %1: %2. %3%4")
+                      .arg(shown, outcome.reason, m_retry, dropped),
+                  tr("No se puede escribir el registro de datos %1: %2.\n\n%3; el registro "
+                     "se reanuda solo cuando se pueda escribir de nuevo.")
+                      .arg(shown, outcome.reason, m_goesOn));
 }
 
 bool DataLog::waitForWrites(int timeoutMs) {

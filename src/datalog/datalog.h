@@ -99,8 +99,8 @@ private:
     qint64 m_outsideDays = 0;
     std::function<QDateTime()> m_clock;
     QSet<QString> m_failingFolders; // sub-folders whose last line failed; "" the folder
-    QString m_goesOn = QStringLiteral("El control sigue funcionando");
-    QString m_retry = QStringLiteral("Se reintenta en cada ciclo");
+    QString m_goesOn;
+    QString m_retry;
     FailureReporter m_health;
 };
 

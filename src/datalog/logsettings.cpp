@@ -3,6 +3,7 @@
 #include "common/settings.h"
 #include "datalog/datalog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace orvelo {
@@ -17,7 +18,8 @@ std::unique_ptr<DataLog> dataLogFromSettings() {
 }
 
 QString disabledLogStatus() {
-    return QStringLiteral("Registro de datos: desactivado (%1)").arg(settings::datalog::kEnabled);
+    return QCoreApplication::translate("orvelo::LogSettings", "Registro de datos: desactivado (%1)")
+        .arg(settings::datalog::kEnabled);
 }
 
 } // namespace orvelo
