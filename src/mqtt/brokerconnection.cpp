@@ -4,6 +4,7 @@
 #include "mqtt/brokerclient.h"
 #include "mqtt/telemetryjson.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 
@@ -24,8 +25,10 @@ QString readPasswordFile(const QString &path, QByteArray *password) {
     if (::fstat(file.handle(), &st) != 0)
         return QString::fromLocal8Bit(std::strerror(errno));
     if (st.st_mode & (S_IRGRP | S_IROTH))
-        return QStringLiteral("tiene el modo %1, con el que otros usuarios pueden leerlo (chmod "
-                              "600 %2)")
+        return QCoreApplication::translate(
+                   "orvelo::BrokerConnection",
+                   "tiene el modo %1, con el que otros usuarios pueden leerlo (chmod "
+                   "600 %2)")
             .arg(QStringLiteral("0%1").arg(st.st_mode & 07777, 3, 8, QLatin1Char('0')), path);
     QByteArray line = file.read(4096);
     if (const qsizetype end = line.indexOf('\n'); end >= 0)
@@ -135,7 +138,7 @@ BrokerConnection::BrokerConnection(const BrokerOptions &options, QString pluginP
     m_options.password.clear();
     connect(&m_health, &FailureReporter::statusChanged, this, &BrokerConnection::statusChanged);
     connect(&m_health, &FailureReporter::failed, this, &BrokerConnection::failed);
-    m_health.recover(QStringLiteral("Broker MQTT %1: sin iniciar").arg(hostLabel()));
+    m_health.recover(tr("Broker MQTT %1: sin iniciar").arg(hostLabel()));
 }
 
 BrokerConnection::~BrokerConnection() {
@@ -170,13 +173,13 @@ void BrokerConnection::start() {
     QString error;
     BrokerClientFactory *factory = loadPlugin<BrokerClientFactory>(m_pluginPath, &error);
     if (!factory)
-        error = QStringLiteral("no se puede cargar el módulo MQTT %1: %2").arg(m_pluginPath, error);
+        error = tr("no se puede cargar el módulo MQTT %1: %2").arg(m_pluginPath, error);
     else
         error = factory->unavailable();
     if (!error.isEmpty()) {
-        m_health.fail(QStringLiteral("Broker MQTT %1: %2").arg(hostLabel(), error),
-                      QStringLiteral("No se puede usar el broker MQTT %1: %2.\n\nEl programa "
-                                     "sigue funcionando sin el broker.")
+        m_health.fail(tr("Broker MQTT %1: %2").arg(hostLabel(), error),
+                      tr("No se puede usar el broker MQTT %1: %2.\n\nEl programa "
+                         "sigue funcionando sin el broker.")
                           .arg(hostLabel(), error));
         return;
     }
@@ -211,9 +214,8 @@ void BrokerConnection::start() {
     m_password.fill('\0');
     m_password.clear();
     if (!s.session) {
-        m_health.fail(
-            QStringLiteral("Broker MQTT %1: no se puede crear el cliente").arg(hostLabel()),
-            QStringLiteral("No se puede crear el cliente MQTT para %1.").arg(hostLabel()));
+        m_health.fail(tr("Broker MQTT %1: no se puede crear el cliente").arg(hostLabel()),
+                      tr("No se puede crear el cliente MQTT para %1.").arg(hostLabel()));
         return;
     }
     m_started = true;
@@ -229,26 +231,28 @@ bool BrokerConnection::publish(const QByteArray &topic, const QByteArray &payloa
 
 void BrokerConnection::connecting() {
     if (!m_health.failing())
-        m_health.recover(QStringLiteral("Broker MQTT %1: conectando").arg(hostLabel()));
+        m_health.recover(tr("Broker MQTT %1: conectando").arg(hostLabel()));
 }
 
 void BrokerConnection::sessionUp() {
     m_connected = true;
-    m_health.recover(QStringLiteral("Broker MQTT %1: conectado").arg(hostLabel()));
+    m_health.recover(tr("Broker MQTT %1: conectado").arg(hostLabel()));
     emit connected();
 }
 
 void BrokerConnection::sessionDown(const QString &reason, int retryMs) {
     const bool wasUp = m_connected;
     m_connected = false;
-    const QString what = wasUp ? QStringLiteral("Se perdió la conexión con el broker MQTT %1: %2.")
-                               : QStringLiteral("No se puede conectar con el broker MQTT %1: %2.");
+    const QString what = wasUp ? tr("Se perdió la conexión con el broker MQTT %1: %2.\n\nEl "
+                                    "programa sigue funcionando y vuelve a conectar solo cada "
+                                    "pocos segundos.")
+                               : tr("No se puede conectar con el broker MQTT %1: %2.\n\nEl "
+                                    "programa sigue funcionando y vuelve a conectar solo cada "
+                                    "pocos segundos.");
     // The status first, so that whoever hears `disconnected` reads the new state.
-    m_health.fail(QStringLiteral("Broker MQTT %1: sin conexión: %2. Reintento en %3 s")
+    m_health.fail(tr("Broker MQTT %1: sin conexión: %2. Reintento en %3 s")
                       .arg(hostLabel(), reason, QString::number(retryMs / 1000.0)),
-                  what.arg(hostLabel(), reason) +
-                      QStringLiteral("\n\nEl programa sigue funcionando y vuelve a conectar "
-                                     "solo cada pocos segundos."));
+                  what.arg(hostLabel(), reason));
     if (wasUp)
         emit disconnected();
 }

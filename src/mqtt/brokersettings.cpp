@@ -2,6 +2,8 @@
 
 #include "common/settings.h"
 
+#include <QCoreApplication>
+
 namespace orvelo {
 
 BrokerSetup brokerSetupFromSettings() {
@@ -12,32 +14,37 @@ BrokerSetup brokerSetupFromSettings() {
     if (!setup.enabled)
         return setup;
 
-    const auto named = [](QLatin1StringView key, const QString &value) {
-        return QStringLiteral("El ajuste %1 = «%2» de %3").arg(key, value, settings::fileName());
+    // what: the setting's key, its value and the file for %1, %2 and %3.
+    const auto named = [](const char *what, QLatin1StringView key, const QString &value) {
+        return QCoreApplication::translate("orvelo::BrokerSettings", what)
+            .arg(key, value, settings::fileName());
     };
-    const QString notAPrefix =
-        QStringLiteral(" no es un prefijo de temas válido: no puede estar vacío, ni tener un "
-                       "nivel vacío (/ al principio o al final, o //), ni llevar + ni #.");
+    const char *notAPrefix = QT_TRANSLATE_NOOP(
+        "orvelo::BrokerSettings",
+        "El ajuste %1 = «%2» de %3 no es un prefijo de temas válido: no puede estar vacío, ni "
+        "tener un nivel vacío (/ al principio o al final, o //), ni llevar + ni #.");
     bool ok = false;
     const QString portText = s::port();
     const int port = portText.toInt(&ok);
     if (!ok || port < 1 || port > 65535) {
-        setup.problem = named(s::kPort, portText) +
-                        QStringLiteral(" no es un puerto de red válido (de 1 a 65535).");
+        setup.problem = named(QT_TRANSLATE_NOOP("orvelo::BrokerSettings",
+                                                "El ajuste %1 = «%2» de %3 no es un puerto de "
+                                                "red válido (de 1 a 65535)."),
+                              s::kPort, portText);
         return setup;
     }
     setup.options.port = port;
 
     setup.prefix = s::topic();
     if (!validTopicPrefix(setup.prefix)) {
-        setup.problem = named(s::kTopic, setup.prefix) + notAPrefix;
+        setup.problem = named(notAPrefix, s::kTopic, setup.prefix);
         return setup;
     }
 
     if (s::discovery()) {
         setup.discoveryPrefix = s::discoveryPrefix();
         if (!validTopicPrefix(setup.discoveryPrefix)) {
-            setup.problem = named(s::kDiscoveryPrefix, setup.discoveryPrefix) + notAPrefix;
+            setup.problem = named(notAPrefix, s::kDiscoveryPrefix, setup.discoveryPrefix);
             return setup;
         }
     }
@@ -48,10 +55,11 @@ BrokerSetup brokerSetupFromSettings() {
     if (const QString file = s::passwordFile(); !file.isEmpty()) {
         if (const QString reason = readPasswordFile(file, &setup.options.password);
             !reason.isEmpty()) {
-            setup.problem =
-                QStringLiteral("No se puede usar el archivo de contraseña del broker %1 (ajuste "
-                               "%2 de %3): %4.")
-                    .arg(file, s::kPasswordFile, settings::fileName(), reason);
+            setup.problem = QCoreApplication::translate(
+                                "orvelo::BrokerSettings",
+                                "No se puede usar el archivo de contraseña del broker %1 (ajuste "
+                                "%2 de %3): %4.")
+                                .arg(file, s::kPasswordFile, settings::fileName(), reason);
             return setup;
         }
     }
@@ -62,8 +70,11 @@ BrokerSetup brokerSetupFromSettings() {
 
 QString unusableBrokerStatus(const QString &host) {
     return host.isEmpty()
-               ? QStringLiteral("Broker MQTT: no se usa, un ajuste no es válido")
-               : QStringLiteral("Broker MQTT %1: no se usa, un ajuste no es válido").arg(host);
+               ? QCoreApplication::translate("orvelo::BrokerSettings",
+                                             "Broker MQTT: no se usa, un ajuste no es válido")
+               : QCoreApplication::translate("orvelo::BrokerSettings",
+                                             "Broker MQTT %1: no se usa, un ajuste no es válido")
+                     .arg(host);
 }
 
 } // namespace orvelo

@@ -3,6 +3,7 @@
 // reasons put into words.
 #include "mqtt/brokerclient.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QObject>
 
@@ -82,7 +83,8 @@ public:
         if (m_rc == MOSQ_ERR_ERRNO && m_error != 0)
             return QString::fromLocal8Bit(std::strerror(m_error));
         if (m_rc == MOSQ_ERR_EAI)
-            return QStringLiteral("nombre de servidor desconocido");
+            return QCoreApplication::translate("orvelo::MosquittoClient",
+                                               "nombre de servidor desconocido");
         if (!m_logError.isEmpty())
             return m_logError;
         return QString::fromUtf8(mosquitto_strerror(m_rc));
@@ -112,8 +114,9 @@ private:
         const QByteArray ca = QFile::encodeName(m_setup.caFile);
         if (mosquitto_tls_set(m_mosq, ca.constData(), nullptr, nullptr, nullptr, nullptr) !=
             MOSQ_ERR_SUCCESS) {
-            m_refusal =
-                QStringLiteral("no se puede leer el certificado de CA %1").arg(m_setup.caFile);
+            m_refusal = QCoreApplication::translate("orvelo::MosquittoClient",
+                                                    "no se puede leer el certificado de CA %1")
+                            .arg(m_setup.caFile);
             return MOSQ_ERR_TLS;
         }
         return MOSQ_ERR_SUCCESS;
@@ -182,14 +185,16 @@ public:
         mosquitto_lib_version(&major, &minor, &revision);
         if (major < ORVELO_MOSQUITTO_MIN_MAJOR ||
             (major == ORVELO_MOSQUITTO_MIN_MAJOR && minor < ORVELO_MOSQUITTO_MIN_MINOR)) {
-            m_unavailable = QStringLiteral("la biblioteca %1 es la versión %2.%3.%4; se necesita "
-                                           "la %5.%6 o posterior")
-                                .arg(QStringLiteral(ORVELO_MOSQUITTO_SONAME))
-                                .arg(major)
-                                .arg(minor)
-                                .arg(revision)
-                                .arg(ORVELO_MOSQUITTO_MIN_MAJOR)
-                                .arg(ORVELO_MOSQUITTO_MIN_MINOR);
+            m_unavailable =
+                QCoreApplication::translate("orvelo::MosquittoClient",
+                                            "la biblioteca %1 es la versión %2.%3.%4; se necesita "
+                                            "la %5.%6 o posterior")
+                    .arg(QStringLiteral(ORVELO_MOSQUITTO_SONAME))
+                    .arg(major)
+                    .arg(minor)
+                    .arg(revision)
+                    .arg(ORVELO_MOSQUITTO_MIN_MAJOR)
+                    .arg(ORVELO_MOSQUITTO_MIN_MINOR);
             return;
         }
         mosquitto_lib_init();

@@ -24,13 +24,12 @@ QString TelemetryFollower::statusText() const {
     QString text = m_connection->statusText();
     if (!m_connection->isConnected())
         return text;
-    text += QStringLiteral(", ") + prefix() + QStringLiteral(": controlador ");
-    if (m_online)
-        text += *m_online ? QStringLiteral("en línea") : QStringLiteral("fuera de línea");
-    else
-        text += QStringLiteral("sin noticias");
+    const QString controller = !m_online   ? tr("%1: controlador sin noticias")
+                               : *m_online ? tr("%1: controlador en línea")
+                                           : tr("%1: controlador fuera de línea");
+    text += QStringLiteral(", ") + controller.arg(prefix());
     if (const quint64 dropped = m_connection->droppedMessages())
-        text += QStringLiteral(", %1 mensajes descartados por exceso").arg(dropped);
+        text += tr(", %1 mensajes descartados por exceso").arg(dropped);
     return text;
 }
 

@@ -51,6 +51,8 @@ void TelemetryPublisher::setPointsRequested(const QByteArray &payload, bool reta
     } else if (retained) {
         // Passed on at subscribing: taken, it would come back at every reconnection over
         // whatever has been set since. (Published while connected, it comes as a live one.)
+        // Like every refusal here it goes into the broker's payload: in these words whatever
+        // the language.
         refusal = QStringLiteral("petición retenida en el broker: no se aplica de nuevo al "
                                  "reconectar");
     } else if (const auto request = parseSetPointsJson(payload, &refusal)) {
@@ -75,7 +77,7 @@ void TelemetryPublisher::start() {
 QString TelemetryPublisher::statusText() const {
     QString text = m_connection->statusText();
     if (m_connection->isConnected())
-        text += QStringLiteral(", publica en ") + prefix();
+        text += tr(", publica en %1").arg(prefix());
     return text;
 }
 
