@@ -12,10 +12,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <cerrno>
 #include <cstring>
 
@@ -27,6 +29,16 @@ QByteArray readAll(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Puts braces round every text it is asked for: a text worded before it was installed, or not
+// through it, shows without them.
+class BracingTranslator : public QTranslator {
+public:
+    QString translate(const char *, const char *source, const char *, int) const override {
+        return u'{' + QString::fromUtf8(source) + u'}';
+    }
+    bool isEmpty() const override { return false; }
+};
 
 } // namespace
 
@@ -192,6 +204,34 @@ private slots:
         QVERIFY(!QFile::exists(path)); // not even opened
         QTRY_VERIFY(openBoxWithText(QStringLiteral("io/base")));
         openBoxWithText(QStringLiteral("io/base"))->accept();
+    }
+
+    void whatTheCardSaysIsWordedWhenShown() {
+        // Both cards opened as at the start, before the application's translator exists.
+        QTemporaryDir dir;
+        settings::write(settings::io::kDevice, dir.filePath(QStringLiteral("ioport")));
+        CardFromSettings working = openCardFromSettings();
+        settings::write(settings::io::kBase, QStringLiteral("0x10000"));
+        CardFromSettings invalid = openCardFromSettings();
+        BracingTranslator translator;
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        const auto uninstall =
+            qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+
+        PortDriver::instance().setBackend(std::move(working.backend));
+        const QString status = PortDriver::instance().statusText();
+        QVERIFY2(status.contains(QStringLiteral("({io/device y io/base de ")), qPrintable(status));
+
+        const QString notice = invalid.notice;
+        QVERIFY2(notice.startsWith(QStringLiteral("{El ajuste io/base = «0x10000» de ")),
+                 qPrintable(notice));
+        PortDriver::instance().setBackend(std::move(invalid.backend));
+        QSignalSpy failures(&PortDriver::instance(), &PortDriver::failed);
+        Out32(cardAddress(CardRegister::PortB), 1);
+        QCOMPARE(failures.count(), 1);
+        const QString message = failures.at(0).at(0).toString();
+        QVERIFY2(message.contains(QStringLiteral(": {io/base = «0x10000» no es una dirección")),
+                 qPrintable(message));
     }
 
     void readsOneRegisterOfTheCard() {
