@@ -3,9 +3,14 @@
 #include "common/settings.h"
 #include "sensor/sensorsource.h"
 #include "station/controlloop.h"
+#include "station/station.h"
+#include "support/bracingtranslator.h"
 #include "support/recordingport.h"
 
+#include <QCoreApplication>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace orvelo;
@@ -126,6 +131,48 @@ private slots:
 
     // The start and the cycles, by what leaves the loop: port B's bytes, the counters, the
     // records. The set points are 20 and 30 (output edges 22 and 32).
+    // A band refused to a peer (the socket, the broker) is answered in the same words whatever
+    // the language; the journal has them translated.
+    void refusalsStayAsWrittenForPeers_data() {
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<bool>("kept"); // the band is kept in a file that cannot be written
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("off the scale")
+            << -71 << 50 << false
+            << QStringLiteral("el mínimo (-71) no es un valor de la escala: grados enteros pares "
+                              "de -100 a 100");
+        QTest::newRow("reversed") << 50 << -70 << false
+                                  << QStringLiteral("el mínimo (50) debe quedar por debajo del "
+                                                    "máximo (-70)");
+        QTest::newRow("not stored")
+            << -60 << 40 << true << QStringLiteral("no se puede guardar la banda en ");
+    }
+    void refusalsStayAsWrittenForPeers() {
+        QFETCH(int, min);
+        QFETCH(int, max);
+        QFETCH(bool, kept);
+        QFETCH(QString, sent);
+        installRecordingPort();
+        QTemporaryDir dir;
+        Station station;
+        if (kept) {
+            QString problem;
+            station.keepBandIn(dir.filePath(QStringLiteral("no/such/folder/setpoints")), &problem);
+        }
+        station.startLoop(scripted({20}));
+        BracingTranslator translator;
+        QVERIFY(QCoreApplication::installTranslator(&translator));
+        const auto uninstall =
+            qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+
+        QString shown;
+        const QString answer = station.requestBand(Band{min, max}, &shown);
+        QVERIFY2(answer.startsWith(sent), qPrintable(answer));
+        QCOMPARE(shown, u'{' + answer + u'}');
+        QCOMPARE(station.loop()->band(), Band{});
+    }
+
     void cycles_data() {
         QTest::addColumn<Readings>("readings"); // the first is the start's sample
         QTest::addColumn<double>("hysteresis");

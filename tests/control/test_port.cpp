@@ -6,6 +6,7 @@
 #include "station/controlcycle.h"
 #include "station/portdriver.h"
 #include "station/wiring.h"
+#include "support/bracingtranslator.h"
 #include "support/controllersettings.h"
 #include "support/modalbox.h"
 #include "support/recordingport.h"
@@ -17,7 +18,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTranslator>
 #include <cerrno>
 #include <cstring>
 
@@ -29,16 +29,6 @@ QByteArray readAll(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// Puts braces round every text it is asked for: a text worded before it was installed, or not
-// through it, shows without them.
-class BracingTranslator : public QTranslator {
-public:
-    QString translate(const char *, const char *source, const char *, int) const override {
-        return u'{' + QString::fromUtf8(source) + u'}';
-    }
-    bool isEmpty() const override { return false; }
-};
 
 } // namespace
 
