@@ -22,7 +22,7 @@ inline constexpr int kPortControl =
 class RecordingPort final : public orvelo::PortBackend {
 public:
     explicit RecordingPort(quint16 base = orvelo::kDefaultCardBase) : PortBackend(base) {}
-    QString device() const override { return QStringLiteral("registro"); }
+    QString device() const override { return QStringLiteral("recorder"); }
     bool simulated() const override { return true; }
 
     PortWrites writes;
