@@ -52,6 +52,266 @@
     </message>
 </context>
 <context>
+    <name>orvelo::Band</name>
+    <message>
+        <source>el mínimo (%1) no es un valor de la escala: grados enteros pares de -100 a 100</source>
+        <translation>the minimum (%1) is not a value on the scale: even whole degrees from -100 to 100</translation>
+    </message>
+    <message>
+        <source>el máximo (%1) no es un valor de la escala: grados enteros pares de -100 a 100</source>
+        <translation>the maximum (%1) is not a value on the scale: even whole degrees from -100 to 100</translation>
+    </message>
+    <message>
+        <source>el mínimo (%1) debe quedar por debajo del máximo (%2)</source>
+        <translation>the minimum (%1) must stay below the maximum (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::BrokerConnection</name>
+    <message>
+        <source>tiene el modo %1, con el que otros usuarios pueden leerlo (chmod 600 %2)</source>
+        <translation>has mode %1, which lets other users read it (chmod 600 %2)</translation>
+    </message>
+    <message>
+        <source>Broker MQTT %1: sin iniciar</source>
+        <translation>MQTT broker %1: not started</translation>
+    </message>
+    <message>
+        <source>no se puede cargar el módulo MQTT %1: %2</source>
+        <translation>cannot load the MQTT module %1: %2</translation>
+    </message>
+    <message>
+        <source>Broker MQTT %1: %2</source>
+        <translation>MQTT broker %1: %2</translation>
+    </message>
+    <message>
+        <source>No se puede usar el broker MQTT %1: %2.
+
+El programa sigue funcionando sin el broker.</source>
+        <translation>The MQTT broker %1 cannot be used: %2.
+
+The program keeps running without the broker.</translation>
+    </message>
+    <message>
+        <source>Broker MQTT %1: no se puede crear el cliente</source>
+        <translation>MQTT broker %1: cannot create the client</translation>
+    </message>
+    <message>
+        <source>No se puede crear el cliente MQTT para %1.</source>
+        <translation>Cannot create the MQTT client for %1.</translation>
+    </message>
+    <message>
+        <source>Broker MQTT %1: conectando</source>
+        <translation>MQTT broker %1: connecting</translation>
+    </message>
+    <message>
+        <source>Broker MQTT %1: conectado</source>
+        <translation>MQTT broker %1: connected</translation>
+    </message>
+    <message>
+        <source>Se perdió la conexión con el broker MQTT %1: %2.
+
+El programa sigue funcionando y vuelve a conectar solo cada pocos segundos.</source>
+        <translation>The connection to the MQTT broker %1 was lost: %2.
+
+The program keeps running and reconnects by itself every few seconds.</translation>
+    </message>
+    <message>
+        <source>No se puede conectar con el broker MQTT %1: %2.
+
+El programa sigue funcionando y vuelve a conectar solo cada pocos segundos.</source>
+        <translation>Cannot connect to the MQTT broker %1: %2.
+
+The program keeps running and reconnects by itself every few seconds.</translation>
+    </message>
+    <message>
+        <source>Broker MQTT %1: sin conexión: %2. Reintento en %3 s</source>
+        <translation>MQTT broker %1: not connected: %2. Retrying in %3 s</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::BrokerSettings</name>
+    <message>
+        <source>El ajuste %1 = «%2» de %3 no es un prefijo de temas válido: no puede estar vacío, ni tener un nivel vacío (/ al principio o al final, o //), ni llevar + ni #.</source>
+        <translation>The setting %1 = “%2” in %3 is not a valid topic prefix: it cannot be empty, have an empty level (/ at the start or at the end, or //), or contain + or #.</translation>
+    </message>
+    <message>
+        <source>El ajuste %1 = «%2» de %3 no es un puerto de red válido (de 1 a 65535).</source>
+        <translation>The setting %1 = “%2” in %3 is not a valid network port (1 to 65535).</translation>
+    </message>
+    <message>
+        <source>No se puede usar el archivo de contraseña del broker %1 (ajuste %2 de %3): %4.</source>
+        <translation>The broker password file %1 (setting %2 in %3) cannot be used: %4.</translation>
+    </message>
+    <message>
+        <source>Broker MQTT: no se usa, un ajuste no es válido</source>
+        <translation>MQTT broker: not used, a setting is not valid</translation>
+    </message>
+    <message>
+        <source>Broker MQTT %1: no se usa, un ajuste no es válido</source>
+        <translation>MQTT broker %1: not used, a setting is not valid</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::CommandLine</name>
+    <message>
+        <source>Muestra esta ayuda y termina.</source>
+        <translation>Shows this help and exits.</translation>
+    </message>
+    <message>
+        <source>Muestra la versión y termina.</source>
+        <translation>Shows the version and exits.</translation>
+    </message>
+    <message>
+        <source>opción desconocida: %1</source>
+        <translation>unknown option: %1</translation>
+    </message>
+    <message>
+        <source>falta el valor de %1</source>
+        <translation>missing value for %1</translation>
+    </message>
+    <message>
+        <source>%1 no lleva valor</source>
+        <translation>%1 takes no value</translation>
+    </message>
+    <message>
+        <source>Opciones:</source>
+        <translation>Options:</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::ControlServer</name>
+    <message>
+        <source>desconocido</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>pid %1 uid %2</source>
+        <translation>pid %1 uid %2</translation>
+    </message>
+    <message>
+        <source>el socket %1 no pasa al grupo %2: %3</source>
+        <translation>the socket %1 cannot be handed to group %2: %3</translation>
+    </message>
+    <message>
+        <source>conexión rechazada: %1 no es root ni del grupo</source>
+        <translation>connection refused: %1 is neither root nor in the group</translation>
+    </message>
+    <message>
+        <source>más de %1 peticiones de set points por segundo en el socket: se rechazan las demás mientras sigan llegando</source>
+        <translation>more than %1 set point requests per second on the socket: the rest are refused while they keep coming</translation>
+    </message>
+    <message>
+        <source>set points rechazados: %1</source>
+        <translation>set points refused: %1</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::DataLog</name>
+    <message>
+        <source>%1 no es una carpeta</source>
+        <translation>%1 is not a folder</translation>
+    </message>
+    <message>
+        <source>la carpeta %1 es de otro usuario (uid %2)</source>
+        <translation>the folder %1 belongs to another user (uid %2)</translation>
+    </message>
+    <message>
+        <source>el archivo es de otro usuario (uid %1)</source>
+        <translation>the file belongs to another user (uid %1)</translation>
+    </message>
+    <message>
+        <source>El control sigue funcionando</source>
+        <translation>Control keeps running</translation>
+    </message>
+    <message>
+        <source>Se reintenta en cada ciclo</source>
+        <translation>Retried at every cycle</translation>
+    </message>
+    <message>
+        <source>Registro de datos: %1</source>
+        <translation>Data log: %1</translation>
+    </message>
+    <message>
+        <source>1 línea descartada</source>
+        <translation>1 line dropped</translation>
+    </message>
+    <message>
+        <source>%1 líneas descartadas</source>
+        <translation>%1 lines dropped</translation>
+    </message>
+    <message>
+        <source>Registro de datos: el disco no responde al escribir %1; %2</source>
+        <translation>Data log: the disk does not respond writing %1; %2</translation>
+    </message>
+    <message>
+        <source>El registro de datos no puede escribir %1: el disco no responde.
+
+%2; mientras tanto las líneas del registro se descartan y la línea de estado dice cuántas.</source>
+        <translation>The data log cannot write %1: the disk does not respond.
+
+%2; meanwhile the log lines are dropped and the status line says how many.</translation>
+    </message>
+    <message>
+        <source>Registro de datos: %1 (%2)</source>
+        <translation>Data log: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Registro de datos: no se puede escribir %1: %2. %3%4</source>
+        <translation>Data log: cannot write %1: %2. %3%4</translation>
+    </message>
+    <message>
+        <source>No se puede escribir el registro de datos %1: %2.
+
+%3; el registro se reanuda solo cuando se pueda escribir de nuevo.</source>
+        <translation>Cannot write the data log %1: %2.
+
+%3; logging resumes by itself once writing works again.</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::FileKind</name>
+    <message>
+        <source>es una FIFO, no un archivo común</source>
+        <translation>is a FIFO, not a regular file</translation>
+    </message>
+    <message>
+        <source>es un dispositivo, no un archivo común</source>
+        <translation>is a device, not a regular file</translation>
+    </message>
+    <message>
+        <source>es un socket, no un archivo común</source>
+        <translation>is a socket, not a regular file</translation>
+    </message>
+    <message>
+        <source>es un enlace simbólico, que no se sigue</source>
+        <translation>is a symbolic link, which is not followed</translation>
+    </message>
+    <message>
+        <source>no es un archivo común</source>
+        <translation>is not a regular file</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::IoPortCard</name>
+    <message>
+        <source>puertos %1 a %2</source>
+        <translation>ports %1 to %2</translation>
+    </message>
+    <message>
+        <source>los puertos no se pidieron al iniciar</source>
+        <translation>the ports were not requested at start</translation>
+    </message>
+    <message>
+        <source>ioperm: %1 (se piden sólo al iniciar el programa)</source>
+        <translation>ioperm: %1 (they are requested only when the program starts)</translation>
+    </message>
+    <message>
+        <source>este sistema no tiene ioperm</source>
+        <translation>this system has no ioperm</translation>
+    </message>
+</context>
+<context>
     <name>orvelo::Lifecycle</name>
     <message>
         <source>No se pueden atender las señales de terminación (SIGTERM, SIGINT, SIGHUP): %1.
@@ -60,6 +320,24 @@ Si el sistema detiene el programa, la salida del puerto B no se pone en 0. Termi
         <translation>The termination signals (SIGTERM, SIGINT, SIGHUP) cannot be handled: %1.
 
 If the system stops the program, the port B output is not set to 0. Always quit with Forms &gt; Exit.</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::LineSocket</name>
+    <message>
+        <source>el otro extremo no lee lo que se le envía</source>
+        <translation>the other end does not read what is sent to it</translation>
+    </message>
+    <message>
+        <source>se ha cerrado la conexión</source>
+        <translation>the connection was closed</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::LogSettings</name>
+    <message>
+        <source>Registro de datos: desactivado (%1)</source>
+        <translation>Data log: off (%1)</translation>
     </message>
 </context>
 <context>
@@ -110,6 +388,84 @@ If the system stops the program, the port B output is not set to 0. Always quit 
     </message>
 </context>
 <context>
+    <name>orvelo::ModbusOptions</name>
+    <message>
+        <source>sensor/modbus/%1: clave desconocida</source>
+        <translation>sensor/modbus/%1: unknown key</translation>
+    </message>
+    <message>
+        <source>sensor/modbus/%1: valor no válido «%2»</source>
+        <translation>sensor/modbus/%1: invalid value “%2”</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::ModbusSource</name>
+    <message>
+        <source>no se puede cargar el módulo Modbus %1: %2</source>
+        <translation>cannot load the Modbus module %1: %2</translation>
+    </message>
+    <message>
+        <source>no se puede abrir: %1</source>
+        <translation>cannot open: %1</translation>
+    </message>
+    <message>
+        <source>sin conexión: %1</source>
+        <translation>no connection: %1</translation>
+    </message>
+    <message>
+        <source>no se puede abrir el puerto serie: %1</source>
+        <translation>cannot open the serial port: %1</translation>
+    </message>
+    <message>
+        <source>sin conexión en %1 ms</source>
+        <translation>no connection within %1 ms</translation>
+    </message>
+    <message>
+        <source>sin respuesta en %1 ms</source>
+        <translation>no response within %1 ms</translation>
+    </message>
+    <message>
+        <source>el equipo responde con la excepción %1 (%2)</source>
+        <translation>the device answers with exception %1 (%2)</translation>
+    </message>
+    <message>
+        <source>función no admitida</source>
+        <translation>function not supported</translation>
+    </message>
+    <message>
+        <source>dirección de registro no válida</source>
+        <translation>invalid register address</translation>
+    </message>
+    <message>
+        <source>valor no válido</source>
+        <translation>invalid value</translation>
+    </message>
+    <message>
+        <source>falla del equipo</source>
+        <translation>device failure</translation>
+    </message>
+    <message>
+        <source>petición aceptada, en proceso</source>
+        <translation>request accepted, in progress</translation>
+    </message>
+    <message>
+        <source>equipo ocupado</source>
+        <translation>device busy</translation>
+    </message>
+    <message>
+        <source>pasarela sin camino</source>
+        <translation>gateway path unavailable</translation>
+    </message>
+    <message>
+        <source>el equipo detrás de la pasarela no responde</source>
+        <translation>the device behind the gateway does not respond</translation>
+    </message>
+    <message>
+        <source>código desconocido</source>
+        <translation>unknown code</translation>
+    </message>
+</context>
+<context>
     <name>orvelo::Monitor</name>
     <message>
         <source>hace %1 s</source>
@@ -122,6 +478,21 @@ If the system stops the program, the port B output is not set to 0. Always quit 
     <message>
         <source>hace %1 h %2 min</source>
         <translation>%1 h %2 min ago</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::MosquittoClient</name>
+    <message>
+        <source>nombre de servidor desconocido</source>
+        <translation>unknown host name</translation>
+    </message>
+    <message>
+        <source>no se puede leer el certificado de CA %1</source>
+        <translation>cannot read the CA certificate %1</translation>
+    </message>
+    <message>
+        <source>la biblioteca %1 es la versión %2.%3.%4; se necesita la %5.%6 o posterior</source>
+        <translation>the library %1 is version %2.%3.%4; version %5.%6 or later is needed</translation>
     </message>
 </context>
 <context>
@@ -302,6 +673,101 @@ If the system stops the program, the port B output is not set to 0. Always quit 
     </message>
 </context>
 <context>
+    <name>orvelo::PluginLoader</name>
+    <message>
+        <source>no existe</source>
+        <translation>does not exist</translation>
+    </message>
+    <message>
+        <source>no es un complemento de Qt válido</source>
+        <translation>is not a valid Qt plugin</translation>
+    </message>
+    <message>
+        <source>es de otra versión del programa</source>
+        <translation>belongs to another version of the program</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::PortBackend</name>
+    <message>
+        <source>la dirección %1 está fuera de la tarjeta (%2 a %3)</source>
+        <translation>the address %1 is outside the card (%2 to %3)</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::PortDriver</name>
+    <message>
+        <source>Tarjeta de E/S simulada: %1</source>
+        <translation>Simulated I/O card: %1</translation>
+    </message>
+    <message>
+        <source>Tarjeta de E/S real: %1</source>
+        <translation>Real I/O card: %1</translation>
+    </message>
+    <message>
+        <source>Tarjeta de E/S sin configurar</source>
+        <translation>I/O card not configured</translation>
+    </message>
+    <message>
+        <source>No hay tarjeta de E/S configurada: no se escribe la dirección %1.</source>
+        <translation>No I/O card is configured: address %1 is not written.</translation>
+    </message>
+    <message>
+        <source>No hay tarjeta de E/S configurada: no se lee la dirección %1.</source>
+        <translation>No I/O card is configured: address %1 is not read.</translation>
+    </message>
+    <message>
+        <source>Error en la tarjeta de E/S %1: %2</source>
+        <translation>Error on the I/O card %1: %2</translation>
+    </message>
+    <message>
+        <source>No se puede escribir en la tarjeta de E/S %1: %2</source>
+        <translation>Cannot write to the I/O card %1: %2</translation>
+    </message>
+    <message>
+        <source>Error al leer la tarjeta de E/S %1: %2</source>
+        <translation>Error reading the I/O card %1: %2</translation>
+    </message>
+    <message>
+        <source>No se puede leer la tarjeta de E/S %1: %2</source>
+        <translation>Cannot read the I/O card %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::PortSpaceFile</name>
+    <message>
+        <source>%1 (se abre sólo al iniciar el programa)</source>
+        <translation>%1 (it is opened only when the program starts)</translation>
+    </message>
+    <message>
+        <source>no se puede crear la carpeta %1</source>
+        <translation>cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>dirección %1: %2</source>
+        <translation>address %1: %2</translation>
+    </message>
+    <message>
+        <source>escritura incompleta</source>
+        <translation>incomplete write</translation>
+    </message>
+    <message>
+        <source>fin del archivo, nada que leer</source>
+        <translation>end of file, nothing to read</translation>
+    </message>
+    <message>
+        <source>sin ioperm en este sistema: por /dev/port</source>
+        <translation>no ioperm on this system: through /dev/port</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::Protocol</name>
+    <message>
+        <source>respuesta no válida del servicio</source>
+        <translation>invalid reply from the service</translation>
+    </message>
+</context>
+<context>
     <name>orvelo::ScreenTexts</name>
     <message>
         <source>Programación II - Prof. Inés Calatrava Ruiz</source>
@@ -326,6 +792,103 @@ If the system stops the program, the port B output is not set to 0. Always quit 
     <message>
         <source>Dudas sobre el programa: soporte@orvelo.example</source>
         <translation>Questions about the program: soporte@orvelo.example</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::SensorFormats</name>
+    <message>
+        <source>lectura vacía</source>
+        <translation>empty reading</translation>
+    </message>
+    <message>
+        <source>no es un número: «%1»</source>
+        <translation>not a number: “%1”</translation>
+    </message>
+    <message>
+        <source>el DS18B20 da su valor de encendido (85 °C), no una medida</source>
+        <translation>the DS18B20 gives its power-on value (85 °C), not a measurement</translation>
+    </message>
+    <message>
+        <source>valor fuera de rango: %1 °C</source>
+        <translation>value out of range: %1 °C</translation>
+    </message>
+    <message>
+        <source>el indicador de falla del chip no es un número: «%1»</source>
+        <translation>the chip&apos;s fault flag is not a number: “%1”</translation>
+    </message>
+    <message>
+        <source>el chip marca la entrada en falla</source>
+        <translation>the chip flags the input as faulty</translation>
+    </message>
+    <message>
+        <source>error de CRC en el bus 1-Wire</source>
+        <translation>CRC error on the 1-Wire bus</translation>
+    </message>
+    <message>
+        <source>formato de w1_slave no reconocido: «%1»</source>
+        <translation>unrecognized w1_slave format: “%1”</translation>
+    </message>
+    <message>
+        <source>el DS18B20 no responde (todos los bytes en 0)</source>
+        <translation>the DS18B20 does not respond (all bytes 0)</translation>
+    </message>
+    <message>
+        <source>la respuesta trae %1 registros, se esperaban %2</source>
+        <translation>the response carries %1 registers, %2 were expected</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::SensorReader</name>
+    <message>
+        <source>la lectura no termina desde hace %1 s</source>
+        <translation>the read has not finished for %1 s</translation>
+    </message>
+    <message>
+        <source>la última lectura tiene %1 s</source>
+        <translation>the last reading is %1 s old</translation>
+    </message>
+    <message>
+        <source>ninguna lectura en %1 s</source>
+        <translation>no reading in %1 s</translation>
+    </message>
+    <message>
+        <source>lectura fallida</source>
+        <translation>read failed</translation>
+    </message>
+    <message>
+        <source>Sensor %1: %2</source>
+        <translation>Sensor %1: %2</translation>
+    </message>
+    <message>
+        <source>Sensor %1: esperando la primera lectura</source>
+        <translation>Sensor %1: waiting for the first reading</translation>
+    </message>
+    <message>
+        <source>Falla del sensor %1: %2. Salida en 0.</source>
+        <translation>Sensor %1 fault: %2. Output at 0.</translation>
+    </message>
+    <message>
+        <source>No se puede leer la temperatura del sensor %1: %2.
+
+La salida de la tarjeta queda en 0 hasta que vuelva una lectura válida.</source>
+        <translation>Cannot read the temperature from sensor %1: %2.
+
+The card output stays at 0 until a valid reading comes back.</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::SensorSource</name>
+    <message>
+        <source>simulado</source>
+        <translation>simulated</translation>
+    </message>
+    <message>
+        <source>no hay generador simulado</source>
+        <translation>no simulated generator</translation>
+    </message>
+    <message>
+        <source>no hay tarjeta de E/S para leer</source>
+        <translation>no I/O card to read</translation>
     </message>
 </context>
 <context>
@@ -412,6 +975,33 @@ The program keeps running and opens it again when the port is available again.</
     </message>
 </context>
 <context>
+    <name>orvelo::ServiceClient</name>
+    <message>
+        <source>ruta demasiado larga</source>
+        <translation>path too long</translation>
+    </message>
+    <message>
+        <source>respuesta demasiado larga</source>
+        <translation>reply too long</translation>
+    </message>
+    <message>
+        <source>Servicio talvord (%1): conectado</source>
+        <translation>talvord service (%1): connected</translation>
+    </message>
+    <message>
+        <source>Servicio talvord (%1): %2</source>
+        <translation>talvord service (%1): %2</translation>
+    </message>
+    <message>
+        <source>Servicio talvord (%1): no responde (%2); se reintenta</source>
+        <translation>talvord service (%1): not responding (%2); retrying</translation>
+    </message>
+    <message>
+        <source>el servicio talvord no responde</source>
+        <translation>the talvord service is not responding</translation>
+    </message>
+</context>
+<context>
     <name>orvelo::ServiceFace</name>
     <message>
         <source>Estado del servicio talvord</source>
@@ -431,6 +1021,67 @@ The program keeps running and opens it again when the port is available again.</
     <message>
         <source>%1 °C</source>
         <translation>%1 °C</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::SourceSpec</name>
+    <message>
+        <source>«%1» no es hwmon:CHIP/tempN</source>
+        <translation>“%1” is not hwmon:CHIP/tempN</translation>
+    </message>
+    <message>
+        <source>«%1» no es w1:28-XXXXXXXXXXXX (12 cifras hexadecimales en minúsculas)</source>
+        <translation>“%1” is not w1:28-XXXXXXXXXXXX (12 lowercase hexadecimal digits)</translation>
+    </message>
+    <message>
+        <source>«%1» no es iio:NOMBRE</source>
+        <translation>“%1” is not iio:NAME</translation>
+    </message>
+    <message>
+        <source>«%1»: el archivo necesita una ruta absoluta</source>
+        <translation>“%1”: the file needs an absolute path</translation>
+    </message>
+    <message>
+        <source>«%1» no nombra un puerto serie</source>
+        <translation>“%1” does not name a serial port</translation>
+    </message>
+    <message>
+        <source>«%1» no es modbus-tcp://HOST:PUERTO</source>
+        <translation>“%1” is not modbus-tcp://HOST:PORT</translation>
+    </message>
+    <message>
+        <source>fuente de temperatura desconocida: «%1»</source>
+        <translation>unknown temperature source: “%1”</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::StateFile</name>
+    <message>
+        <source>la última línea no termina: el fichero está cortado</source>
+        <translation>the last line has no end: the file is cut short</translation>
+    </message>
+    <message>
+        <source>línea no válida «%1»</source>
+        <translation>invalid line “%1”</translation>
+    </message>
+    <message>
+        <source>falta %1</source>
+        <translation>%1 is missing</translation>
+    </message>
+    <message>
+        <source>más de %1 bytes</source>
+        <translation>more than %1 bytes</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::Station</name>
+    <message>
+        <source>la ventana de control está cerrada: no hay control en marcha</source>
+        <translation>the control window is closed: no control is running</translation>
+    </message>
+    <message>
+        <source>no se puede guardar la banda en %1: %2</source>
+        <translation>cannot store the band in %1: %2</translation>
     </message>
 </context>
 <context>
@@ -458,6 +1109,75 @@ Nothing is published to the broker until the setting is corrected and the progra
     <message>
         <source>Estado del broker</source>
         <translation>State of the broker</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::SysfsSources</name>
+    <message>
+        <source>el archivo es más largo de lo esperado</source>
+        <translation>the file is longer than expected</translation>
+    </message>
+    <message>
+        <source>no hay ningún chip hwmon llamado «%1» en %2</source>
+        <translation>there is no hwmon chip named “%1” in %2</translation>
+    </message>
+    <message>
+        <source>hay %1 chips hwmon llamados «%2» en %3; no se sabe cuál leer</source>
+        <translation>there are %1 hwmon chips named “%2” in %3; which one to read is unknown</translation>
+    </message>
+    <message>
+        <source>el dispositivo 1-Wire no está conectado (%1)</source>
+        <translation>the 1-Wire device is not connected (%1)</translation>
+    </message>
+    <message>
+        <source>no hay ningún dispositivo IIO llamado «%1» en %2</source>
+        <translation>there is no IIO device named “%1” in %2</translation>
+    </message>
+    <message>
+        <source>hay %1 dispositivos IIO llamados «%2» en %3; no se sabe cuál leer</source>
+        <translation>there are %1 IIO devices named “%2” in %3; which one to read is unknown</translation>
+    </message>
+    <message>
+        <source>el archivo no se modifica desde hace %1 s (límite: %2 s)</source>
+        <translation>the file has not been modified for %1 s (limit: %2 s)</translation>
+    </message>
+    <message>
+        <source>la hora de modificación del archivo está %1 s en el futuro (límite: %2 s)</source>
+        <translation>the file&apos;s modification time is %1 s in the future (limit: %2 s)</translation>
+    </message>
+    <message>
+        <source>hay %1 chips con este nombre</source>
+        <translation>there are %1 chips with this name</translation>
+    </message>
+    <message>
+        <source>hay %1 dispositivos con este nombre</source>
+        <translation>there are %1 devices with this name</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::TelemetryFollower</name>
+    <message>
+        <source>%1: controlador sin noticias</source>
+        <translation>%1: no news from the controller</translation>
+    </message>
+    <message>
+        <source>%1: controlador en línea</source>
+        <translation>%1: controller online</translation>
+    </message>
+    <message>
+        <source>%1: controlador fuera de línea</source>
+        <translation>%1: controller offline</translation>
+    </message>
+    <message>
+        <source>, %1 mensajes descartados por exceso</source>
+        <translation>, %1 messages dropped for excess</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::TelemetryPublisher</name>
+    <message>
+        <source>, publica en %1</source>
+        <translation>, publishing under %1</translation>
     </message>
 </context>
 <context>
@@ -501,6 +1221,37 @@ Nothing is published to the broker until the setting is corrected and the progra
     <message>
         <source>Último valor graficado: %1</source>
         <translation>Last value charted: %1</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::Wiring</name>
+    <message>
+        <source>%1 y %2 de %3</source>
+        <translation>%1 and %2 from %3</translation>
+    </message>
+    <message>
+        <source>%1 = «%2» no es una dirección de E/S válida</source>
+        <translation>%1 = “%2” is not a valid I/O address</translation>
+    </message>
+    <message>
+        <source>El ajuste %1 = «%2» de %3 no es una dirección de E/S válida: se escribe en hexadecimal con 0x, de 0x0 a 0xfffc (por ejemplo 0x104 o 0xe000).
+
+La tarjeta de E/S %4 no se usa hasta que se corrija el ajuste y se reinicie el programa.</source>
+        <translation>The setting %1 = “%2” in %3 is not a valid I/O address: it is written in hexadecimal with 0x, from 0x0 to 0xfffc (for example 0x104 or 0xe000).
+
+The I/O card %4 is not used until the setting is corrected and the program is restarted.</translation>
+    </message>
+    <message>
+        <source>%1: no es un número</source>
+        <translation>%1: not a number</translation>
+    </message>
+    <message>
+        <source>no se puede leer el puerto A de la tarjeta (%1)</source>
+        <translation>cannot read port A of the card (%1)</translation>
+    </message>
+    <message>
+        <source>%1: no es un número de segundos de %2 a %3</source>
+        <translation>%1: not a number of seconds from %2 to %3</translation>
     </message>
 </context>
 <context>
@@ -1340,6 +2091,94 @@ The controller is not followed until the setting is corrected and the program re
     </message>
 </context>
 <context>
+    <name>orvelo::settings</name>
+    <message>
+        <source>no es true ni false</source>
+        <translation>is neither true nor false</translation>
+    </message>
+    <message>
+        <source>no es %1</source>
+        <translation>is not %1</translation>
+    </message>
+    <message>
+        <source> ni </source>
+        <extracomment>between the allowed values: &quot;no es serial ni mqtt&quot;</extracomment>
+        <translation> or </translation>
+    </message>
+    <message>
+        <source>no es un número entero</source>
+        <translation>is not a whole number</translation>
+    </message>
+    <message>
+        <source>no es un número</source>
+        <translation>is not a number</translation>
+    </message>
+    <message>
+        <source>menor que %1</source>
+        <translation>less than %1</translation>
+    </message>
+    <message>
+        <source>fuera de %1 a %2</source>
+        <translation>outside %1 to %2</translation>
+    </message>
+    <message>
+        <source>%1 = «%2»: %3</source>
+        <translation>%1 = “%2”: %3</translation>
+    </message>
+    <message>
+        <source>%1; se usa %2</source>
+        <translation>%1; %2 is used</translation>
+    </message>
+    <message>
+        <source>no se puede leer %1: %2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>no se puede consultar %1: %2</source>
+        <translation>cannot check %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 es de uid %2 con modo %3: ha de ser de root y solo root puede modificarlo</source>
+        <translation>%1 belongs to uid %2 with mode %3: it must belong to root and only root may change it</translation>
+    </message>
+    <message>
+        <source>%1 no es un archivo</source>
+        <translation>%1 is not a file</translation>
+    </message>
+    <message>
+        <source>valores de fábrica, pues %1</source>
+        <translation>factory values, since %1</translation>
+    </message>
+    <message>
+        <source>no se puede crear la carpeta %1: %2</source>
+        <translation>cannot create the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 es un enlace simbólico y no se sigue: sustitúyalo por el archivo mismo</source>
+        <translation>%1 is a symbolic link and is not followed: replace it with the file itself</translation>
+    </message>
+    <message>
+        <source>no se puede abrir %1: %2</source>
+        <translation>cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>no es un archivo normal</source>
+        <translation>is not a regular file</translation>
+    </message>
+    <message>
+        <source>no se puede proteger %1: %2</source>
+        <translation>cannot protect %1: %2</translation>
+    </message>
+    <message>
+        <source>no se pudo escribir %1</source>
+        <translation>could not write %1</translation>
+    </message>
+    <message>
+        <source>no existe el grupo %1; créelo con: groupadd --system %1</source>
+        <translation>the group %1 does not exist; create it with: groupadd --system %1</translation>
+    </message>
+</context>
+<context>
     <name>orvelo::talvor</name>
     <message>
         <source>uso: talvor [--help | --version]</source>
@@ -1415,6 +2254,159 @@ the only source of accounts.</translation>
     <message>
         <source>Cuentas del sistema: %1</source>
         <translation>System accounts: %1</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::talvorctl</name>
+    <message>
+        <source>Set points: mínimo %1 °C, máximo %2 °C</source>
+        <translation>Set points: minimum %1 °C, maximum %2 °C</translation>
+    </message>
+    <message>
+        <source>%1 °C (lectura %2 °C)</source>
+        <translation>%1 °C (reading %2 °C)</translation>
+    </message>
+    <message>
+        <source>sin lectura</source>
+        <translation>no reading</translation>
+    </message>
+    <message>
+        <source>Temperatura: %1</source>
+        <translation>Temperature: %1</translation>
+    </message>
+    <message>
+        <source>Salida (puerto B): %1</source>
+        <translation>Output (port B): %1</translation>
+    </message>
+    <message>
+        <source>Hot: %1   Cold: %2</source>
+        <translation>Hot: %1   Cold: %2</translation>
+    </message>
+    <message>
+        <source>respuesta demasiado larga</source>
+        <translation>reply too long</translation>
+    </message>
+    <message>
+        <source>sin respuesta en 5 s</source>
+        <translation>no reply within 5 s</translation>
+    </message>
+    <message>
+        <source>uso: talvorctl [--socket RUTA] status
+     talvorctl [--socket RUTA] set-points MÍNIMO MÁXIMO</source>
+        <translation>usage: talvorctl [--socket PATH] status
+       talvorctl [--socket PATH] set-points MINIMUM MAXIMUM</translation>
+    </message>
+    <message>
+        <source>Pregunta a talvord por su estado, o le da una banda nueva (grados enteros pares), por
+su socket local.</source>
+        <translation>Asks talvord for its state, or gives it a new band (even whole degrees), over
+its local socket.</translation>
+    </message>
+    <message>
+        <source>Socket de talvord (por omisión service/socket de talvor.ini).</source>
+        <translation>talvord&apos;s socket (by default service/socket in talvor.ini).</translation>
+    </message>
+    <message>
+        <source>RUTA</source>
+        <extracomment>the value of --socket, as the usage line names it</extracomment>
+        <translation>PATH</translation>
+    </message>
+    <message>
+        <source>talvorctl: no se puede conectar con talvord en %1: %2</source>
+        <translation>talvorctl: cannot connect to talvord at %1: %2</translation>
+    </message>
+    <message>
+        <source>talvorctl: talvord no responde (%1): %2</source>
+        <translation>talvorctl: talvord is not responding (%1): %2</translation>
+    </message>
+    <message>
+        <source>talvorctl: respuesta no válida del servicio (%1)</source>
+        <translation>talvorctl: invalid reply from the service (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::talvord</name>
+    <message>
+        <source>no se puede leer %1: valores por omisión</source>
+        <translation>cannot read %1: default values</translation>
+    </message>
+    <message>
+        <source>set points de %1: mínimo %2, máximo %3</source>
+        <translation>set points from %1: minimum %2, maximum %3</translation>
+    </message>
+    <message>
+        <source>sin set points guardados en %1 (%2): mínimo -70, máximo 50</source>
+        <translation>no set points stored in %1 (%2): minimum -70, maximum 50</translation>
+    </message>
+    <message>
+        <source>set points: mínimo %1, máximo %2</source>
+        <translation>set points: minimum %1, maximum %2</translation>
+    </message>
+    <message>
+        <source>fin: puerto B en 0</source>
+        <translation>end: port B at 0</translation>
+    </message>
+    <message>
+        <source>no se pueden atender SIGTERM/SIGINT/SIGHUP (%1): al detenerlo el puerto B no se pone en 0</source>
+        <translation>cannot handle SIGTERM/SIGINT/SIGHUP (%1): port B is not set to 0 when the service is stopped</translation>
+    </message>
+    <message>
+        <source>en marcha: %1, socket %2</source>
+        <translation>running: %1, socket %2</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::talvorsensors</name>
+    <message>
+        <source>uso: talvor-sensors [--sysfs-root carpeta]</source>
+        <translation>usage: talvor-sensors [--sysfs-root folder]</translation>
+    </message>
+    <message>
+        <source>Muestra los sensores de temperatura de este equipo (hwmon, 1-Wire, IIO)
+con una lectura de cada uno y el valor de sensor/source que lo elige.</source>
+        <translation>Shows the temperature sensors of this machine (hwmon, 1-Wire, IIO)
+with one reading of each and the sensor/source value that selects it.</translation>
+    </message>
+    <message>
+        <source>Carpeta que contiene sys/ (por omisión /), como sensor/sysfs_root.</source>
+        <translation>Folder that holds sys/ (by default /), like sensor/sysfs_root.</translation>
+    </message>
+    <message>
+        <source>carpeta</source>
+        <extracomment>the value of --sysfs-root, as the usage line names it</extracomment>
+        <translation>folder</translation>
+    </message>
+    <message>
+        <source>argumento de más: %1</source>
+        <translation>extra argument: %1</translation>
+    </message>
+    <message>
+        <source>No se encontró ningún sensor de temperatura bajo %1.</source>
+        <translation>No temperature sensor found under %1.</translation>
+    </message>
+    <message>
+        <source>Sensores de temperatura bajo %1:</source>
+        <translation>Temperature sensors under %1:</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>no utilizable: %1</source>
+        <translation>not usable: %1</translation>
+    </message>
+    <message>
+        <source>falla: %1</source>
+        <translation>fault: %1</translation>
+    </message>
+    <message>
+        <source>Se escribe en ~/.config/Orvelo/talvor.ini, sección [sensor], clave source. Otras fuentes:
+  file:/RUTA (un número en °C), card:adc (puerto A de la tarjeta),
+  modbus-tcp://EQUIPO:502, modbus-rtu:/dev/ttyUSB0 (con las claves sensor/modbus/*).</source>
+        <translation>It is written in ~/.config/Orvelo/talvor.ini, section [sensor], key source. Other sources:
+  file:/PATH (a number in °C), card:adc (port A of the card),
+  modbus-tcp://HOST:502, modbus-rtu:/dev/ttyUSB0 (with the keys sensor/modbus/*).</translation>
     </message>
 </context>
 </TS>

@@ -78,8 +78,9 @@ const KeySpec kKeys[] = {
     {source::kKind, Choice, kMiravel, QLatin1StringView("serial"), IfBad::Fault, 0, 0,
      QLatin1StringView("serial|mqtt|plant")},
     {ui::kLanguage, Choice,
-     QLatin1StringView("talvor, talvord, talvorctl, miravel, orvelo-historia"), ui::kSpanish,
-     IfBad::Default, 0, 0, QLatin1StringView("es|en|system")},
+     QLatin1StringView(
+         "talvor, talvord, talvorctl, talvor-passwd, talvor-sensors, miravel, orvelo-historia"),
+     ui::kSpanish, IfBad::Default, 0, 0, QLatin1StringView("es|en|system")},
 };
 
 // The stored text, trimmed; empty when the key is absent.

@@ -1,6 +1,8 @@
 // talvor-sensors: lists the temperature inputs this machine has, one reading each, and the
 // sensor/source value that selects each. It only reads the sysfs files of those inputs.
 #include "common/commandline.h"
+#include "common/language.h"
+#include "common/settings.h"
 #include "sensor/sensorreader.h"
 #include "sensor/sysfssources.h"
 
@@ -26,6 +28,8 @@ QString printable(QString text) {
 int main(int argc, char *argv[]) {
     // First, as it opens nothing: a translator can then give the command line's texts too.
     QCoreApplication app(argc, argv);
+    settings::useProgram(settings::kController);
+    useLanguage();
     CommandLine commandLine(
         QStringLiteral("talvor-sensors"),
         QCoreApplication::translate("orvelo::talvorsensors",

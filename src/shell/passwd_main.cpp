@@ -1,5 +1,6 @@
 // talvor-passwd USER: sets or changes a controller account's password.
 #include "common/commandline.h"
+#include "common/language.h"
 #include "common/settings.h"
 #include "shell/accounts.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char *argv[]) {
         return commandLine.refuse();
     const bool system = commandLine.isSet(systemOption);
     QCoreApplication app(argc, argv);
+    orvelo::useLanguage();
 
     if (system && ::geteuid() != 0)
         return fail(QCoreApplication::translate("orvelo::talvor-passwd",
