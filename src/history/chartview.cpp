@@ -1,5 +1,7 @@
 #include "history/chartview.h"
 
+#include "common/focusframe.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,31 +44,6 @@ void ChartView::describe() {
     // Each change is announced to a screen reader: only a new text is one.
     if (text != accessibleDescription())
         setAccessibleDescription(text);
-}
-
-bool ChartView::event(QEvent *event) {
-    // Tab included, which never reaches keyPressEvent.
-    if (event->type() == QEvent::KeyPress && hasFocus() && !m_focusShown) {
-        m_focusShown = true;
-        update();
-    }
-    return QWidget::event(event);
-}
-
-void ChartView::focusInEvent(QFocusEvent *event) {
-    // As a browser's focus-visible: the frame for focus by the keyboard, and after a key once
-    // a click gave the focus.
-    m_focusShown = event->reason() == Qt::TabFocusReason ||
-                   event->reason() == Qt::BacktabFocusReason ||
-                   event->reason() == Qt::ShortcutFocusReason;
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void ChartView::focusOutEvent(QFocusEvent *event) {
-    m_focusShown = false;
-    update();
-    QWidget::focusOutEvent(event);
 }
 
 void ChartView::keyPressEvent(QKeyEvent *event) {
@@ -122,12 +99,9 @@ void ChartView::paintEvent(QPaintEvent *) {
         const int b = std::clamp(std::max(m_pressX, m_dragX), p.left(), p.right());
         painter.fillRect(QRect(a, p.top(), b - a + 1, p.height()), QColor(31, 95, 191, 40));
     }
-    if (hasFocus() && m_focusShown) {
-        // Along the edge, clear of the title and the scale.
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
+    // Along the edge, clear of the title and the scale.
+    if (showsKeyboardFocus(this))
+        drawFocusFrame(painter, this);
 }
 
 void ChartView::wheelEvent(QWheelEvent *event) {

@@ -35,10 +35,7 @@ signals:
     void readout(const QString &text);
 
 protected:
-    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -58,7 +55,6 @@ private:
     int m_pressX = 0;
     int m_dragX = 0;
     TimeRange m_pressRange;
-    bool m_focusShown = false;
 };
 
 } // namespace orvelo::history

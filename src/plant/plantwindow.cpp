@@ -1,5 +1,6 @@
 #include "plant/plantwindow.h"
 
+#include "common/focusframe.h"
 #include "common/notice.h"
 #include "common/statusline.h"
 #include "datalog/datalog.h"
@@ -54,8 +55,7 @@ protected:
     }
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        drawFocusFrame(painter, this);
     }
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/focusframe.h"
+#include "common/focusframe.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "shell/setpointbar.h"
 
-#include "shell/focusframe.h"
+#include "common/focusframe.h"
 #include "shell/setpointscale.h"
 
 #include <QKeyEvent>

@@ -1,5 +1,7 @@
 #include "trend/trendchart.h"
 
+#include "common/focusframe.h"
+
 #include "resources/fonts.h"
 
 #include <QEvent>
@@ -229,38 +231,10 @@ void TrendChart::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
 }
 
-bool TrendChart::event(QEvent *event) {
-    // Tab included, which never reaches keyPressEvent.
-    if (event->type() == QEvent::KeyPress && hasFocus() && !m_focusShown) {
-        m_focusShown = true;
-        update();
-    }
-    return QWidget::event(event);
-}
-
-void TrendChart::focusInEvent(QFocusEvent *event) {
-    // As a browser's focus-visible: the frame for focus by the keyboard, not for the focus a
-    // window hands its only focusable widget on opening, nor for a click.
-    m_focusShown = event->reason() == Qt::TabFocusReason ||
-                   event->reason() == Qt::BacktabFocusReason ||
-                   event->reason() == Qt::ShortcutFocusReason;
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void TrendChart::focusOutEvent(QFocusEvent *event) {
-    m_focusShown = false;
-    update();
-    QWidget::focusOutEvent(event);
-}
-
 void TrendChart::drawFocus(QPainter &painter) const {
-    if (!hasFocus() || !m_focusShown)
-        return;
     // Along the edge, outside the plot and its labels.
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    if (showsKeyboardFocus(this))
+        drawFocusFrame(painter, this);
 }
 
 void TrendChart::changeEvent(QEvent *event) {

@@ -85,12 +85,9 @@ signals:
     void Tick();
 
 protected:
-    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     friend class CurveData;
@@ -120,7 +117,6 @@ private:
     QTimer *m_timer;
     int m_interval = 0;
     bool m_enabled = false;
-    bool m_focusShown = false;
 };
 
 } // namespace orvelo
