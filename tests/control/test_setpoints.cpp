@@ -4,6 +4,7 @@
 #include "shell/setpointscale.h"
 #include "station/controlcycle.h"
 #include "support/controllersettings.h"
+#include "support/placebars.h"
 #include "support/recordingport.h"
 
 #include <QProgressBar>
@@ -17,19 +18,6 @@ class TestSetPoints : public QObject {
     Q_OBJECT
 
     std::unique_ptr<frmPrimero> window;
-
-    // Brings the panel to the given positions without any push-back on the way.
-    void placeBars(int maxPos, int minPos) {
-        if (maxPos > window->hscMin->value()) {
-            window->hscMax->setValue(maxPos);
-            window->hscMin->setValue(minPos);
-        } else {
-            window->hscMin->setValue(minPos);
-            window->hscMax->setValue(maxPos);
-        }
-        QCOMPARE(window->hscMax->value(), maxPos);
-        QCOMPARE(window->hscMin->value(), minPos);
-    }
 
 private slots:
     void initTestCase() { configureControllerForTests(); }
@@ -126,7 +114,7 @@ private slots:
         QFETCH(int, endMin);
         QFETCH(int, beeps);
         QFETCH(QString, span);
-        placeBars(startMax, startMin);
+        placeBars(*window, startMax, startMin);
         const int before = beepCount();
 
         (moveMax ? window->hscMax : window->hscMin)->setValue(target);
@@ -144,13 +132,13 @@ private slots:
 
     // One arrow click towards the other bar lands one position further away.
     void arrowIntoTheOtherBarPushesBack() {
-        placeBars(41, 40);
+        placeBars(*window, 41, 40);
         int before = beepCount();
         window->hscMax->triggerAction(QAbstractSlider::SliderSingleStepSub);
         QCOMPARE(window->hscMax->value(), 42);
         QCOMPARE(beepCount() - before, 1);
 
-        placeBars(60, 59);
+        placeBars(*window, 60, 59);
         before = beepCount();
         window->hscMin->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         QCOMPARE(window->hscMin->value(), 58);

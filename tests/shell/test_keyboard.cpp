@@ -11,6 +11,7 @@
 #include "shiftlog/frmbitacora.h"
 #include "station/controlcycle.h"
 #include "support/controllersettings.h"
+#include "support/placebars.h"
 #include "support/ptypair.h"
 #include "support/recordingport.h"
 
@@ -82,18 +83,6 @@ class TestKeyboard : public QObject {
     Pty serial; // a line that opens: a failing one would bring up its notice box
     std::unique_ptr<frmPrimero> window;
 
-    void placeBars(int maxPos, int minPos) {
-        if (maxPos > window->hscMin->value()) {
-            window->hscMax->setValue(maxPos);
-            window->hscMin->setValue(minPos);
-        } else {
-            window->hscMin->setValue(minPos);
-            window->hscMax->setValue(maxPos);
-        }
-        QCOMPARE(window->hscMax->value(), maxPos);
-        QCOMPARE(window->hscMin->value(), minPos);
-    }
-
 private slots:
     void initTestCase() { configureControllerForTests(); }
     void init() {
@@ -145,7 +134,7 @@ private slots:
         QFETCH(int, endMin);
         window = std::make_unique<frmPrimero>(testWiring(serial.path()));
         QVERIFY(bringUp(window.get()));
-        placeBars(maxPos, minPos);
+        placeBars(*window, maxPos, minPos);
         SetPointBar *target = bar == Bar::Max ? window->hscMax : window->hscMin;
         target->setFocus(Qt::TabFocusReason);
         QVERIFY(target->hasFocus());

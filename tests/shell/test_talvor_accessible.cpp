@@ -4,6 +4,7 @@
 // chart described with its last value and the band; and a set point moved through AT-SPI goes
 // by the same rules as a move of the bar.
 #include "common/settings.h"
+#include "support/controllersettings.h"
 #include "support/dbussession.h"
 #include "support/ptypair.h"
 #include "support/xserver.h"
@@ -84,13 +85,7 @@ private slots:
 
         settings::useProgram(settings::kController);
         settings::write(settings::serial::kDevice, serial.path());
-        const QString reading = dir.filePath(QStringLiteral("temp.txt"));
-        QFile temp(reading);
-        QVERIFY(temp.open(QIODevice::WriteOnly));
-        temp.write("40\n");
-        temp.close();
-        settings::write(settings::sensor::kSource, QStringLiteral("file:") + reading);
-        settings::write(settings::sensor::kStaleSeconds, QStringLiteral("3600"));
+        QVERIFY(useFixedReading(dir.filePath(QStringLiteral("temp.txt")), "40"));
     }
     void cleanupTestCase() {
         talvor.terminate();

@@ -3,6 +3,7 @@
 // at the next cycles), fill the shift log and write its report, open and close the
 // information screen, and leave through the menu's access keys.
 #include "common/settings.h"
+#include "support/controllersettings.h"
 #include "support/ptypair.h"
 #include "support/xserver.h"
 
@@ -68,14 +69,7 @@ private slots:
         QVERIFY(x.start());
         settings::useProgram(settings::kController);
         settings::write(settings::serial::kDevice, serial.path());
-        // A reading that stays put makes the output code follow the set points alone.
-        const QString reading = dir.filePath(QStringLiteral("temp.txt"));
-        QFile temp(reading);
-        QVERIFY(temp.open(QIODevice::WriteOnly));
-        temp.write("40\n");
-        temp.close();
-        settings::write(settings::sensor::kSource, QStringLiteral("file:") + reading);
-        settings::write(settings::sensor::kStaleSeconds, QStringLiteral("3600"));
+        QVERIFY(useFixedReading(dir.filePath(QStringLiteral("temp.txt")), "40"));
         settings::write(settings::report::kPath, dir.filePath(QStringLiteral("Reporte.txt")));
     }
     void cleanupTestCase() { x.stop(); }
