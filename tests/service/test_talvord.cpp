@@ -604,6 +604,37 @@ private slots:
         QVERIFY2(!err.contains(QStringLiteral("no pasa al grupo")), qPrintable(err));
     }
 
+    // With ui/language=en talvord's journal and talvorctl speak English; what goes between
+    // them does not change.
+    void speaksTheChosenLanguage() {
+        {
+            QSettings ini(config, QSettings::IniFormat);
+            ini.setValue("ui/language", QStringLiteral("en"));
+        }
+        NotifySocket notify(dir.filePath(QStringLiteral("notify-english")));
+        const std::unique_ptr<QProcess> p = start(notify);
+        waitReady(notify);
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Orvelo")));
+        writeAll(home.filePath(QStringLiteral("Orvelo/talvor.ini")), "[ui]\nlanguage=en\n");
+        QProcess ctl;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+        ctl.setProcessEnvironment(env);
+        ctl.start(QStringLiteral(TALVORCTL),
+                  {QStringLiteral("--socket"), socket, QStringLiteral("status")});
+        QVERIFY(ctl.waitForFinished(10000));
+        const QString out = QString::fromUtf8(ctl.readAllStandardOutput());
+        QVERIFY2(out.contains(QStringLiteral("Set points: minimum -70 °C, maximum 50 °C")),
+                 qPrintable(out));
+        stop(*p);
+        QSettings(config, QSettings::IniFormat).remove("ui/language");
+        const QString journal = QString::fromUtf8(p->readAllStandardError());
+        QVERIFY2(journal.contains(QStringLiteral("no set points stored in")) &&
+                     journal.contains(QStringLiteral("end: port B at 0")),
+                 qPrintable(journal));
+    }
+
     // talvorctl's exit status: 2 usage, 1 refused, 3 no answer or one it cannot read; a
     // stand-in for talvord gives each case's answer line.
     void talvorctlStatuses_data() {
