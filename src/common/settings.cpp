@@ -295,57 +295,43 @@ QSettings systemSettings() {
                      QCoreApplication::applicationName());
 }
 
-// Why the system file cannot be used: found now, put into words when asked (the card's
-// settings are read before the translator is installed).
-struct SystemFileProblem {
-    enum class Kind { None, CannotQuery, NotRoots, NotAFile };
-    Kind kind = Kind::None;
-    QString path;   // the file, or its folder
-    QString reason; // CannotQuery: the system's words
-    uint uid = 0;   // NotRoots
-    uint mode = 0;
-
-    bool isEmpty() const { return kind == Kind::None; }
-    QString text() const {
-        switch (kind) {
-        case Kind::None:
-            break;
-        case Kind::CannotQuery:
+// Empty when the system file is absent or can be trusted; else why it cannot be used, found
+// now and put into words when shown (the card's settings are read before the translator is
+// installed).
+LaterText systemFileProblem() {
+    const auto cannotQuery = [](const QString &path) {
+        return LaterText([path, reason = systemReason()] {
             return QCoreApplication::translate("orvelo::settings", "no se puede consultar %1: %2")
                 .arg(path, reason);
-        case Kind::NotRoots:
+        });
+    };
+    const auto notRoots = [](const QString &path, const struct stat &st) {
+        return LaterText([path, uid = uint(st.st_uid), mode = uint(st.st_mode & 07777)] {
             return QCoreApplication::translate("orvelo::settings",
                                                "%1 es de uid %2 con modo %3: ha de ser de root y "
                                                "solo root puede modificarlo")
                 .arg(path)
                 .arg(uid)
                 .arg(mode, 4, 8, QLatin1Char('0'));
-        case Kind::NotAFile:
-            return QCoreApplication::translate("orvelo::settings", "%1 no es un archivo").arg(path);
-        }
-        return {};
-    }
-};
-
-// None when the system file is absent or can be trusted.
-SystemFileProblem systemFileProblem() {
-    using enum SystemFileProblem::Kind;
+        });
+    };
     const QString file = systemSettings().fileName();
     const QByteArray native = QFile::encodeName(file);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0)
-        return errno == ENOENT ? SystemFileProblem{}
-                               : SystemFileProblem{CannotQuery, file, systemReason(), 0, 0};
+        return errno == ENOENT ? LaterText() : cannotQuery(file);
     const QString folder = QFileInfo(file).absolutePath();
     struct stat dir {};
     if (::stat(QFile::encodeName(folder).constData(), &dir) != 0)
-        return {CannotQuery, folder, systemReason(), 0, 0};
+        return cannotQuery(folder);
     if (dir.st_uid != 0 || (dir.st_mode & 022))
-        return {NotRoots, folder, {}, dir.st_uid, dir.st_mode & 07777};
+        return notRoots(folder, dir);
     if (!S_ISREG(st.st_mode))
-        return {NotAFile, file, {}, 0, 0};
+        return LaterText([file] {
+            return QCoreApplication::translate("orvelo::settings", "%1 no es un archivo").arg(file);
+        });
     if (st.st_uid != 0 || (st.st_mode & 022))
-        return {NotRoots, file, {}, st.st_uid, st.st_mode & 07777};
+        return notRoots(file, st);
     return {};
 }
 
@@ -380,7 +366,7 @@ QString io::sourceFile() {
 LaterText io::sourceFileLater() {
     if (!ioFromSystemOnly())
         return LaterText([file = fileName()] { return file; });
-    const SystemFileProblem problem = systemFileProblem();
+    const LaterText problem = systemFileProblem();
     if (problem.isEmpty())
         return LaterText([file = systemSettings().fileName()] { return file; });
     return LaterText([problem] {
@@ -506,7 +492,7 @@ accounts::Stored accounts::load() {
     const QString system = systemFileName();
     // A system file that cannot be checked or trusted might hold accounts, or be meant to:
     // the user's file must not stand in for it.
-    if (const SystemFileProblem problem = systemFileProblem(); !problem.isEmpty()) {
+    if (const LaterText problem = systemFileProblem(); !problem.isEmpty()) {
         stored.file = system;
         stored.error = problem.text();
         return stored;
