@@ -1813,6 +1813,10 @@ Nobody can log in; call technical support.</translation>
         <source>no se puede escribir</source>
         <translation>cannot write</translation>
     </message>
+    <message>
+        <source>es de solo lectura</source>
+        <translation>is read-only</translation>
+    </message>
 </context>
 <context>
     <name>orvelo::history::HistoryWindow</name>

@@ -106,12 +106,18 @@ QString ReplacingFile::open() {
         QCoreApplication::translate("orvelo::history::Files", "no se puede crear");
     if (const QString refusal = outputRefusal(m_path); !refusal.isEmpty())
         return QStringLiteral("%1 %2: %3").arg(cannot, QFile::decodeName(m_path), refusal);
-    // A file the user made read-only stays as it is, as an editor would leave it.
+    // A file its owner made read-only stays as it is, as an editor would leave it: by its mode,
+    // since access() lets root through. One of another user's that we may not write stays too.
     struct stat st {};
     const bool exists = ::stat(m_path.constData(), &st) == 0;
+    const QString cannotWrite =
+        QCoreApplication::translate("orvelo::history::Files", "no se puede escribir");
+    if (exists && !(st.st_mode & S_IWUSR))
+        return QStringLiteral("%1 %2: %3")
+            .arg(cannotWrite, QFile::decodeName(m_path),
+                 QCoreApplication::translate("orvelo::history::Files", "es de solo lectura"));
     if (exists && ::access(m_path.constData(), W_OK) != 0)
-        return failure(
-            QCoreApplication::translate("orvelo::history::Files", "no se puede escribir"), errno);
+        return failure(cannotWrite, errno);
 
     const FolderAndName parts = split(m_path);
     int fd = -1;
