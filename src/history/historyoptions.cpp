@@ -80,18 +80,20 @@ std::optional<qint64> commandLineTime(QStringView text) {
 
 QString historyUsage() {
     return QStringLiteral(
-               "Uso: orvelo-historia [--from HORA --to HORA] [CARPETA]\n"
+               "Uso: orvelo-historia [--from HORA --to HORA] [--] [CARPETA]\n"
                "     orvelo-historia --export-png ARCHIVO [--export-csv ARCHIVO] --from HORA "
                "--to HORA\n"
-               "                     [--size ANCHOxALTO] [CARPETA]\n"
+               "                     [--size ANCHOxALTO] [--] [CARPETA]\n"
                "     orvelo-historia --help | --version\n"
                "Muestra o exporta los registros diarios talvor-AAAA-MM-DD.csv de CARPETA (por "
                "defecto,\n"
                "la carpeta de registro del controlador). HORA es AAAA-MM-DD[THH:MM[:SS]][Z|±HH:MM]"
                ":\n"
                "sin Z ni desfase es la hora local de este equipo (%1); una fecha sola es su\n"
-               "medianoche. --size: 1200x600 por defecto.\n"
-               "Al exportar, el programa termina con 0 cuando se escribieron los archivos.\n")
+               "medianoche. --size: 1200x600 por defecto. Cada opción va una sola vez; tras --,\n"
+               "lo que sigue es CARPETA aunque empiece por un guion.\n"
+               "Un ARCHIVO no puede estar en CARPETA. Al exportar, el programa termina con 0\n"
+               "cuando se escribieron los archivos.\n")
         .arg(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
 }
 
@@ -109,11 +111,28 @@ HistoryOptions parseHistoryOptions(const QByteArrayList &arguments, qint64 now) 
         o.error = error;
         return o;
     };
+    bool folderGiven = false;
+    bool optionsEnd = false;
+    QStringList given; // the options with a value met so far
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QByteArray &bytes = arguments[i];
         const QString a = QFile::decodeName(bytes);
-        const bool takesValue = a == u"--from" || a == u"--to" || a == u"--size" ||
-                                a == u"--export-png" || a == u"--export-csv";
+        const bool takesValue = !optionsEnd && (a == u"--from" || a == u"--to" || a == u"--size" ||
+                                                a == u"--export-png" || a == u"--export-csv");
+        if (optionsEnd || !a.startsWith(u'-')) {
+            // A folder; after -- even one whose name starts with a dash.
+            if (folderGiven)
+                return fail(QStringLiteral("Sobra «%1»: se abre una sola carpeta.").arg(a));
+            if (bytes.isEmpty())
+                return fail(QStringLiteral("La carpeta no puede ser un nombre vacío."));
+            o.folder = bytes;
+            folderGiven = true;
+            continue;
+        }
+        if (a == u"--") {
+            optionsEnd = true;
+            continue;
+        }
         if (a == u"--help" || a == u"-h") {
             o.help = true;
             continue;
@@ -124,6 +143,11 @@ HistoryOptions parseHistoryOptions(const QByteArrayList &arguments, qint64 now) 
         }
         if (takesValue && i + 1 >= arguments.size())
             return fail(QStringLiteral("Falta el valor de %1.").arg(a));
+        // The last of two would win unseen, and a scheduled job's mistake go unnoticed.
+        if (takesValue && given.contains(a))
+            return fail(QStringLiteral("%1 se ha dado dos veces.").arg(a));
+        if (takesValue)
+            given += a;
         if (a == u"--from" || a == u"--to") {
             const QString v = QFile::decodeName(arguments[++i]);
             const auto t = commandLineTime(v);
@@ -149,12 +173,8 @@ HistoryOptions parseHistoryOptions(const QByteArrayList &arguments, qint64 now) 
             if (v.isEmpty())
                 return fail(QStringLiteral("%1 necesita un nombre de archivo.").arg(a));
             (a == u"--export-png" ? o.pngPath : o.csvPath) = v;
-        } else if (a.startsWith(u'-')) {
-            return fail(QStringLiteral("Opción desconocida: %1").arg(a));
-        } else if (o.folder.isEmpty()) {
-            o.folder = bytes;
         } else {
-            return fail(QStringLiteral("Sobra «%1»: se abre una sola carpeta.").arg(a));
+            return fail(QStringLiteral("Opción desconocida: %1").arg(a));
         }
     }
     if (from.has_value() != to.has_value())
@@ -165,14 +185,14 @@ HistoryOptions parseHistoryOptions(const QByteArrayList &arguments, qint64 now) 
         if (o.range.length() <= 0)
             return fail(QStringLiteral("--to debe ser posterior a --from."));
         if (o.range.length() > kMaxRange)
-            return fail(QStringLiteral("El intervalo no puede pasar de 92 días."));
+            return fail(QStringLiteral("De --from a --to no puede haber más de 92 días."));
     } else {
         if (o.exporting())
             return fail(QStringLiteral("Para exportar hacen falta --from y --to."));
         o.range = {now + 1 - 86400, now + 1};
     }
     if (!o.pngPath.isEmpty() && o.pngPath == o.csvPath)
-        return fail(QStringLiteral("El PNG y el CSV no pueden ir al mismo archivo."));
+        return fail(QStringLiteral("--export-png y --export-csv no pueden ir al mismo archivo."));
     return o;
 }
 

@@ -13,8 +13,10 @@
 namespace orvelo::history {
 
 // orvelo-historia's command line:
-//   orvelo-historia [--from ISO --to ISO] [FOLDER]
-//   orvelo-historia --export-png FILE [--export-csv FILE] --from ISO --to ISO [--size WxH] [FOLDER]
+//   orvelo-historia [--from ISO --to ISO] [--] [FOLDER]
+//   orvelo-historia --export-png FILE [--export-csv FILE] --from ISO --to ISO [--size WxH]
+//                   [--] [FOLDER]
+// Each option at most once; after -- every argument is the folder.
 // Times are YYYY-MM-DD[THH:MM[:SS]][Z|±HH:MM]: local time unless they carry Z or an offset; a
 // date alone is its midnight. Without a range the window shows the last 24 hours and follows
 // the clock. Paths are kept as the file system's bytes (see pathbytes.h).
