@@ -1798,6 +1798,10 @@ Nobody can log in; call technical support.</translation>
         <source>no se puede escribir la imagen %1: %2</source>
         <translation>cannot write the image %1: %2</translation>
     </message>
+    <message>
+        <source>es un archivo de la carpeta de registros que se lee (%1)</source>
+        <translation>is a file of the log folder being read (%1)</translation>
+    </message>
 </context>
 <context>
     <name>orvelo::history::Files</name>

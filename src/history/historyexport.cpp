@@ -20,8 +20,28 @@ QImage chartImage(const HistoryStore &store, const TimeRange &range, QSize size)
     return image;
 }
 
+namespace {
+
+QString notExported(const QByteArray &path, const QString &refusal) {
+    return QStringLiteral("%1 %2: %3")
+        .arg(QCoreApplication::translate("orvelo::history::Files", "no se puede escribir"),
+             QFile::decodeName(path), refusal);
+}
+
+} // namespace
+
+QString readFolderRefusal(const QByteArray &path, const QByteArray &folder) {
+    if (!fileOfFolder(path, folder))
+        return {};
+    return QCoreApplication::translate("orvelo::history::Export",
+                                       "es un archivo de la carpeta de registros que se lee (%1)")
+        .arg(QFile::decodeName(folder));
+}
+
 QString exportPng(const HistoryStore &store, const TimeRange &range, QSize size,
                   const QByteArray &path) {
+    if (const QString refusal = readFolderRefusal(path, store.folder()); !refusal.isEmpty())
+        return notExported(path, refusal);
     ReplacingFile file(path);
     if (QString error = file.open(); !error.isEmpty())
         return error;
@@ -33,6 +53,8 @@ QString exportPng(const HistoryStore &store, const TimeRange &range, QSize size,
 }
 
 QString exportCsv(const HistoryStore &store, const TimeRange &range, const QByteArray &path) {
+    if (const QString refusal = readFolderRefusal(path, store.folder()); !refusal.isEmpty())
+        return notExported(path, refusal);
     ReplacingFile file(path);
     if (QString error = file.open(); !error.isEmpty())
         return error;

@@ -13,10 +13,15 @@ namespace orvelo::history {
 // written whatever the language.
 QImage chartImage(const HistoryStore &store, const TimeRange &range, QSize size);
 
+// Why an export may not go to `path` while the logs of `folder` are read, or empty: never into
+// that folder, however spelt, nor over another name of one of its files (see fileOfFolder).
+QString readFolderRefusal(const QByteArray &path, const QByteArray &folder);
+
 // Writes the chart as a PNG, or the range's lines as CSV in the log's own columns (header, one
 // line per second that has one, in time order). Only a regular file or nothing is replaced,
-// and only once the new one is complete (ReplacingFile). Return an error text, empty on
-// success. `path` in the file system's bytes, or as text.
+// and only once the new one is complete (ReplacingFile); never a file of the store's folder
+// (readFolderRefusal). Return an error text, empty on success. `path` in the file system's
+// bytes, or as text.
 QString exportPng(const HistoryStore &store, const TimeRange &range, QSize size,
                   const QByteArray &path);
 QString exportCsv(const HistoryStore &store, const TimeRange &range, const QByteArray &path);

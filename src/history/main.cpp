@@ -3,6 +3,7 @@
 #include "history/historywindow.h"
 #include "history/pathbytes.h"
 
+#include "common/filekind.h"
 #include "common/language.h"
 #include "common/settings.h"
 #include "resources/fonts.h"
@@ -12,13 +13,43 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <utility>
 
 namespace {
 
 void say(const QString &text) {
     std::fputs(qPrintable(text), stderr);
+}
+
+// Prints on standard output; 0, or 1 with the reason on standard error when it could not be
+// written (a full disk, a closed pipe): the exit says whether the text arrived.
+int print(const QByteArray &text) {
+    if (std::fputs(text.constData(), stdout) >= 0 && std::fflush(stdout) == 0 &&
+        !std::ferror(stdout))
+        return 0;
+    const int error = errno;
+    say(QStringLiteral("orvelo-historia: no se puede escribir en la salida estándar: %1\n")
+            .arg(orvelo::systemReason(error)));
+    return 1;
+}
+
+// Whether `refusal` refuses an output; the first it refuses is said with its option.
+bool saidRefusal(const orvelo::history::HistoryOptions &options,
+                 const std::function<QString(const QByteArray &)> &refusal) {
+    for (const auto &[option, path] :
+         {std::pair{"--export-png", options.pngPath}, std::pair{"--export-csv", options.csvPath}}) {
+        if (path.isEmpty())
+            continue;
+        if (const QString reason = refusal(path); !reason.isEmpty()) {
+            say(QStringLiteral("orvelo-historia: %1 %2: %3\n")
+                    .arg(QLatin1StringView(option), QFile::decodeName(path), reason));
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -34,34 +65,23 @@ int main(int argc, char *argv[]) {
     // until then has no translation to go through.
     const HistoryOptions options =
         parseHistoryOptions(arguments, QDateTime::currentSecsSinceEpoch());
-    if (options.help) {
-        std::fputs(qPrintable(historyUsage()), stdout);
-        return 0;
-    }
-    if (options.version && options.error.isEmpty()) {
-        std::fputs("orvelo-historia " ORVELO_VERSION "\n", stdout);
-        return 0;
-    }
+    // A mistake is said even where help is asked for too, as the other programs do.
     if (!options.error.isEmpty()) {
         say(QStringLiteral("orvelo-historia: %1\n\n%2").arg(options.error, historyUsage()));
         return 2;
     }
+    if (options.help)
+        return print(historyUsage().toLocal8Bit());
+    if (options.version)
+        return print("orvelo-historia " ORVELO_VERSION "\n");
     // Before anything is read: only a regular file or nothing is replaced, and never one file
     // by both outputs.
-    for (const auto &[option, path] :
-         {std::pair{"--export-png", options.pngPath}, std::pair{"--export-csv", options.csvPath}}) {
-        if (path.isEmpty())
-            continue;
-        if (const QString refusal = outputRefusal(path); !refusal.isEmpty()) {
-            say(QStringLiteral("orvelo-historia: %1 %2: %3\n")
-                    .arg(QLatin1StringView(option), QFile::decodeName(path), refusal));
-            return 2;
-        }
-    }
+    if (saidRefusal(options, outputRefusal))
+        return 2;
     if (!options.pngPath.isEmpty() && !options.csvPath.isEmpty() &&
         sameFile(options.pngPath, options.csvPath)) {
-        say(QStringLiteral("orvelo-historia: El PNG y el CSV no pueden ir al mismo archivo "
-                           "(%1 y %2).\n")
+        say(QStringLiteral("orvelo-historia: --export-png y --export-csv no pueden ir al mismo "
+                           "archivo (%1 y %2).\n")
                 .arg(QFile::decodeName(options.pngPath), QFile::decodeName(options.csvPath)));
         return 2;
     }
@@ -85,6 +105,10 @@ int main(int argc, char *argv[]) {
         return QApplication::exec();
     }
 
+    // The logs being read are never written over, however the output is spelt.
+    if (saidRefusal(options,
+                    [&folder](const QByteArray &path) { return readFolderRefusal(path, folder); }))
+        return 2;
     if (!isFolder(folder)) {
         say(QCoreApplication::translate(
                 "orvelo::history::Main",

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,6 +87,36 @@ bool sameFile(const QByteArray &a, const QByteArray &b) {
     if (::lstat(a.constData(), &sa) == 0 && ::lstat(b.constData(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     return realFolderAndName(a) == realFolderAndName(b);
+}
+
+bool fileOfFolder(const QByteArray &path, const QByteArray &folder) {
+    struct stat home {
+    }, parent{}, file{};
+    if (::stat(folder.constData(), &home) != 0 || !S_ISDIR(home.st_mode))
+        return false;
+    const auto same = [](const struct stat &a, const struct stat &b) {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    };
+    if (::stat(split(path).folder.constData(), &parent) == 0 && same(parent, home))
+        return true;
+    // Elsewhere, but perhaps another name of one of its files.
+    if (::lstat(path.constData(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_nlink < 2 ||
+        file.st_dev != home.st_dev)
+        return false;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent *e = ::readdir(dir)) {
+        struct stat entry {};
+        if (::fstatat(::dirfd(dir), e->d_name, &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+            same(entry, file)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
 }
 
 ReplacingFile::ReplacingFile(QByteArray path) : m_path(std::move(path)) {}

@@ -21,6 +21,11 @@ QString outputRefusal(const QByteArray &path);
 // same real folder and name.
 bool sameFile(const QByteArray &a, const QByteArray &b);
 
+// Whether `path` is, or would be, a file of `folder`: its folder is `folder` by device and
+// inode (so however spelt: a linked folder, "..", "./"), or it is a hard link of one of the
+// folder's files. False when `folder` is not there.
+bool fileOfFolder(const QByteArray &path, const QByteArray &folder);
+
 // A file written beside its target, under a hidden temporary name in the same folder, and
 // renamed over it once complete and on disk: a reader sees the old file or the whole new one.
 // Gone with its object unless committed.
