@@ -303,17 +303,18 @@ void tst_History::exportCsvHasTheLogsLines() {
     store.setFolder(dir.path());
     const qint64 a = utc("2026-12-01T23:59:00Z"), b = utc("2026-12-02T00:30:00Z");
     store.cover(a, b, to);
-    const QString out = dir.filePath(QStringLiteral("salida.csv"));
+    QTemporaryDir outputs;
+    const QString out = outputs.filePath(QStringLiteral("salida.csv"));
     QCOMPARE(exportCsv(store, {a, b}, out), QString());
     QByteArray expected = logHeader();
     for (qint64 t = a; t < b; ++t)
         expected += lineAt(t, reading(t));
     QCOMPARE(readAll(out), expected);
 
-    const QString png = dir.filePath(QStringLiteral("grafico.png"));
+    const QString png = outputs.filePath(QStringLiteral("grafico.png"));
     QCOMPARE(exportPng(store, {a, b}, QSize(640, 320), png), QString());
     QCOMPARE(QImage(png).size(), QSize(640, 320));
-    const QString nowhere = dir.filePath(QStringLiteral("no/existe.png"));
+    const QString nowhere = outputs.filePath(QStringLiteral("no/existe.png"));
     QVERIFY(exportPng(store, {a, b}, QSize(640, 320), nowhere).contains(nowhere));
 }
 
@@ -344,7 +345,8 @@ void tst_History::aBandEverySecondIsKept() {
     const Span day = store.summary(from, to);
     QCOMPARE((QList<int>{day.bandLo, day.bandHi, day.outLo, day.outHi, int(day.fault)}),
              (QList<int>{-299, 287, 0, 2, 87}));
-    const QString out = dir.filePath(QStringLiteral("salida.csv"));
+    QTemporaryDir outputs;
+    const QString out = outputs.filePath(QStringLiteral("salida.csv"));
     QCOMPARE(exportCsv(store, {from, to}, out), QString());
     QVERIFY(readAll(out) == bytes);
 }
@@ -385,7 +387,8 @@ void tst_History::monitorsFolderOpens() {
     QVERIFY(!all.hasBand());
     QVERIFY(!all.hasOutput());
 
-    const QString out = dir.filePath(QStringLiteral("salida.csv"));
+    QTemporaryDir outputs;
+    const QString out = outputs.filePath(QStringLiteral("salida.csv"));
     QCOMPARE(exportCsv(store, {from, from + 20}, out), QString());
     const QByteArray csv = readAll(out);
     QVERIFY(csv.startsWith(logHeader() + "2026-12-13T23:59:50Z," +
@@ -393,7 +396,7 @@ void tst_History::monitorsFolderOpens() {
     QVERIFY(csv.contains("\n2026-12-13T23:59:55Z,,fault,,,\n"));
     QCOMPARE(csv.count('\n'), 21);
     // The chart draws without a band.
-    const QString png = dir.filePath(QStringLiteral("grafico.png"));
+    const QString png = outputs.filePath(QStringLiteral("grafico.png"));
     QCOMPARE(exportPng(store, {from, from + 20}, QSize(640, 320), png), QString());
     QCOMPARE(QImage(png).size(), QSize(640, 320));
 }
@@ -433,7 +436,7 @@ void tst_History::overlongLineIsPassedOver() {
 }
 
 // A folder whose name is not UTF-8 (Latin-1 "café", as an older machine wrote it) opens, and an
-// export goes into it.
+// export goes into another such folder (never into the one read).
 void tst_History::folderNamedInAnyEncoding() {
     const RawFolder folder("caf\xe9");
     const qint64 from = utc("2026-12-13T10:00:00Z");
@@ -447,16 +450,24 @@ void tst_History::folderNamedInAnyEncoding() {
     QCOMPARE(store.errors(), QStringList());
     QCOMPARE(store.counts(from, from + 2).files, 1);
     QCOMPARE(store.at(from + 1).reading, 22.0f);
-    QCOMPARE(exportCsv(store, {from, from + 2}, folder.path + "/salida.csv"), QString());
-    QCOMPARE(folder.read("salida.csv"), day);
+    const RawFolder outputs("sal\xed"
+                            "da");
+    QCOMPARE(exportCsv(store, {from, from + 2}, outputs.path + "/salida.csv"), QString());
+    QCOMPARE(outputs.read("salida.csv"), day);
+    const QString refused = exportCsv(store, {from, from + 2}, folder.path + "/salida.csv");
+    QVERIFY2(refused.contains(QStringLiteral("carpeta de registros que se lee")),
+             qPrintable(refused));
+    QVERIFY(::access((folder.path + "/salida.csv").constData(), F_OK) != 0);
 }
 
 void tst_History::exportReplacesOnlyARegularFile() {
     QTemporaryDir dir;
     const qint64 from = utc("2026-12-13T10:00:00Z");
-    writeDays(dir.path(), from, from + 60, [](qint64) { return 21.0; });
+    const QString logs = dir.filePath(QStringLiteral("logs"));
+    QVERIFY(QDir().mkdir(logs));
+    writeDays(logs, from, from + 60, [](qint64) { return 21.0; });
     HistoryStore store;
-    store.setFolder(dir.path());
+    store.setFolder(logs);
     store.cover(from, from + 60, from + 60);
 
     // The new file is renamed over the old one: a reader that has the old one open reads it
@@ -502,8 +513,7 @@ void tst_History::exportReplacesOnlyARegularFile() {
     QCOMPARE(QDir(dir.path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                             QDir::Name),
-             (QStringList{"carpeta.png", "enlace.csv", "fifo.csv", "salida.csv",
-                          "talvor-2026-12-13.csv"}));
+             (QStringList{"carpeta.png", "enlace.csv", "fifo.csv", "logs", "salida.csv"}));
 }
 
 void tst_History::sameFileByAnySpelling_data() {
