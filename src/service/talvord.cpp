@@ -49,9 +49,6 @@ int main(int argc, char *argv[]) {
     commandLine.addOption(configOption);
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
-    if (!commandLine.positionalArguments().isEmpty())
-        return commandLine.refuse(
-            QStringLiteral("argumento de más: %1").arg(commandLine.positionalArguments().first()));
     const QString config = commandLine.value(configOption);
     settings::useFile(config);
     // The card's device first, with one thread: then every capability goes (see talvor).

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <cstring>
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
@@ -101,6 +102,24 @@ class TestTalvord : public QObject {
             QTest::qWait(10);
         }
         return -1;
+    }
+    // A stand-in for talvord at path: each request gets answer (empty: closed unanswered).
+    static bool answerEachRequest(QLocalServer &standIn, const QString &path,
+                                  const QByteArray &answer) {
+        QFile::remove(path);
+        if (!standIn.listen(path))
+            return false;
+        connect(&standIn, &QLocalServer::newConnection, &standIn, [&standIn, answer] {
+            QLocalSocket *peer = standIn.nextPendingConnection();
+            connect(peer, &QLocalSocket::readyRead, peer, [peer, answer] {
+                if (!peer->canReadLine())
+                    return;
+                if (!answer.isEmpty())
+                    peer->write(answer + '\n');
+                peer->disconnectFromServer();
+            });
+        });
+        return true;
     }
     static qsizetype watchdogs(NotifySocket &notify) {
         return notify.messages().count(QStringLiteral("WATCHDOG=1"));
@@ -682,19 +701,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("stand-in.sock"));
         QFile::remove(path);
         QLocalServer standIn;
-        if (answer != "-") {
-            QVERIFY(standIn.listen(path));
-            connect(&standIn, &QLocalServer::newConnection, &standIn, [&standIn, answer] {
-                QLocalSocket *peer = standIn.nextPendingConnection();
-                connect(peer, &QLocalSocket::readyRead, peer, [peer, answer] {
-                    if (!peer->canReadLine())
-                        return;
-                    if (!answer.isEmpty())
-                        peer->write(answer + '\n');
-                    peer->disconnectFromServer();
-                });
-            });
-        }
+        if (answer != "-")
+            QVERIFY(answerEachRequest(standIn, path, answer));
         QProcess ctl;
         ctl.start(QStringLiteral(TALVORCTL), QStringList{QStringLiteral("--socket"), path} + args);
         QTRY_VERIFY_WITH_TIMEOUT(ctl.state() == QProcess::NotRunning, 15000);
@@ -704,6 +712,43 @@ private slots:
                  qPrintable(QStringLiteral("%1: %2%3").arg(ctl.exitCode()).arg(out, err)));
         QVERIFY2(!out.contains(QStringLiteral("mínimo 0")) || code == 0, qPrintable(out));
         QCOMPARE(out.isEmpty(), code != 0);
+    }
+
+    // An answer talvorctl cannot write out (a full disk, here /dev/full) is no success.
+    void talvorctlAnswerNotWritten_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("status") << QStringList{QStringLiteral("status")}
+                                << QByteArray(R"({"ok":true,"min":-70,"max":50,"output":0,)"
+                                              R"("hot":0,"cold":0,"card":"c","sensor":"s",)"
+                                              R"("serial":"l","log":"d","broker":"",)"
+                                              R"("reading":null,"sample":null})");
+        QTest::newRow("set-points")
+            << QStringList{QStringLiteral("set-points"), QStringLiteral("20"), QStringLiteral("30")}
+            << QByteArray(R"({"ok":true,"min":20,"max":30})");
+    }
+    void talvorctlAnswerNotWritten() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, answer);
+        const QString path = dir.filePath(QStringLiteral("stand-in.sock"));
+        QLocalServer standIn;
+        QVERIFY(answerEachRequest(standIn, path, answer));
+        for (const QString &out : {QString(), QStringLiteral("/dev/full")}) {
+            QProcess ctl;
+            if (!out.isEmpty())
+                ctl.setStandardOutputFile(out);
+            ctl.start(QStringLiteral(TALVORCTL),
+                      QStringList{QStringLiteral("--socket"), path} + args);
+            QTRY_VERIFY_WITH_TIMEOUT(ctl.state() == QProcess::NotRunning, 15000);
+            const QString err = QString::fromLocal8Bit(ctl.readAllStandardError());
+            if (out.isEmpty()) { // the answer itself is good
+                QVERIFY2(ctl.exitCode() == 0 && err.isEmpty(), qPrintable(err));
+                continue;
+            }
+            QCOMPARE(ctl.exitCode(), 1);
+            QCOMPARE(err, QStringLiteral("talvorctl: no se puede escribir la salida: %1\n")
+                              .arg(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        }
     }
 
     // The unit file as systemd reads it (with ExecStart pointing at this build).
