@@ -128,7 +128,7 @@ class TestTalvord : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
-        files.write();
+        QVERIFY(files.write());
     }
     void init() {
         writeAll(card, QByteArray(0x108, '\xff'));
@@ -749,6 +749,143 @@ private slots:
             QCOMPARE(err, QStringLiteral("talvorctl: no se puede escribir la salida: %1\n")
                               .arg(QString::fromLocal8Bit(std::strerror(ENOSPC))));
         }
+    }
+
+    // The file --config names is the file read, whatever its name: not <name>.ini beside it,
+    // nor <parent>/<folder>.ini above it; the journal names it.
+    void namedConfigAlone_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("beside"); // what a name cut into QSettings' parts would read
+        QTest::newRow("site.conf") << "site.conf"
+                                   << "site.ini";
+        QTest::newRow("talvord.ini.bak") << "talvord.ini.bak"
+                                         << "talvord.ini.ini";
+    }
+    void namedConfigAlone() {
+        QFETCH(QString, name);
+        QFETCH(QString, beside);
+        QTemporaryDir here;
+        const QString named = here.filePath("plant/" + name);
+        const QString decoyCard = here.filePath("decoy-port");
+        const QString mySocket = here.filePath("named.sock");
+        QVERIFY(writeTalvordConfig(named, card, sensor, mySocket, here.filePath("setpoints")));
+        QVERIFY(writeTalvordConfig(here.filePath("plant/" + beside), decoyCard, sensor,
+                                   here.filePath("decoy.sock"), here.filePath("decoy-setpoints")));
+        // A key the named file lacks comes from nowhere else: the journal stays Spanish.
+        writeAll(here.filePath("plant.ini"), "[ui]\nlanguage=en\n");
+
+        NotifySocket notify(here.filePath("notify"));
+        const std::unique_ptr<QProcess> p = startTalvord(named, notify);
+        waitReady(notify);
+        QCOMPARE(static_cast<quint8>(readAll(card).at(kControl)), quint8(0x90));
+        QVERIFY(QFileInfo::exists(mySocket));
+        stop(*p);
+        QCOMPARE(readAll(decoyCard), QByteArray("<missing>"));
+        QVERIFY(!QFileInfo::exists(here.filePath("decoy.sock")));
+        const QString journal = QString::fromUtf8(p->readAllStandardError());
+        QVERIFY2(journal.contains(
+                     QStringLiteral("<6>en marcha: %1, socket %2\n").arg(named, mySocket)) &&
+                     journal.contains(QStringLiteral("<6>fin: puerto B en 0")),
+                 qPrintable(journal));
+    }
+
+    // A service without its settings does not start: not with the factory card, saying it
+    // runs. A file named but missing, a folder in its place, or one its user cannot read
+    // (as nobody: root reads everything) ends it with the file and the reason.
+    void configThatCannotBeRead_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("asNobody");
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing") << dir.filePath("nothing/talvord.ini") << false << ENOENT;
+        QTest::newRow("a folder") << dir.filePath("etc") << false << EISDIR;
+        QTest::newRow("not the user's to read") << QString() << true << EACCES;
+    }
+    void configThatCannotBeRead() {
+        QFETCH(QString, path);
+        QFETCH(bool, asNobody);
+        QFETCH(int, error);
+        // Nobody reaches the folder and not the file (mode 0600, root's).
+        QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/talvord-config-XXXXXX"));
+        if (asNobody) {
+            if (::geteuid() != 0)
+                QSKIP("needs root to run talvord as nobody");
+            QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0);
+            path = folder.filePath(QStringLiteral("talvord.ini"));
+            QVERIFY(writeTalvordConfig(path, card, sensor, socket, state));
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
+        }
+        QProcess p;
+        const QStringList args{QStringLiteral("--config"), path};
+        if (asNobody)
+            p.start(QStringLiteral("setpriv"), ::asNobody(QStringLiteral(TALVORD), args));
+        else
+            p.start(QStringLiteral(TALVORD), args);
+        QVERIFY(p.waitForFinished(20000));
+        const QString journal = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(journal, QStringLiteral("<2>no se puede leer %1: %2\n")
+                              .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        QCOMPARE(readAll(card), QByteArray(0x108, '\xff'));
+    }
+
+    // Started with the capability by its file (the kernel's secure execution), talvord's
+    // invoker chose the file: the card's ports come from it only when root alone can change
+    // it, else the factory (simulated) card in the data folder.
+    void capabilityTakesTheCardFromRootsFileOnly_data() {
+        QTest::addColumn<bool>("rootsFile");
+        QTest::newRow("root's file") << true;
+        QTest::newRow("nobody's file") << false;
+    }
+    void capabilityTakesTheCardFromRootsFileOnly() {
+        QFETCH(bool, rootsFile);
+        if (::geteuid() != 0)
+            QSKIP("needs root to give a file the capability");
+        QTemporaryDir root(QDir::tempPath() + QStringLiteral("/talvord-secure-XXXXXX"));
+        QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0755) == 0);
+        const QString binary = root.filePath(QStringLiteral("talvord"));
+        QVERIFY(QFile::copy(QStringLiteral(TALVORD), binary));
+        if (QProcess::execute(QStringLiteral("setcap"), {"cap_sys_rawio+ep", binary}) != 0)
+            QSKIP("setcap did not work here");
+        const QString home = root.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/data")));
+        const QString myCard = home + QStringLiteral("/port");
+        const QString mySensor = home + QStringLiteral("/temp");
+        writeAll(myCard, QByteArray(0x108, '\xff'));
+        writeAll(mySensor, "60\n");
+        const QString config = root.filePath(QStringLiteral("etc/talvord.ini"));
+        QVERIFY(writeTalvordConfig(config, myCard, mySensor, home + QStringLiteral("/talvord.sock"),
+                                   home + QStringLiteral("/setpoints")));
+        QVERIFY(::chmod(QFile::encodeName(config).constData(), 0644) == 0);
+        QVERIFY(giveToNobody(home));
+        if (!rootsFile)
+            QVERIFY(giveToNobody(config));
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("NOTIFY_SOCKET"));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("setpriv"), asNobody(binary, {QStringLiteral("--config"), config}));
+        QString journal;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                journal += QString::fromUtf8(p.readAllStandardError());
+                return journal.contains(QStringLiteral("en marcha")) ||
+                       p.state() == QProcess::NotRunning;
+            },
+            20000));
+        QVERIFY2(journal.contains(QStringLiteral("<6>en marcha")), qPrintable(journal));
+        const QString simulated = home + QStringLiteral("/data/Orvelo/talvord/ioport");
+        if (rootsFile) {
+            QCOMPARE(static_cast<quint8>(readAll(myCard).at(kControl)), quint8(0x90));
+            QVERIFY(!QFileInfo::exists(simulated));
+        } else {
+            QCOMPARE(readAll(myCard), QByteArray(0x108, '\xff'));
+            QCOMPARE(static_cast<quint8>(readAll(simulated).at(kControl)), quint8(0x90));
+        }
+        p.terminate();
+        QVERIFY(p.waitForFinished(10000));
     }
 
     // The unit file as systemd reads it (with ExecStart pointing at this build).
