@@ -178,6 +178,18 @@ The program keeps running and reconnects by itself every few seconds.</translati
         <source>Opciones:</source>
         <translation>Options:</translation>
     </message>
+    <message>
+        <source>opción repetida: %1</source>
+        <translation>option given twice: %1</translation>
+    </message>
+    <message>
+        <source>el valor de %1 está vacío</source>
+        <translation>the value of %1 is empty</translation>
+    </message>
+    <message>
+        <source>argumento de más: %1</source>
+        <translation>extra argument: %1</translation>
+    </message>
 </context>
 <context>
     <name>orvelo::ControlServer</name>
@@ -493,6 +505,13 @@ If the system stops the program, the port B output is not set to 0. Always quit 
     <message>
         <source>la biblioteca %1 es la versión %2.%3.%4; se necesita la %5.%6 o posterior</source>
         <translation>the library %1 is version %2.%3.%4; version %5.%6 or later is needed</translation>
+    </message>
+</context>
+<context>
+    <name>orvelo::Output</name>
+    <message>
+        <source>%1: no se puede escribir la salida: %2</source>
+        <translation>%1: cannot write the output: %2</translation>
     </message>
 </context>
 <context>
@@ -2385,10 +2404,6 @@ with one reading of each and the sensor/source value that selects it.</translati
         <translation>folder</translation>
     </message>
     <message>
-        <source>argumento de más: %1</source>
-        <translation>extra argument: %1</translation>
-    </message>
-    <message>
         <source>No se encontró ningún sensor de temperatura bajo %1.</source>
         <translation>No temperature sensor found under %1.</translation>
     </message>
@@ -2415,6 +2430,10 @@ with one reading of each and the sensor/source value that selects it.</translati
         <translation>It is written in ~/.config/Orvelo/talvor.ini, section [sensor], key source. Other sources:
   file:/PATH (a number in °C), card:adc (port A of the card),
   modbus-tcp://HOST:502, modbus-rtu:/dev/ttyUSB0 (with the keys sensor/modbus/*).</translation>
+    </message>
+    <message>
+        <source>--sysfs-root %1: no es una carpeta</source>
+        <translation>--sysfs-root %1: not a folder</translation>
     </message>
 </context>
 </TS>

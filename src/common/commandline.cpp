@@ -1,5 +1,8 @@
 #include "common/commandline.h"
 
+#include "common/output.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace orvelo {
@@ -15,8 +18,24 @@ QString bareName(const QString &arg) {
     return arg.section(u'=', 0, 0).sliced(arg.startsWith(QLatin1String("--")) ? 2 : 1);
 }
 
-void write(FILE *to, const QString &text) {
-    std::fputs(text.toLocal8Bit().constData(), to);
+// The options as typed, up to "--".
+QStringList typedOptions(const QStringList &arguments) {
+    QStringList options;
+    for (const QString &arg : arguments) {
+        if (arg == QLatin1String("--"))
+            break;
+        if (arg.size() > 1 && arg.startsWith(u'-'))
+            options += arg;
+    }
+    return options;
+}
+
+// The option of these names, spelled as the user typed it.
+QString typed(const QStringList &options, const QStringList &names) {
+    for (const QString &arg : options)
+        if (names.contains(bareName(arg)))
+            return arg.section(u'=', 0, 0);
+    return dashed(names.constLast());
 }
 
 } // namespace
@@ -38,7 +57,12 @@ void CommandLine::addOption(const QCommandLineOption &option) {
     m_parser.addOption(option);
 }
 
+void CommandLine::acceptPositionals() {
+    m_positionals = true;
+}
+
 void CommandLine::positionalsEndOptions() {
+    acceptPositionals();
     m_parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
 }
 
@@ -52,34 +76,44 @@ std::optional<int> CommandLine::parse(int argc, char *argv[]) {
 std::optional<int> CommandLine::parse(const QStringList &arguments) {
     if (!m_parser.parse(QStringList{m_program} + arguments))
         return refuse(refusal(arguments));
+    if (const QString wrong = misuse(arguments); !wrong.isEmpty())
+        return refuse(wrong);
     if (m_parser.isSet(m_help)) {
-        write(stdout, helpText());
-        return 0;
+        printOut(helpText());
+        return outputExitStatus(m_program, 0);
     }
     if (m_parser.isSet(m_version)) {
-        write(stdout, QStringLiteral("%1 %2\n").arg(m_program, QStringLiteral(ORVELO_VERSION)));
-        return 0;
+        printOut(QStringLiteral("%1 %2\n").arg(m_program, QStringLiteral(ORVELO_VERSION)));
+        return outputExitStatus(m_program, 0);
     }
     return std::nullopt;
 }
 
+// What the parser lets through but no program can use: an option given twice (which one would
+// count?), an empty value, an argument a program takes none of.
+QString CommandLine::misuse(const QStringList &arguments) const {
+    const QStringList options = typedOptions(arguments);
+    const QStringList found = m_parser.optionNames();
+    for (const QCommandLineOption &option : m_options + QList{m_help, m_version}) {
+        const auto given = std::count_if(found.cbegin(), found.cend(), [&](const QString &name) {
+            return option.names().contains(name);
+        });
+        if (given > 1)
+            return tr("opción repetida: %1").arg(typed(options, option.names()));
+        if (!option.valueName().isEmpty() && m_parser.isSet(option) &&
+            m_parser.value(option).isEmpty())
+            return tr("el valor de %1 está vacío").arg(typed(options, option.names()));
+    }
+    if (!m_positionals && !m_parser.positionalArguments().isEmpty())
+        return tr("argumento de más: %1").arg(m_parser.positionalArguments().constFirst());
+    return {};
+}
+
 // Why the parser refused the arguments, with each option spelled as the user typed it.
 QString CommandLine::refusal(const QStringList &arguments) const {
-    QStringList options; // up to "--"
-    for (const QString &arg : arguments) {
-        if (arg == QLatin1String("--"))
-            break;
-        if (arg.size() > 1 && arg.startsWith(u'-'))
-            options += arg;
-    }
-    const auto typed = [&options](const QString &name) {
-        for (const QString &arg : options)
-            if (bareName(arg) == name)
-                return arg.section(u'=', 0, 0);
-        return dashed(name);
-    };
+    const QStringList options = typedOptions(arguments);
     if (const QStringList unknown = m_parser.unknownOptionNames(); !unknown.isEmpty())
-        return tr("opción desconocida: %1").arg(typed(unknown.first()));
+        return tr("opción desconocida: %1").arg(typed(options, {unknown.first()}));
     QList<QCommandLineOption> all = m_options;
     all << m_help << m_version;
     for (const QCommandLineOption &option : all) {
@@ -97,9 +131,10 @@ QString CommandLine::refusal(const QStringList &arguments) const {
 }
 
 int CommandLine::refuse(const QString &reason) const {
+    QString text = m_usage + u'\n';
     if (!reason.isEmpty())
-        write(stderr, QStringLiteral("%1: %2\n").arg(m_program, reason));
-    write(stderr, m_usage + u'\n');
+        text.prepend(QStringLiteral("%1: %2\n").arg(m_program, reason));
+    std::fputs(text.toLocal8Bit().constData(), stderr);
     return 2;
 }
 

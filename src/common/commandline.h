@@ -15,6 +15,7 @@ namespace orvelo {
 // missing value or wrong arguments are refused on standard error with exit status 2. The texts
 // go through tr(): without an application object, and so without a translator, they are the
 // Spanish ones; talvorctl and talvor-sensors make theirs before they read the command line.
+// What a program prints on standard output goes through common/output.h, as --help does.
 class CommandLine {
     Q_DECLARE_TR_FUNCTIONS(orvelo::CommandLine)
 
@@ -24,12 +25,17 @@ public:
     CommandLine(QString program, QString usage, QString description);
 
     void addOption(const QCommandLineOption &option);
+    // Arguments that are not options are the program's to check; without this call any one is
+    // refused.
+    void acceptPositionals();
     // From the first positional argument on, everything is positional (talvorctl's
-    // "set-points -70 50").
+    // "set-points -70 50"); accepts them.
     void positionalsEndOptions();
 
-    // Reads argv; the exit status to end with at once (0 after --help or --version, 2 for a
-    // refused command line), or nothing to go on.
+    // Reads argv; the exit status to end with at once (0 after --help or --version, or 1 when
+    // that answer cannot be written; 2 for a refused command line), or nothing to go on. An
+    // option given twice, an option's empty value and an argument the program does not take
+    // are refused too.
     std::optional<int> parse(int argc, char *argv[]);
     std::optional<int> parse(const QStringList &arguments); // without the program's name
 
@@ -45,8 +51,10 @@ public:
 
 private:
     QString refusal(const QStringList &arguments) const;
+    QString misuse(const QStringList &arguments) const;
 
     QString m_program, m_usage, m_description;
+    bool m_positionals = false;
     QList<QCommandLineOption> m_options;
     QCommandLineParser m_parser;
     QCommandLineOption m_help, m_version;

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <sys/auxv.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -30,10 +29,6 @@ bool kept(const QByteArray &name) {
 }
 
 } // namespace
-
-bool secureExecution() {
-    return ::getauxval(AT_SECURE) != 0;
-}
 
 void confineQt(int &argc) {
     QList<QByteArray> names;

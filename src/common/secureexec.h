@@ -1,10 +1,15 @@
 #pragma once
 
+#include <sys/auxv.h>
+
 namespace orvelo {
 
 // True when the kernel started the process in secure-execution mode: it gained privileges at
-// exec (file capabilities, set-user-ID), so its environment is its invoker's to choose.
-bool secureExecution();
+// exec (file capabilities, set-user-ID), so its environment is its invoker's to choose. (Here,
+// so that talvord asks it without the widgets' library.)
+inline bool secureExecution() {
+    return ::getauxval(AT_SECURE) != 0;
+}
 
 // For a program in secure-execution mode, before its application object: removes the
 // variables through which Qt would load code or read files its invoker chose (every QT_*

@@ -1,5 +1,7 @@
 #include "common/settings.h"
 
+#include "common/filekind.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -83,9 +85,45 @@ const KeySpec kKeys[] = {
      ui::kSpanish, IfBad::Default, 0, 0, QLatin1StringView("es|en|system")},
 };
 
+// Where the settings are: the file useFile named, or the program's file in the user's
+// configuration folder; the system folder is fixed when the program is built (tests move it).
+struct Files {
+    QString named;
+    QString systemFolder = QStringLiteral(ORVELO_SYSTEM_SETTINGS_DIR);
+};
+Files &files() {
+    static Files f;
+    return f;
+}
+
+// <folder>/Orvelo/<application>.ini
+QString programFileIn(const QString &folder, const QString &application) {
+    return folder + QLatin1Char('/') + kOrganisation + QLatin1Char('/') + application +
+           QStringLiteral(".ini");
+}
+
+QString userFile(const QString &application) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.config");
+    return programFileIn(folder, application);
+}
+
+// One INI file, read and written as it is: no organisation-wide or system file behind it.
+class IniFile : public QSettings {
+public:
+    explicit IniFile(const QString &path) : QSettings(path, QSettings::IniFormat) {
+        setFallbacksEnabled(false);
+    }
+};
+
+IniFile programSettings() {
+    return IniFile(fileName());
+}
+
 // The stored text, trimmed; empty when the key is absent.
 std::optional<QString> storedText(QLatin1StringView key) {
-    const QVariant v = QSettings().value(key);
+    const QVariant v = programSettings().value(key);
     if (!v.isValid())
         return std::nullopt;
     // A value with a comma written without quotes reads as a list.
@@ -212,31 +250,22 @@ QStringList badValues(QLatin1StringView program) {
 void useProgram(QLatin1StringView application) {
     QCoreApplication::setOrganizationName(kOrganisation);
     QCoreApplication::setApplicationName(application);
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    // Qt would take the system folder from XDG_CONFIG_DIRS, which whoever starts the program sets.
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
-                       QStringLiteral(ORVELO_SYSTEM_SETTINGS_DIR));
+    files().named.clear();
 }
 
-void useFile(const QString &path) {
-    // QSettings names its file <folder>/<organisation>/<application>.ini: the path is cut into
-    // those three, for every scope, so that the fallbacks are the same file.
-    const QFileInfo file(path);
-    const QString folder = file.absolutePath();
-    QCoreApplication::setOrganizationName(QFileInfo(folder).fileName());
-    QCoreApplication::setApplicationName(file.completeBaseName());
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    const QString above = QFileInfo(folder).absolutePath();
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, above);
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, above);
+void useFile(QLatin1StringView application, const QString &path) {
+    // The identity still names the data folder (the simulated card, the data log).
+    useProgram(application);
+    files().named = QFileInfo(path).absoluteFilePath();
 }
 
 QString fileName() {
-    return QSettings().fileName();
+    const QString &named = files().named;
+    return named.isEmpty() ? userFile(QCoreApplication::applicationName()) : named;
 }
 
 void reload() {
-    QSettings().sync();
+    programSettings().sync();
 }
 
 namespace {
@@ -248,24 +277,32 @@ QString systemReason() {
 QString unreadable() {
     const QString file = fileName();
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return {};
-    }
-    if (errno == ENOENT)
-        return {};
-    return QCoreApplication::translate("orvelo::settings", "no se puede leer %1: %2")
-        .arg(file, systemReason());
+    if (fd < 0)
+        return errno == ENOENT
+                   ? QString()
+                   : QCoreApplication::translate("orvelo::settings", "no se puede leer %1: %2")
+                         .arg(file, systemReason());
+    // A folder opens too, and reads as no settings at all.
+    struct stat st {};
+    const bool statted = ::fstat(fd, &st) == 0;
+    const QString why = !statted              ? systemReason()
+                        : S_ISREG(st.st_mode) ? QString()
+                                              : notRegularFileReason(st.st_mode);
+    ::close(fd);
+    return why.isEmpty()
+               ? why
+               : QCoreApplication::translate("orvelo::settings", "no se puede leer %1: %2")
+                     .arg(file, why);
 }
 
 void write(QAnyStringView key, const QVariant &value) {
-    QSettings settings;
+    IniFile settings = programSettings();
     settings.setValue(key, value);
     settings.sync();
 }
 
 void remove(QAnyStringView key) {
-    QSettings settings;
+    IniFile settings = programSettings();
     settings.remove(key);
     settings.sync();
 }
@@ -290,9 +327,16 @@ bool &ioFromSystemOnly() {
     return only;
 }
 
-QSettings systemSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::SystemScope, kOrganisation,
-                     QCoreApplication::applicationName());
+// The program's file in the system folder; for a program given its file (talvord), that file,
+// which its invoker chose as the system's.
+QString systemFile() {
+    const Files &f = files();
+    return f.named.isEmpty() ? programFileIn(f.systemFolder, QCoreApplication::applicationName())
+                             : f.named;
+}
+
+IniFile systemSettings() {
+    return IniFile(systemFile());
 }
 
 // Empty when the system file is absent or can be trusted; else why it cannot be used, found
@@ -315,7 +359,7 @@ LaterText systemFileProblem() {
                 .arg(mode, 4, 8, QLatin1Char('0'));
         });
     };
-    const QString file = systemSettings().fileName();
+    const QString file = systemFile();
     const QByteArray native = QFile::encodeName(file);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0)
@@ -337,12 +381,10 @@ LaterText systemFileProblem() {
 
 QVariant ioValue(QAnyStringView key, const QVariant &fallback) {
     if (!ioFromSystemOnly())
-        return QSettings().value(key, fallback);
+        return programSettings().value(key, fallback);
     if (!systemFileProblem().isEmpty())
         return fallback;
-    QSettings settings = systemSettings();
-    settings.setFallbacksEnabled(false);
-    return settings.value(key, fallback);
+    return systemSettings().value(key, fallback);
 }
 
 } // namespace
@@ -368,7 +410,7 @@ LaterText io::sourceFileLater() {
         return LaterText([file = fileName()] { return file; });
     const LaterText problem = systemFileProblem();
     if (problem.isEmpty())
-        return LaterText([file = systemSettings().fileName()] { return file; });
+        return LaterText([file = systemFile()] { return file; });
     return LaterText([problem] {
         return QCoreApplication::translate("orvelo::settings", "valores de fábrica, pues %1")
             .arg(problem.text());
@@ -392,8 +434,7 @@ QString report::path() {
 namespace {
 
 QHash<QString, QString> readAccounts(QSettings &settings) {
-    settings.sync();                     // as the file is now, whoever wrote it
-    settings.setFallbacksEnabled(false); // never the organisation-wide or system file
+    settings.sync(); // as the file is now, whoever wrote it
     settings.beginGroup(accounts::kGroup);
     QHash<QString, QString> out;
     for (const QString &user : settings.childKeys()) {
@@ -468,7 +509,6 @@ QString writeAccounts(QSettings &settings, const QHash<QString, QString> &hashes
     if (const QString problem = protect(file, mode, group); !problem.isEmpty())
         return problem;
     const mode_t savedMask = ::umask(0777 & ~mode);
-    settings.setFallbacksEnabled(false);
     settings.beginGroup(accounts::kGroup);
     settings.remove(QString());
     for (auto it = hashes.begin(); it != hashes.end(); ++it)
@@ -484,7 +524,7 @@ QString writeAccounts(QSettings &settings, const QHash<QString, QString> &hashes
 } // namespace
 
 QString accounts::systemFileName() {
-    return systemSettings().fileName();
+    return systemFile();
 }
 
 accounts::Stored accounts::load() {
@@ -506,7 +546,7 @@ accounts::Stored accounts::load() {
                     .arg(system, probe.errorString());
             return stored;
         }
-        QSettings settings = systemSettings();
+        IniFile settings = systemSettings();
         stored.hashes = readAccounts(settings);
         if (!stored.hashes.isEmpty()) {
             stored.file = system;
@@ -523,12 +563,12 @@ accounts::Stored accounts::load() {
 }
 
 QHash<QString, QString> accounts::hashes() {
-    QSettings settings;
+    IniFile settings = programSettings();
     return readAccounts(settings);
 }
 
 QString accounts::store(const QHash<QString, QString> &hashes) {
-    QSettings settings;
+    IniFile settings = programSettings();
     return writeAccounts(settings, hashes, 0600, gid_t(-1), 0700);
 }
 
@@ -540,12 +580,12 @@ QString accounts::storeSystem(const QHash<QString, QString> &hashes) {
                    "orvelo::settings", "no existe el grupo %1; créelo con: groupadd --system %1")
             .arg(kSystemGroup);
     // The folder is searched by the group's members: 0755, as the rest of /etc.
-    QSettings settings = systemSettings();
+    IniFile settings = systemSettings();
     return writeAccounts(settings, hashes, 0640, entry->gr_gid, 0755);
 }
 
 void accounts::useSystemFolder(const QString &folder) {
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, folder);
+    files().systemFolder = folder;
 }
 
 // --- sensor: the temperature source -----------------------------------------------------------
@@ -572,7 +612,7 @@ std::optional<double> sensor::adcMax() {
 
 QHash<QString, QString> sensor::modbus() {
     keySpec(kModbusKeys);
-    QSettings settings;
+    IniFile settings = programSettings();
     settings.beginGroup(kModbusGroup);
     QHash<QString, QString> out;
     for (const QString &key : settings.childKeys())
@@ -621,8 +661,7 @@ QString datalog::folder() {
 }
 
 QString datalog::controllerFolder() {
-    const QSettings controller(QSettings::IniFormat, QSettings::UserScope, kOrganisation,
-                               kController);
+    const IniFile controller(userFile(kController));
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                          QLatin1Char('/') + kOrganisation + QLatin1Char('/') + kController;
     return controller.value(kFolder, data).toString();

@@ -26,25 +26,29 @@ inline constexpr QLatin1StringView kOrganisation{"Orvelo"};
 inline constexpr QLatin1StringView kController{"talvor"};
 inline constexpr QLatin1StringView kMonitor{"miravel"};
 
-// Organisation "Orvelo", the application name (kController, kMonitor, or a test's own), INI
-// files: ~/.config/Orvelo/<application>.ini. Call once, before or after the application object
+// Organisation "Orvelo", the application name (kController, kMonitor, or a test's own): the
+// settings are the one INI file ~/.config/Orvelo/<application>.ini (under $XDG_CONFIG_HOME when
+// set), the system file <system folder>/Orvelo/<application>.ini, and the data folder
+// ~/.local/share/Orvelo/<application>. Call once, before or after the application object
 // exists (talvor reads its card before it creates one).
 void useProgram(QLatin1StringView application);
 
-// talvord: the program's settings are the one INI file at path (its name ends in ".ini"), and
-// no other file is read. Call once, before any reader.
-void useFile(const QString &path);
+// talvord: as useProgram, but the settings are the INI file at path, whatever its name, and
+// nothing else is read or written; it is also the program's system file (see
+// io::useSystemFileOnly). Call once, before any reader.
+void useFile(QLatin1StringView application, const QString &path);
 inline constexpr QLatin1StringView kService{"talvord"};
 inline constexpr QLatin1StringView kServiceConfig{"/etc/orvelo/talvord.ini"};
 
-// The user's settings file of the program.
+// The program's settings file (absolute): the user's, or the one useFile named.
 QString fileName();
 
 // Picks up what another process (talvor-passwd) wrote to the file.
 void reload();
 
-// Empty when the user's file can be read or does not exist; else why it cannot be read (its
-// settings, accounts included, are then unknown: the program must say so, not use defaults).
+// Empty when the program's file is a file that can be read, or does not exist; else why it
+// cannot be read (its settings, accounts included, are then unknown: the program must say so,
+// not use defaults).
 QString unreadable();
 
 // Sets or removes one key in the user's file and writes it out (tests, set-up tools).

@@ -1,13 +1,18 @@
 // talvor-sensors: lists the temperature inputs this machine has, one reading each, and the
 // sensor/source value that selects each. It only reads the sysfs files of those inputs.
 #include "common/commandline.h"
+#include "common/filekind.h"
 #include "common/language.h"
+#include "common/output.h"
 #include "common/settings.h"
 #include "sensor/sensorreader.h"
 #include "sensor/sysfssources.h"
 
 #include <QCoreApplication>
-#include <QTextStream>
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 using namespace orvelo;
 
@@ -48,29 +53,35 @@ int main(int argc, char *argv[]) {
     commandLine.addOption(rootOption);
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
-    if (!commandLine.positionalArguments().isEmpty())
-        return commandLine.refuse(
-            QCoreApplication::translate("orvelo::talvorsensors", "argumento de más: %1")
-                .arg(commandLine.positionalArguments().first()));
     const QString root = commandLine.value(rootOption);
+    // A root that is not there would list no sensor, as if the machine had none.
+    struct stat st {};
+    if (::stat(QFile::encodeName(root).constData(), &st) != 0) {
+        const int error = errno;
+        return commandLine.refuse(
+            QStringLiteral("--sysfs-root %1: %2").arg(root, systemReason(error)));
+    }
+    if (!S_ISDIR(st.st_mode))
+        return commandLine.refuse(QCoreApplication::translate("orvelo::talvorsensors",
+                                                              "--sysfs-root %1: no es una carpeta")
+                                      .arg(root));
 
-    QTextStream out(stdout);
     const QList<FoundSensor> found = findSensors(root);
     if (found.isEmpty()) {
-        out << QCoreApplication::translate("orvelo::talvorsensors",
-                                           "No se encontró ningún sensor de temperatura bajo %1.")
-                   .arg(root)
-            << u'\n';
+        printOut(QCoreApplication::translate("orvelo::talvorsensors",
+                                             "No se encontró ningún sensor de temperatura bajo %1.")
+                     .arg(root) +
+                 u'\n');
     } else {
-        out << QCoreApplication::translate("orvelo::talvorsensors",
-                                           "Sensores de temperatura bajo %1:")
-                   .arg(root)
-            << u'\n';
+        printOut(
+            QCoreApplication::translate("orvelo::talvorsensors", "Sensores de temperatura bajo %1:")
+                .arg(root) +
+            u'\n');
         QString group;
         for (const FoundSensor &s : found) {
             if (s.group != group) {
                 group = s.group;
-                out << u'\n' << group << u'\n';
+                printOut(u'\n' + group + u'\n');
             }
             QString line = QStringLiteral("  sensor/source=") + s.spec.text;
             if (!s.label.isEmpty())
@@ -88,17 +99,17 @@ int main(int argc, char *argv[]) {
                               : QCoreApplication::translate("orvelo::talvorsensors", "falla: %1")
                                     .arg(r.reason));
             }
-            out << printable(line) << u'\n';
+            printOut(printable(line) + u'\n');
         }
     }
-    out << u'\n'
-        << QCoreApplication::translate(
-               "orvelo::talvorsensors",
-               "Se escribe en ~/.config/Orvelo/talvor.ini, sección [sensor], clave source. Otras "
-               "fuentes:\n"
-               "  file:/RUTA (un número en °C), card:adc (puerto A de la tarjeta),\n"
-               "  modbus-tcp://EQUIPO:502, modbus-rtu:/dev/ttyUSB0 (con las claves "
-               "sensor/modbus/*).")
-        << u'\n';
-    return 0;
+    printOut(u'\n' +
+             QCoreApplication::translate(
+                 "orvelo::talvorsensors",
+                 "Se escribe en ~/.config/Orvelo/talvor.ini, sección [sensor], clave source. Otras "
+                 "fuentes:\n"
+                 "  file:/RUTA (un número en °C), card:adc (puerto A de la tarjeta),\n"
+                 "  modbus-tcp://EQUIPO:502, modbus-rtu:/dev/ttyUSB0 (con las claves "
+                 "sensor/modbus/*).") +
+             u'\n');
+    return outputExitStatus(QStringLiteral("talvor-sensors"), 0);
 }

@@ -1,6 +1,7 @@
 // talvorctl: asks talvord over its local socket for its state, or gives it a new band.
 #include "common/commandline.h"
 #include "common/language.h"
+#include "common/output.h"
 #include "common/settings.h"
 #include "servicelink/linesocket.h"
 #include "servicelink/protocol.h"
@@ -20,9 +21,8 @@ using namespace orvelo;
 
 namespace {
 
-void say(FILE *to, const QString &text) {
-    std::fputs(text.toLocal8Bit().constData(), to);
-    std::fputc('\n', to);
+void complain(const QString &text) {
+    std::fputs((text + u'\n').toLocal8Bit().constData(), stderr);
 }
 
 QString bandText(Band band) {
@@ -94,7 +94,8 @@ std::optional<QByteArray> exchange(int fd, const QByteArray &request, QString *w
 
 } // namespace
 
-// Exit status: 0 done, 1 refused by talvord, 2 usage, 3 no answer or one that cannot be read.
+// Exit status: 0 done, 1 refused by talvord or the answer not written out, 2 usage, 3 no answer
+// or one that cannot be read.
 int main(int argc, char *argv[]) {
     // First, as it opens nothing: the language is then in place for the command line's texts.
     QCoreApplication app(argc, argv);
@@ -143,36 +144,32 @@ int main(int argc, char *argv[]) {
     while ((fd = LineSocket::connectTo(socketPath)) == -EAGAIN && trying.elapsed() < 3000)
         QThread::msleep(20);
     if (fd < 0) {
-        say(stderr,
-            QCoreApplication::translate("orvelo::talvorctl",
-                                        "talvorctl: no se puede conectar con talvord en %1: %2")
-                .arg(socketPath, QString::fromLocal8Bit(std::strerror(-fd))));
+        complain(QCoreApplication::translate(
+                     "orvelo::talvorctl", "talvorctl: no se puede conectar con talvord en %1: %2")
+                     .arg(socketPath, QString::fromLocal8Bit(std::strerror(-fd))));
         return 3;
     }
     QString lost;
     const std::optional<QByteArray> line = exchange(fd, request, &lost);
     if (!line) {
-        say(stderr, QCoreApplication::translate("orvelo::talvorctl",
-                                                "talvorctl: talvord no responde (%1): %2")
-                        .arg(socketPath, lost));
+        complain(QCoreApplication::translate("orvelo::talvorctl",
+                                             "talvorctl: talvord no responde (%1): %2")
+                     .arg(socketPath, lost));
         return 3;
     }
     const Reply reply = parseReply(*line);
     // The answer must be the one asked for: a status, or the band now in force.
     if (!reply.valid || (reply.ok && (askingBand ? !reply.band : !reply.status))) {
-        say(stderr, QCoreApplication::translate("orvelo::talvorctl",
-                                                "talvorctl: respuesta no válida del servicio (%1)")
-                        .arg(QString::fromUtf8(line->left(200))));
+        complain(QCoreApplication::translate("orvelo::talvorctl",
+                                             "talvorctl: respuesta no válida del servicio (%1)")
+                     .arg(QString::fromUtf8(line->left(200))));
         return 3;
     }
     if (!reply.ok) {
         // talvord's own words, as its replies carry them.
-        say(stderr, QStringLiteral("talvorctl: %1").arg(reply.error));
+        complain(QStringLiteral("talvorctl: %1").arg(reply.error));
         return 1;
     }
-    if (reply.status)
-        say(stdout, statusText(*reply.status));
-    else
-        say(stdout, bandText(*reply.band));
-    return 0;
+    printOut((reply.status ? statusText(*reply.status) : bandText(*reply.band)) + u'\n');
+    return outputExitStatus(QStringLiteral("talvorctl"), 0);
 }

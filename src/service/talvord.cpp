@@ -2,7 +2,9 @@
 // start with the set points it stored last, answers talvorctl on its local socket, and tells
 // systemd when it is ready and, after every cycle, that it is alive.
 #include "common/commandline.h"
+#include "common/filekind.h"
 #include "common/language.h"
+#include "common/secureexec.h"
 #include "common/settings.h"
 #include "common/termsignals.h"
 #include "sensor/sensorreader.h"
@@ -18,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 
 using namespace orvelo;
@@ -49,11 +52,24 @@ int main(int argc, char *argv[]) {
     commandLine.addOption(configOption);
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
-    if (!commandLine.positionalArguments().isEmpty())
-        return commandLine.refuse(
-            QStringLiteral("argumento de más: %1").arg(commandLine.positionalArguments().first()));
-    const QString config = commandLine.value(configOption);
-    settings::useFile(config);
+    settings::useFile(settings::kService, commandLine.value(configOption));
+    const QString config = settings::fileName();
+    // Without its file the service would drive the factory card and say it runs: a file that
+    // is there but cannot be read, or one named that is not there, stops it. The installed
+    // file alone may be missing (every key has a default).
+    const QString unreadable = settings::unreadable();
+    const bool missing = unreadable.isEmpty() && !QFileInfo::exists(config);
+    if (!unreadable.isEmpty() || (missing && commandLine.isSet(configOption))) {
+        journal(Level::Critical,
+                missing
+                    ? QStringLiteral("no se puede leer %1: %2").arg(config, systemReason(ENOENT))
+                    : unreadable);
+        return 1;
+    }
+    // Given the capability by the kernel (a file capability), the invoker chose the file: the
+    // card's ports then come from it only when root alone can change it.
+    if (secureExecution())
+        settings::io::useSystemFileOnly();
     // The card's device first, with one thread: then every capability goes (see talvor).
     CardFromSettings card = openCardFromSettings();
     // The socket too, while it can still be given its group (root loses CAP_CHOWN below). A
@@ -75,7 +91,7 @@ int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     useLanguage();
     openServiceManagerLine();
-    if (!QFileInfo(config).isReadable())
+    if (missing)
         journal(Level::Warning, QCoreApplication::translate(
                                     "orvelo::talvord", "no se puede leer %1: valores por omisión")
                                     .arg(config));

@@ -1,6 +1,7 @@
 // talvor-passwd USER: sets or changes a controller account's password.
 #include "common/commandline.h"
 #include "common/language.h"
+#include "common/output.h"
 #include "common/settings.h"
 #include "shell/accounts.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char *argv[]) {
         QCoreApplication::translate("orvelo::talvor-passwd",
                                     "Cambia la cuenta en el archivo del sistema (como root)."));
     commandLine.addOption(systemOption);
+    commandLine.acceptPositionals();
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
     const QStringList args = commandLine.positionalArguments();
@@ -92,13 +94,14 @@ int main(int argc, char *argv[]) {
         QCoreApplication::translate("orvelo::talvor-passwd", "Contraseña de %1 cambiada en %2")
             .arg(user, system ? orvelo::settings::accounts::systemFileName()
                               : orvelo::settings::fileName());
-    std::printf("%s\n", qPrintable(changed));
+    orvelo::printOut(changed + u'\n');
     if (system) {
         QStringList users = orvelo::settings::accounts::load().hashes.keys();
         users.sort();
-        std::printf("%s\n", qPrintable(QCoreApplication::translate("orvelo::talvor-passwd",
-                                                                   "Cuentas del sistema: %1")
-                                           .arg(users.join(QStringLiteral(", ")))));
+        orvelo::printOut(
+            QCoreApplication::translate("orvelo::talvor-passwd", "Cuentas del sistema: %1")
+                .arg(users.join(QStringLiteral(", "))) +
+            u'\n');
     }
-    return 0;
+    return orvelo::outputExitStatus(QStringLiteral("talvor-passwd"), 0);
 }

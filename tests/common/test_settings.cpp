@@ -1,6 +1,7 @@
 // The settings readers: each default works without a file, a stored value wins, and the
 // values land in the program's own INI file.
 #include "common/settings.h"
+#include "support/filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace orvelo;
@@ -289,6 +292,88 @@ private slots:
         QCOMPARE(gotDevice, device);
         QCOMPARE(gotBase, base);
         QVERIFY2(gotSource.contains(source) && gotSource.contains(file), qPrintable(gotSource));
+    }
+
+    // The program's file is the one file read: a key it lacks takes its default, not the value
+    // of an organisation-wide file beside it or of the system folder's files (the card's keys
+    // and the accounts come from the system file only by their own rules).
+    void programFileAlone() {
+        QTemporaryDir system;
+        settings::accounts::useSystemFolder(system.path());
+        const QString user = QFileInfo(settings::fileName()).absolutePath();
+        const QStringList decoys{user + "/../Orvelo.ini", system.filePath("Orvelo.ini"),
+                                 settings::accounts::systemFileName()};
+        for (const QString &decoy : decoys) {
+            QVERIFY(QDir().mkpath(QFileInfo(decoy).absolutePath()));
+            writeAll(decoy, "[serial]\ndevice=/dev/decoy\n[mqtt]\nhost=decoy\n");
+        }
+        settings::remove(settings::serial::kDevice);
+        settings::remove(settings::mqtt::kHost);
+        QCOMPARE(settings::serial::device(), QStringLiteral("/dev/ttyS0"));
+        QCOMPARE(settings::mqtt::host(), QString());
+        for (const QString &decoy : decoys)
+            QFile::remove(decoy);
+    }
+
+    // A named file (talvord --config) is read and written whatever its name, and alone: not
+    // <name>.ini beside it, nor <parent>/<folder>.ini above it. The data folder stays the
+    // program's.
+    void namedFileAlone_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("decoy"); // the file beside it that a cut-up name would make
+        QTest::newRow("site.conf") << "site.conf"
+                                   << "site.ini";
+        QTest::newRow("talvord.ini.bak") << "talvord.ini.bak"
+                                         << "talvord.ini.ini";
+        QTest::newRow("talvord.ini") << "talvord.ini"
+                                     << "";
+    }
+    void namedFileAlone() {
+        QFETCH(QString, name);
+        QFETCH(QString, decoy);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("plant"));
+        const QString file = dir.filePath("plant/" + name);
+        const QByteArray decoyBytes = "[serial]\ndevice=/dev/decoy\n[mqtt]\nhost=decoy\n";
+        QStringList decoys{dir.filePath("plant.ini")};
+        if (!decoy.isEmpty())
+            decoys << dir.filePath("plant/" + decoy);
+        for (const QString &path : decoys)
+            writeAll(path, decoyBytes);
+        writeAll(file, "[serial]\ndevice=/dev/ttyS7\n");
+
+        settings::useFile(settings::kService, file);
+        const QString read = settings::fileName();
+        const QString device = settings::serial::device();
+        const QString host = settings::mqtt::host();
+        const QString cardSource = settings::io::sourceFile();
+        const QString dataFolder = settings::datalog::defaultFolder();
+        settings::write(settings::mqtt::kPort, QStringLiteral("8883"));
+        settings::useProgram(settings::kController);
+
+        QCOMPARE(read, file);
+        QCOMPARE(device, QStringLiteral("/dev/ttyS7"));
+        QCOMPARE(host, QString());
+        QCOMPARE(cardSource, file);
+        QCOMPARE(dataFolder, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                 "/Orvelo/talvord");
+        const QByteArray written = readAll(file);
+        QVERIFY2(written.contains("[mqtt]\nport=8883\n") &&
+                     written.contains("[serial]\ndevice=/dev/ttyS7\n"),
+                 written.constData());
+        for (const QString &path : decoys)
+            QCOMPARE(readAll(path), decoyBytes);
+    }
+
+    // A folder in the file's place is no settings file: its settings are unknown.
+    void folderIsUnreadable() {
+        QTemporaryDir dir;
+        settings::useFile(settings::kService, dir.path());
+        const QString why = settings::unreadable();
+        settings::useProgram(settings::kController);
+        QVERIFY2(why.contains(dir.path()) &&
+                     why.contains(QString::fromLocal8Bit(std::strerror(EISDIR))),
+                 qPrintable(why));
     }
 
     void accountsReplaceTheGroup() {

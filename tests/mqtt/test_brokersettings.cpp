@@ -16,7 +16,7 @@ class TestBrokerSettings : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
-        settings::useFile(dir.filePath(QStringLiteral("talvord.ini")));
+        settings::useFile(settings::kService, dir.filePath(QStringLiteral("talvord.ini")));
         settings::write(settings::mqtt::kHost, QStringLiteral("broker.planta"));
     }
 

@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // Every file's path, size, time and bytes.
@@ -114,6 +117,21 @@ private slots:
                                 "  sensor/source=hwmon:cpu/temp2  41.0 °C\n")
                          .arg(tree.root()) +
                      kOther);
+    }
+
+    // A list that never reached its reader (a full disk, here /dev/full) is no success.
+    void listThatCannotBeWrittenFails() {
+        SysfsTree tree;
+        tree.writeAll({"sys/class/hwmon/hwmon0/name=acpitz\\n",
+                       "sys/class/hwmon/hwmon0/temp1_input=27800\\n"});
+        QProcess p;
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QStringLiteral(TALVOR_SENSORS), {QStringLiteral("--sysfs-root"), tree.root()});
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(QString::fromLocal8Bit(p.readAllStandardError()),
+                 QStringLiteral("talvor-sensors: no se puede escribir la salida: %1\n")
+                     .arg(QString::fromLocal8Bit(std::strerror(ENOSPC))));
     }
 
     void saysWhenThereIsNone() {

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <cstring>
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
@@ -102,6 +103,24 @@ class TestTalvord : public QObject {
         }
         return -1;
     }
+    // A stand-in for talvord at path: each request gets answer (empty: closed unanswered).
+    static bool answerEachRequest(QLocalServer &standIn, const QString &path,
+                                  const QByteArray &answer) {
+        QFile::remove(path);
+        if (!standIn.listen(path))
+            return false;
+        connect(&standIn, &QLocalServer::newConnection, &standIn, [&standIn, answer] {
+            QLocalSocket *peer = standIn.nextPendingConnection();
+            connect(peer, &QLocalSocket::readyRead, peer, [peer, answer] {
+                if (!peer->canReadLine())
+                    return;
+                if (!answer.isEmpty())
+                    peer->write(answer + '\n');
+                peer->disconnectFromServer();
+            });
+        });
+        return true;
+    }
     static qsizetype watchdogs(NotifySocket &notify) {
         return notify.messages().count(QStringLiteral("WATCHDOG=1"));
     }
@@ -109,7 +128,7 @@ class TestTalvord : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
-        files.write();
+        QVERIFY(files.write());
     }
     void init() {
         writeAll(card, QByteArray(0x108, '\xff'));
@@ -682,19 +701,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("stand-in.sock"));
         QFile::remove(path);
         QLocalServer standIn;
-        if (answer != "-") {
-            QVERIFY(standIn.listen(path));
-            connect(&standIn, &QLocalServer::newConnection, &standIn, [&standIn, answer] {
-                QLocalSocket *peer = standIn.nextPendingConnection();
-                connect(peer, &QLocalSocket::readyRead, peer, [peer, answer] {
-                    if (!peer->canReadLine())
-                        return;
-                    if (!answer.isEmpty())
-                        peer->write(answer + '\n');
-                    peer->disconnectFromServer();
-                });
-            });
-        }
+        if (answer != "-")
+            QVERIFY(answerEachRequest(standIn, path, answer));
         QProcess ctl;
         ctl.start(QStringLiteral(TALVORCTL), QStringList{QStringLiteral("--socket"), path} + args);
         QTRY_VERIFY_WITH_TIMEOUT(ctl.state() == QProcess::NotRunning, 15000);
@@ -704,6 +712,180 @@ private slots:
                  qPrintable(QStringLiteral("%1: %2%3").arg(ctl.exitCode()).arg(out, err)));
         QVERIFY2(!out.contains(QStringLiteral("mínimo 0")) || code == 0, qPrintable(out));
         QCOMPARE(out.isEmpty(), code != 0);
+    }
+
+    // An answer talvorctl cannot write out (a full disk, here /dev/full) is no success.
+    void talvorctlAnswerNotWritten_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("status") << QStringList{QStringLiteral("status")}
+                                << QByteArray(R"({"ok":true,"min":-70,"max":50,"output":0,)"
+                                              R"("hot":0,"cold":0,"card":"c","sensor":"s",)"
+                                              R"("serial":"l","log":"d","broker":"",)"
+                                              R"("reading":null,"sample":null})");
+        QTest::newRow("set-points")
+            << QStringList{QStringLiteral("set-points"), QStringLiteral("20"), QStringLiteral("30")}
+            << QByteArray(R"({"ok":true,"min":20,"max":30})");
+    }
+    void talvorctlAnswerNotWritten() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, answer);
+        const QString path = dir.filePath(QStringLiteral("stand-in.sock"));
+        QLocalServer standIn;
+        QVERIFY(answerEachRequest(standIn, path, answer));
+        for (const QString &out : {QString(), QStringLiteral("/dev/full")}) {
+            QProcess ctl;
+            if (!out.isEmpty())
+                ctl.setStandardOutputFile(out);
+            ctl.start(QStringLiteral(TALVORCTL),
+                      QStringList{QStringLiteral("--socket"), path} + args);
+            QTRY_VERIFY_WITH_TIMEOUT(ctl.state() == QProcess::NotRunning, 15000);
+            const QString err = QString::fromLocal8Bit(ctl.readAllStandardError());
+            if (out.isEmpty()) { // the answer itself is good
+                QVERIFY2(ctl.exitCode() == 0 && err.isEmpty(), qPrintable(err));
+                continue;
+            }
+            QCOMPARE(ctl.exitCode(), 1);
+            QCOMPARE(err, QStringLiteral("talvorctl: no se puede escribir la salida: %1\n")
+                              .arg(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        }
+    }
+
+    // The file --config names is the file read, whatever its name: not <name>.ini beside it,
+    // nor <parent>/<folder>.ini above it; the journal names it.
+    void namedConfigAlone_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("beside"); // what a name cut into QSettings' parts would read
+        QTest::newRow("site.conf") << "site.conf"
+                                   << "site.ini";
+        QTest::newRow("talvord.ini.bak") << "talvord.ini.bak"
+                                         << "talvord.ini.ini";
+    }
+    void namedConfigAlone() {
+        QFETCH(QString, name);
+        QFETCH(QString, beside);
+        QTemporaryDir here;
+        const QString named = here.filePath("plant/" + name);
+        const QString decoyCard = here.filePath("decoy-port");
+        const QString mySocket = here.filePath("named.sock");
+        QVERIFY(writeTalvordConfig(named, card, sensor, mySocket, here.filePath("setpoints")));
+        QVERIFY(writeTalvordConfig(here.filePath("plant/" + beside), decoyCard, sensor,
+                                   here.filePath("decoy.sock"), here.filePath("decoy-setpoints")));
+        // A key the named file lacks comes from nowhere else: the journal stays Spanish.
+        writeAll(here.filePath("plant.ini"), "[ui]\nlanguage=en\n");
+
+        NotifySocket notify(here.filePath("notify"));
+        const std::unique_ptr<QProcess> p = startTalvord(named, notify);
+        waitReady(notify);
+        QCOMPARE(static_cast<quint8>(readAll(card).at(kControl)), quint8(0x90));
+        QVERIFY(QFileInfo::exists(mySocket));
+        stop(*p);
+        QCOMPARE(readAll(decoyCard), QByteArray("<missing>"));
+        QVERIFY(!QFileInfo::exists(here.filePath("decoy.sock")));
+        const QString journal = QString::fromUtf8(p->readAllStandardError());
+        QVERIFY2(journal.contains(
+                     QStringLiteral("<6>en marcha: %1, socket %2\n").arg(named, mySocket)) &&
+                     journal.contains(QStringLiteral("<6>fin: puerto B en 0")),
+                 qPrintable(journal));
+    }
+
+    // A service without its settings does not start: not with the factory card, saying it
+    // runs. A file named but missing, a folder in its place, or one its user cannot read
+    // (as nobody: root reads everything) ends it with the file and the reason.
+    void configThatCannotBeRead_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("asNobody");
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing") << dir.filePath("nothing/talvord.ini") << false << ENOENT;
+        QTest::newRow("a folder") << dir.filePath("etc") << false << EISDIR;
+        QTest::newRow("not the user's to read") << QString() << true << EACCES;
+    }
+    void configThatCannotBeRead() {
+        QFETCH(QString, path);
+        QFETCH(bool, asNobody);
+        QFETCH(int, error);
+        // Nobody reaches the folder and not the file (mode 0600, root's).
+        QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/talvord-config-XXXXXX"));
+        if (asNobody) {
+            if (::geteuid() != 0)
+                QSKIP("needs root to run talvord as nobody");
+            QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0);
+            path = folder.filePath(QStringLiteral("talvord.ini"));
+            QVERIFY(writeTalvordConfig(path, card, sensor, socket, state));
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
+        }
+        QProcess p;
+        const QStringList args{QStringLiteral("--config"), path};
+        if (asNobody)
+            p.start(QStringLiteral("setpriv"), ::asNobody(QStringLiteral(TALVORD), args));
+        else
+            p.start(QStringLiteral(TALVORD), args);
+        QVERIFY(p.waitForFinished(20000));
+        const QString journal = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(journal, QStringLiteral("<2>no se puede leer %1: %2\n")
+                              .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        QCOMPARE(readAll(card), QByteArray(0x108, '\xff'));
+    }
+
+    // Started with the capability by its file (the kernel's secure execution), talvord's
+    // invoker chose the file: the card's ports come from it only when root alone can change
+    // it, else the factory (simulated) card in the data folder.
+    void capabilityTakesTheCardFromRootsFileOnly_data() {
+        QTest::addColumn<bool>("rootsFile");
+        QTest::newRow("root's file") << true;
+        QTest::newRow("nobody's file") << false;
+    }
+    void capabilityTakesTheCardFromRootsFileOnly() {
+        QFETCH(bool, rootsFile);
+        if (::geteuid() != 0)
+            QSKIP("needs root to give a file the capability");
+        QTemporaryDir root(QDir::tempPath() + QStringLiteral("/talvord-secure-XXXXXX"));
+        QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0755) == 0);
+        const QString binary = root.filePath(QStringLiteral("talvord"));
+        QVERIFY(QFile::copy(QStringLiteral(TALVORD), binary));
+        if (QProcess::execute(QStringLiteral("setcap"), {"cap_sys_rawio+ep", binary}) != 0)
+            QSKIP("setcap did not work here");
+        const QString home = root.filePath(QStringLiteral("home"));
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/data")));
+        const QString myCard = home + QStringLiteral("/port");
+        const QString mySensor = home + QStringLiteral("/temp");
+        writeAll(myCard, QByteArray(0x108, '\xff'));
+        writeAll(mySensor, "60\n");
+        const QString config = root.filePath(QStringLiteral("etc/talvord.ini"));
+        QVERIFY(writeTalvordConfig(config, myCard, mySensor, home + QStringLiteral("/talvord.sock"),
+                                   home + QStringLiteral("/setpoints")));
+        QVERIFY(::chmod(QFile::encodeName(config).constData(), 0644) == 0);
+        QVERIFY(giveToNobody(home));
+        if (!rootsFile)
+            QVERIFY(giveToNobody(config));
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("NOTIFY_SOCKET"));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("setpriv"), asNobody(binary, {QStringLiteral("--config"), config}));
+        QString journal;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                journal += QString::fromUtf8(p.readAllStandardError());
+                return journal.contains(QStringLiteral("en marcha")) ||
+                       p.state() == QProcess::NotRunning;
+            },
+            20000));
+        QVERIFY2(journal.contains(QStringLiteral("<6>en marcha")), qPrintable(journal));
+        const QString simulated = home + QStringLiteral("/data/Orvelo/talvord/ioport");
+        if (rootsFile) {
+            QCOMPARE(static_cast<quint8>(readAll(myCard).at(kControl)), quint8(0x90));
+            QVERIFY(!QFileInfo::exists(simulated));
+        } else {
+            QCOMPARE(readAll(myCard), QByteArray(0x108, '\xff'));
+            QCOMPARE(static_cast<quint8>(readAll(simulated).at(kControl)), quint8(0x90));
+        }
+        p.terminate();
+        QVERIFY(p.waitForFinished(10000));
     }
 
     // The unit file as systemd reads it (with ExecStart pointing at this build).

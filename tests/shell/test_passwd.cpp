@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
 #include <grp.h>
 #include <sys/stat.h>
@@ -149,6 +150,25 @@ private slots:
         QCOMPARE(Accounts::check(QStringLiteral("Operador"), QStringLiteral("Brunelto")),
                  Accounts::Result::WrongPassword);
         QCOMPARE(Accounts::check(QStringLiteral("Ingenieria"), QStringLiteral("Pelmarindo")),
+                 Accounts::Result::Accepted);
+    }
+
+    // Changed, but the word of it never reached its reader (a full disk, here /dev/full): no
+    // success, though the change stands.
+    void changedButNotSaid() {
+        QProcess p;
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QStringLiteral(TALVOR_PASSWD), {QStringLiteral("Operador")});
+        p.write("nueva clave\nnueva clave\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 1);
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(err.endsWith(QStringLiteral("talvor-passwd: no se puede escribir la salida: %1\n")
+                                  .arg(QString::fromLocal8Bit(std::strerror(ENOSPC)))),
+                 qPrintable(err));
+        orvelo::settings::reload();
+        QCOMPARE(Accounts::check(QStringLiteral("Operador"), QStringLiteral("nueva clave")),
                  Accounts::Result::Accepted);
     }
 

@@ -72,24 +72,31 @@ inline std::unique_ptr<QProcess> startTalvord(const QString &config, NotifySocke
     return p;
 }
 
-// A talvord's files in a test folder: its card (a port-space file), its sensor (a file
-// source), its config, its stored set points and its socket. write() makes the config.
+// A talvord config at path (whatever its name) with its card (a port-space file), its sensor
+// (a file source), its socket and its stored set points, no serial port and no data log; true
+// when written.
+inline bool writeTalvordConfig(const QString &path, const QString &card, const QString &sensor,
+                               const QString &socket, const QString &state) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSettings ini(path, QSettings::IniFormat);
+    ini.setValue("io/device", card);
+    ini.setValue("sensor/source", QStringLiteral("file:") + sensor);
+    ini.setValue("serial/device", QStringLiteral("/nonexistent/orvelo-test-tty"));
+    ini.setValue("log/enabled", false);
+    ini.setValue("service/socket", socket);
+    ini.setValue("service/state_file", state);
+    ini.sync();
+    return ini.status() == QSettings::NoError;
+}
+
+// A talvord's files in a test folder: its card, its sensor, its config, its stored set points
+// and its socket. write() makes the config.
 struct TalvordFiles {
     explicit TalvordFiles(const QString &dir)
         : card(dir + QStringLiteral("/port")), sensor(dir + QStringLiteral("/temp")),
           config(dir + QStringLiteral("/etc/talvord.ini")),
           state(dir + QStringLiteral("/setpoints")), socket(dir + QStringLiteral("/talvord.sock")) {
     }
-    void write() const {
-        QDir().mkpath(QFileInfo(config).absolutePath());
-        QSettings ini(config, QSettings::IniFormat);
-        ini.setValue("io/device", card);
-        ini.setValue("sensor/source", QStringLiteral("file:") + sensor);
-        ini.setValue("serial/device", QStringLiteral("/nonexistent/orvelo-test-tty"));
-        ini.setValue("log/enabled", false);
-        ini.setValue("service/socket", socket);
-        ini.setValue("service/state_file", state);
-        ini.sync();
-    }
+    bool write() const { return writeTalvordConfig(config, card, sensor, socket, state); }
     QString card, sensor, config, state, socket;
 };
