@@ -53,6 +53,9 @@ int main(int argc, char *argv[]) {
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
     settings::useFile(settings::kService, commandLine.value(configOption));
+    // The card file and the data log stay where the service has always kept them under its unit
+    // ($XDG_DATA_HOME/orvelo/talvord), whatever file it reads.
+    QCoreApplication::setOrganizationName(QStringLiteral("orvelo"));
     const QString config = settings::fileName();
     // Without its file the service would drive the factory card and say it runs: a file that
     // is there but cannot be read, or one named that is not there, stops it. The installed

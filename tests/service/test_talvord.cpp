@@ -876,7 +876,7 @@ private slots:
             },
             20000));
         QVERIFY2(journal.contains(QStringLiteral("<6>en marcha")), qPrintable(journal));
-        const QString simulated = home + QStringLiteral("/data/Orvelo/talvord/ioport");
+        const QString simulated = home + QStringLiteral("/data/orvelo/talvord/ioport");
         if (rootsFile) {
             QCOMPARE(static_cast<quint8>(readAll(myCard).at(kControl)), quint8(0x90));
             QVERIFY(!QFileInfo::exists(simulated));
