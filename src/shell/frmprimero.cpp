@@ -565,6 +565,10 @@ void frmPrimero::showServiceAway() {
     showReading();
 }
 
+void frmPrimero::showServiceBand(Band band) {
+    loop->applyBand(band); // the service's band comes to the bars through showSetPoints
+}
+
 void frmPrimero::DynaPlot1_Tick() {
     trend->tick();
 }

@@ -95,6 +95,8 @@ public:
     // it is back).
     void showService(const orvelo::LoopStatus &status);
     void showServiceAway();
+    // Attached: the band the service holds, on the bars (nothing sent back).
+    void showServiceBand(orvelo::Band band);
 
 signals:
     // The shell opens the information screen; this window cannot see it.

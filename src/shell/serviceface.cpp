@@ -5,6 +5,7 @@
 #include "shell/frmprimero.h"
 
 #include <QCoreApplication>
+#include <memory>
 
 namespace orvelo {
 
@@ -17,21 +18,39 @@ void attachToService(frmPrimero *window, const QString &socketPath) {
     line->setStatus(
         QCoreApplication::translate("orvelo::ServiceFace", "Servicio talvord (%1): conectando")
             .arg(socketPath));
-    QObject::connect(client, &ServiceClient::cycle, window, &frmPrimero::showService);
+    // While a band of the operator's is unanswered the service's cycles still carry the band
+    // before it: the bars stay where the operator put them.
+    QObject::connect(client, &ServiceClient::cycle, window, [window, client](ServiceStatus status) {
+        if (client->bandOutstanding())
+            status.band = window->loop->band();
+        window->showService(status);
+    });
+    // The line's text while connected, said again once a band is taken after a refusal.
+    auto connectedText = std::make_shared<QString>();
     QObject::connect(client, &ServiceClient::stateChanged, window,
-                     [window, line](bool connected, const QString &text) {
+                     [window, line, connectedText](bool connected, const QString &text) {
                          line->setStatus(text);
-                         if (!connected)
+                         if (connected)
+                             *connectedText = text;
+                         else
                              window->showServiceAway();
                      });
     QObject::connect(window, &frmPrimero::bandRequested, client, &ServiceClient::requestBand);
-    // A refused band: the next cycle puts the bars back where the service is.
-    QObject::connect(client, &ServiceClient::refused, line, [line, socketPath](const QString &why) {
-        line->setStatus(
-            QCoreApplication::translate("orvelo::ServiceFace",
-                                        "Servicio talvord (%1): set points rechazados: %2")
-                .arg(socketPath, why));
-    });
+    QObject::connect(client, &ServiceClient::bandApplied, window,
+                     [window, line, connectedText](Band band) {
+                         line->setStatus(*connectedText);
+                         window->showServiceBand(band);
+                     });
+    // The operator's last band refused: the bars go back to the band in force.
+    QObject::connect(client, &ServiceClient::refused, window,
+                     [window, client, line, socketPath](const QString &why) {
+                         line->setStatus(QCoreApplication::translate(
+                                             "orvelo::ServiceFace",
+                                             "Servicio talvord (%1): set points rechazados: %2")
+                                             .arg(socketPath, why));
+                         if (const std::optional<Band> inForce = client->serviceBand())
+                             window->showServiceBand(*inForce);
+                     });
     client->start();
 }
 

@@ -19,8 +19,10 @@
 #include <QDir>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +32,41 @@ using namespace orvelo;
 namespace {
 // What the service and the window take on a busy two-core machine, with room to spare.
 const int kWait = 30000;
+
+// Steps a bar as a held key does: `steps` presses `interval` ms apart (0: one after another,
+// nothing else handled between them).
+void holdKey(QWidget *bar, Qt::Key key, int steps, int interval) {
+    if (interval == 0) {
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(bar, key);
+        return;
+    }
+    int sent = 0;
+    QTimer repeat;
+    repeat.setInterval(interval);
+    QObject::connect(&repeat, &QTimer::timeout, [&] {
+        QTest::keyClick(bar, key);
+        if (++sent == steps)
+            repeat.stop();
+    });
+    repeat.start();
+    QTRY_COMPARE_WITH_TIMEOUT(sent, steps, kWait);
+}
+
+// The positions a bar went through, each change once.
+QList<int> positions(const QSignalSpy &moves) {
+    QList<int> seen;
+    for (const QList<QVariant> &move : moves)
+        seen << move.at(0).toInt();
+    return seen;
+}
+// The positions of `steps` steps down from `from`.
+QList<int> stepsDown(int from, int steps) {
+    QList<int> seen;
+    for (int i = 1; i <= steps; ++i)
+        seen << from - i;
+    return seen;
+}
 } // namespace
 
 class TestAttached : public QObject {
@@ -51,11 +88,30 @@ class TestAttached : public QObject {
         attachToService(window.get(), socket);
         return window;
     }
+    // A talvord on the factory band (-70 to 50: bars at 75 and 15) over a reading of 60, and
+    // the window showing its cycles.
+    std::unique_ptr<QProcess> serviceOnFactoryBand(NotifySocket &notify) {
+        writeAll(card, QByteArray(0x108, '\xff'));
+        QFile::remove(state);
+        setSensor("60");
+        return startTalvord(config, notify);
+    }
+    // Waits for `cycles` more of the service's cycles on the window (each counts one more hot:
+    // the reading stays over the band).
+    static void waitCycles(const frmPrimero &window, int cycles) {
+        const int hot = window.lblHot->caption().toInt();
+        QTRY_VERIFY_WITH_TIMEOUT(window.lblHot->caption().toInt() >= hot + cycles, kWait);
+    }
+    static QString serviceStatus(const frmPrimero &window) {
+        return window.findChild<StatusLine *>(QStringLiteral("lblService"))->status();
+    }
 
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
         files.write();
+        // A reading that stays put however long a case takes: the file source never stale.
+        QSettings(config, QSettings::IniFormat).setValue("sensor/stale_s", 3600);
         writeAll(card, QByteArray(0x108, '\xff'));
         setSensor("60");
         // talvor's own settings: attached to the test's talvord.
@@ -137,6 +193,101 @@ private slots:
 
         QVERIFY(own->writes.isEmpty()); // talvor itself never wrote to a card
     }
+    // A held arrow key steps a bar thirty times a second, six times what the service takes: the
+    // bar ends where the operator left it and that band is in force, the bar never went back on
+    // the way, and the service refused nothing.
+    void heldKeyEndsOnItsBand_data() {
+        QTest::addColumn<int>("interval");
+        QTest::newRow("steps at once") << 0;
+        QTest::newRow("auto-repeat") << 33;
+    }
+    void heldKeyEndsOnItsBand() {
+        QFETCH(int, interval);
+        NotifySocket notify(dir.filePath(QStringLiteral("notify-held")));
+        auto service = serviceOnFactoryBand(notify);
+        auto window = attachedWindow(socket);
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblTemp->caption(), QStringLiteral("        60"), kWait);
+        QCOMPARE(window->hscMax->value(), 75);
+
+        QSignalSpy moves(window->hscMax, &QScrollBar::valueChanged);
+        holdKey(window->hscMax, Qt::Key_Left, 30, interval);
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(state), QByteArray("min=-70\nmax=-10\n"), kWait);
+        waitCycles(*window, 2); // cycles after the band: none takes the bar back
+        QCOMPARE(positions(moves), stepsDown(75, 30));
+        QCOMPARE(window->hscMax->value(), 45);
+        QCOMPARE(window->lblMax->caption(), QStringLiteral("-10"));
+        QVERIFY2(serviceStatus(*window).contains(QStringLiteral("conectado")),
+                 qPrintable(serviceStatus(*window)));
+
+        service->terminate();
+        QVERIFY(service->waitForFinished(10000));
+        const QString journal = QString::fromUtf8(service->readAllStandardError());
+        QVERIFY2(!journal.contains(QStringLiteral("peticiones de set points por segundo")) &&
+                     !journal.contains(QStringLiteral("set points rechazados")),
+                 qPrintable(journal));
+    }
+
+    // The service cannot keep the bands (its state file is a folder now): the last one refused,
+    // the bar goes back to the band in force, once, and the line says why until a band is taken.
+    void refusedBandShowsTheBandInForce() {
+        NotifySocket notify(dir.filePath(QStringLiteral("notify-refused-band")));
+        auto service = serviceOnFactoryBand(notify);
+        auto window = attachedWindow(socket);
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblTemp->caption(), QStringLiteral("        60"), kWait);
+        QVERIFY(QDir().mkpath(state + QStringLiteral("/taken")));
+
+        QSignalSpy moves(window->hscMax, &QScrollBar::valueChanged);
+        holdKey(window->hscMax, Qt::Key_Left, 30, 0);
+        QTRY_VERIFY2_WITH_TIMEOUT(serviceStatus(*window).contains(QStringLiteral("rechazados")),
+                                  qPrintable(serviceStatus(*window)), kWait);
+        QVERIFY2(serviceStatus(*window).contains(state), qPrintable(serviceStatus(*window)));
+        waitCycles(*window, 2);
+        QCOMPARE(positions(moves), stepsDown(75, 30) << 75);
+        QCOMPARE(window->lblMax->caption(), QStringLiteral("50"));
+        QCOMPARE(window->lblSpan->caption(), QStringLiteral("120"));
+
+        // Once the band can be kept, a step is taken and the line no longer says refused.
+        QVERIFY(QDir(state).removeRecursively());
+        QTest::keyClick(window->hscMax, Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(state), QByteArray("min=-70\nmax=48\n"), kWait);
+        QTRY_VERIFY2_WITH_TIMEOUT(serviceStatus(*window).contains(QStringLiteral("conectado")),
+                                  qPrintable(serviceStatus(*window)), kWait);
+        waitCycles(*window, 1);
+        QCOMPARE(window->hscMax->value(), 74);
+        service->terminate();
+        QVERIFY(service->waitForFinished(10000));
+    }
+
+    // The service goes with a band on its way and another waiting: the bar goes back to the
+    // band last in force, and neither band is sent when the service is back (by then another
+    // may rightly be in force).
+    void lostServiceTakesNoBandAlong() {
+        NotifySocket notify(dir.filePath(QStringLiteral("notify-lost")));
+        auto service = serviceOnFactoryBand(notify);
+        auto window = attachedWindow(socket);
+        window->findChild<ServiceClient *>()->setRetryInterval(200);
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblTemp->caption(), QStringLiteral("        60"), kWait);
+
+        // Stopped, the service reads nothing more: the first band stays in its socket.
+        ::kill(pid_t(service->processId()), SIGSTOP);
+        holdKey(window->hscMax, Qt::Key_Left, 30, 0);
+        service->kill();
+        QVERIFY(service->waitForFinished(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(window->hscMax->value(), 75, kWait);
+        QCOMPARE(window->lblMax->caption(), QStringLiteral("50"));
+        QVERIFY2(serviceStatus(*window).contains(QStringLiteral("no responde")),
+                 qPrintable(serviceStatus(*window)));
+
+        NotifySocket again(dir.filePath(QStringLiteral("notify-lost2")));
+        service = startTalvord(config, again);
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblTemp->caption(), QStringLiteral("        60"), kWait);
+        waitCycles(*window, 2);
+        QVERIFY(!QFile::exists(state)); // nothing asked of it
+        QCOMPARE(window->hscMax->value(), 75);
+        service->terminate();
+        QVERIFY(service->waitForFinished(10000));
+    }
+
     // The real talvor attached, on its own X server: it maps no network library, and killed
     // or ended by a signal it leaves port B to the service, which goes on following the source.
     void realWindowLeavesControlToTheService_data() {

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QTest>
 #include <cstring>
@@ -15,7 +16,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-// The datagram socket systemd would give talvord (NOTIFY_SOCKET), bound by the test.
+// The datagram socket systemd would give talvord (NOTIFY_SOCKET), bound by the test. Read as
+// each message comes, as the service manager does: the kernel queues only a few
+// (net.unix.max_dgram_qlen, 10 by default), and talvord's next one would wait for room.
 class NotifySocket {
 public:
     explicit NotifySocket(const QString &path) : m_path(path) {
@@ -26,8 +29,11 @@ public:
         std::memcpy(addr.sun_path, p.constData(), static_cast<size_t>(p.size()));
         if (::bind(m_fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
             qFatal("bind %s", p.constData());
+        m_readable = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+        QObject::connect(m_readable.get(), &QSocketNotifier::activated, [this] { messages(); });
     }
     ~NotifySocket() {
+        m_readable.reset();
         ::close(m_fd);
         QFile::remove(m_path);
     }
@@ -48,6 +54,7 @@ private:
     QString m_path;
     int m_fd = -1;
     QStringList m_got;
+    std::unique_ptr<QSocketNotifier> m_readable;
 };
 
 // talvord (the build's) started with a config file and a notify socket; its messages go to
