@@ -909,6 +909,14 @@ The card output stays at 0 until a valid reading comes back.</translation>
         <source>no hay tarjeta de E/S para leer</source>
         <translation>no I/O card to read</translation>
     </message>
+    <message>
+        <source>recinto simulado</source>
+        <translation>simulated enclosure</translation>
+    </message>
+    <message>
+        <source>no hay recinto simulado</source>
+        <translation>no simulated enclosure</translation>
+    </message>
 </context>
 <context>
     <name>orvelo::SerialLink</name>
@@ -2426,10 +2434,12 @@ with one reading of each and the sensor/source value that selects it.</translati
     <message>
         <source>Se escribe en ~/.config/Orvelo/talvor.ini, sección [sensor], clave source. Otras fuentes:
   file:/RUTA (un número en °C), card:adc (puerto A de la tarjeta),
-  modbus-tcp://EQUIPO:502, modbus-rtu:/dev/ttyUSB0 (con las claves sensor/modbus/*).</source>
+  modbus-tcp://EQUIPO:502, modbus-rtu:/dev/ttyUSB0 (con las claves sensor/modbus/*),
+  enclosure (un recinto simulado que sigue las salidas, con las claves sensor/enclosure/*).</source>
         <translation>It is written in ~/.config/Orvelo/talvor.ini, section [sensor], key source. Other sources:
   file:/PATH (a number in °C), card:adc (port A of the card),
-  modbus-tcp://HOST:502, modbus-rtu:/dev/ttyUSB0 (with the keys sensor/modbus/*).</translation>
+  modbus-tcp://HOST:502, modbus-rtu:/dev/ttyUSB0 (with the keys sensor/modbus/*),
+  enclosure (a simulated enclosure that follows the outputs, with the keys sensor/enclosure/*).</translation>
     </message>
     <message>
         <source>--sysfs-root %1: no es una carpeta</source>

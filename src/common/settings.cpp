@@ -54,6 +54,14 @@ const KeySpec kKeys[] = {
     {sensor::kAdcMax, Number, kControl, QLatin1StringView("100"), IfBad::Fault, -kUnbounded,
      kUnbounded},
     {sensor::kModbusKeys, Group, kControl, {}, IfBad::Fault},
+    {sensor::kEnclosureAmbient, Number, kControl, QLatin1StringView("20"), IfBad::Fault, -60, 100},
+    {sensor::kEnclosureTimeConstant, Number, kControl, QLatin1StringView("600"), IfBad::Fault, 1,
+     86400},
+    {sensor::kEnclosureHeating, Number, kControl, QLatin1StringView("60"), IfBad::Fault, 0, 1000},
+    {sensor::kEnclosureCooling, Number, kControl, QLatin1StringView("40"), IfBad::Fault, 0, 200},
+    {sensor::kEnclosureDeadTime, Number, kControl, QLatin1StringView("10"), IfBad::Fault, 0, 3600},
+    {sensor::kEnclosureNoise, Number, kControl, QLatin1StringView("0.05"), IfBad::Fault, 0, 10},
+    {sensor::kEnclosureStart, Number, kControl, {}, IfBad::Fault, -200, 1200}, // ambient_c's
     {control::kHysteresis, Number, kControl, QLatin1StringView("0"), IfBad::Default, 0, kUnbounded},
     {control::kService, Flag, kTalvor, QLatin1StringView("false")},
     {service::kSocket, Text, QLatin1StringView("talvord, talvor, talvorctl"),
@@ -618,6 +626,14 @@ QHash<QString, QString> sensor::modbus() {
     for (const QString &key : settings.childKeys())
         out.insert(key, settings.value(key).toString().trimmed());
     return out;
+}
+
+std::optional<double> sensor::enclosure(QLatin1StringView key) {
+    if (!key.startsWith(QLatin1StringView("sensor/enclosure/")))
+        qFatal("settings: %s is no key of the simulated enclosure", key.data());
+    if (key == kEnclosureStart && !storedText(key))
+        return enclosure(kEnclosureAmbient);
+    return decimal(key);
 }
 
 // --- control: the control cycle ----------------------------------------------------------------

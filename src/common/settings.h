@@ -199,6 +199,19 @@ std::optional<double> adcMax();
 // Every key under sensor/modbus/ as written (unit, register, type ...); the sensor module
 // reads them with its defaults and refuses what it does not know.
 QHash<QString, QString> modbus();
+// The simulated enclosure (sensor/source=enclosure): ambient, time constant, how far the heater
+// alone would hold it above ambient and the cooler alone below (0: none), dead time, noise,
+// the temperature it starts at.
+inline constexpr QLatin1StringView kEnclosureAmbient{"sensor/enclosure/ambient_c"};
+inline constexpr QLatin1StringView kEnclosureTimeConstant{"sensor/enclosure/time_constant_s"};
+inline constexpr QLatin1StringView kEnclosureHeating{"sensor/enclosure/heating_c"};
+inline constexpr QLatin1StringView kEnclosureCooling{"sensor/enclosure/cooling_c"};
+inline constexpr QLatin1StringView kEnclosureDeadTime{"sensor/enclosure/dead_time_s"};
+inline constexpr QLatin1StringView kEnclosureNoise{"sensor/enclosure/noise_c"};
+inline constexpr QLatin1StringView kEnclosureStart{"sensor/enclosure/start_c"};
+// One of those keys: the default when absent (start_c: ambient_c's value); empty when the
+// stored value is not a number within the key's range, so the sensor is in fault naming it.
+std::optional<double> enclosure(QLatin1StringView key);
 } // namespace sensor
 
 // --- control: the control cycle ----------------------------------------------------------------

@@ -109,7 +109,9 @@ int main(int argc, char *argv[]) {
                  "fuentes:\n"
                  "  file:/RUTA (un número en °C), card:adc (puerto A de la tarjeta),\n"
                  "  modbus-tcp://EQUIPO:502, modbus-rtu:/dev/ttyUSB0 (con las claves "
-                 "sensor/modbus/*).") +
+                 "sensor/modbus/*),\n"
+                 "  enclosure (un recinto simulado que sigue las salidas, con las claves "
+                 "sensor/enclosure/*).") +
              u'\n');
     return outputExitStatus(QStringLiteral("talvor-sensors"), 0);
 }

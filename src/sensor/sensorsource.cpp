@@ -49,10 +49,13 @@ std::unique_ptr<SensorSource> makeSource(const QString &value, const SourceOptio
     const SourceSpecParse parsed = parseSourceSpec(value);
     const QString error =
         parsed.spec ? options.optionsError : QStringLiteral("sensor/source: ") + parsed.error;
-    const QString name = !parsed.spec ? value.trimmed()
-                         : parsed.spec->kind == SourceKind::Simulated
-                             ? QCoreApplication::translate("orvelo::SensorSource", "simulado")
-                             : parsed.spec->text;
+    const QString name =
+        !parsed.spec ? value.trimmed()
+        : parsed.spec->kind == SourceKind::Simulated
+            ? QCoreApplication::translate("orvelo::SensorSource", "simulado")
+        : parsed.spec->kind == SourceKind::Enclosure
+            ? QCoreApplication::translate("orvelo::SensorSource", "recinto simulado")
+            : parsed.spec->text;
     if (!error.isEmpty())
         return std::make_unique<ImmediateSource>(name,
                                                  [error] { return ReadResult::fault(error); });
@@ -73,6 +76,12 @@ std::unique_ptr<SensorSource> makeSource(const QString &value, const SourceOptio
             const PortByte b = options.readPortA();
             return b.value ? adcCelsius(*b.value, options.adcMin, options.adcMax)
                            : ReadResult::fault(b.error);
+        });
+    case SourceKind::Enclosure:
+        return std::make_unique<ImmediateSource>(name, [enclosure = options.enclosure] {
+            return enclosure ? checkedReading(enclosure->read())
+                             : ReadResult::fault(QCoreApplication::translate(
+                                   "orvelo::SensorSource", "no hay recinto simulado"));
         });
     case SourceKind::Hwmon:
     case SourceKind::W1:

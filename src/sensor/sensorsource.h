@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/workerthread.h"
+#include "sensor/enclosure.h"
 #include "sensor/modbusoptions.h"
 #include "sensor/reading.h"
 #include "sensor/sysfssources.h"
@@ -71,6 +72,8 @@ struct SourceOptions {
     QString optionsError; // a setting of this source that could not be taken: every read fails
     std::function<double()> draw;        // simulated: uniform on [0, 1)
     std::function<PortByte()> readPortA; // card:adc
+    // enclosure: the one the control loop's codes drive (ControlWiring::outputWritten)
+    std::shared_ptr<SimulatedEnclosure> enclosure;
 };
 
 // The source a sensor/source value names. A value that names none gives a source whose every

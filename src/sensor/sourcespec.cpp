@@ -33,6 +33,10 @@ SourceSpecParse parseSourceSpec(const QString &value) {
         spec.kind = SourceKind::CardAdc;
         return good(spec);
     }
+    if (v == u"enclosure") {
+        spec.kind = SourceKind::Enclosure;
+        return good(spec);
+    }
     if (v.startsWith(u"hwmon:")) {
         const QString rest = v.mid(6);
         const qsizetype slash = rest.lastIndexOf(u'/');
@@ -125,6 +129,8 @@ QString sourceSpecText(const SourceSpec &spec) {
         return QStringLiteral("modbus-rtu:") + spec.path;
     case SourceKind::File:
         return QStringLiteral("file:") + spec.path;
+    case SourceKind::Enclosure:
+        return QStringLiteral("enclosure");
     }
     return {};
 }

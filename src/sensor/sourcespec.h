@@ -6,7 +6,7 @@
 namespace orvelo {
 
 // Where talvor reads its temperature, as the sensor/source setting names it.
-enum class SourceKind { Simulated, Hwmon, W1, Iio, CardAdc, ModbusTcp, ModbusRtu, File };
+enum class SourceKind { Simulated, Hwmon, W1, Iio, CardAdc, ModbusTcp, ModbusRtu, File, Enclosure };
 
 struct SourceSpec {
     SourceKind kind = SourceKind::Simulated;

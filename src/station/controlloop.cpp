@@ -61,6 +61,8 @@ void ControlLoop::DriveOutput() {
                    : 0;
     m_portB = portBByte(m_output, m_wiring.heartbeat, m_portB);
     Out32(cardAddress(CardRegister::PortB), m_portB);
+    if (m_wiring.outputWritten)
+        m_wiring.outputWritten(m_output);
 }
 
 CycleRecord ControlLoop::cycle() {

@@ -29,6 +29,9 @@ struct ControlWiring {
     qint64 staleMs = 5000;  // a reading older than this is no reading
     double hysteresis = 0;  // °C an output code holds past its edge
     bool heartbeat = false; // bit 7 of port B toggles at every write
+    // Told every code DriveOutput writes (the heartbeat bit apart), whether or not the card took
+    // it: the simulated enclosure follows the loop's outputs. Empty: nobody.
+    std::function<void(int code)> outputWritten;
     // The window shows talvord's loop instead of running its own: it opens no device and
     // writes nothing to the card (control/service).
     bool attached = false;

@@ -15,6 +15,45 @@ qint64 staleMsFromSettings() {
     return seconds ? qRound64(*seconds * 1000) : kDefaultStaleMs;
 }
 
+// The simulated enclosure's parameters, or what is wrong with its settings (each bad key named).
+struct EnclosureSetting {
+    EnclosureParams params;
+    QString problem;
+};
+
+EnclosureSetting enclosureFromSettings() {
+    namespace s = settings::sensor;
+    EnclosureSetting out;
+    const std::pair<QLatin1StringView, double *> keys[] = {
+        {s::kEnclosureAmbient, &out.params.ambientC},
+        {s::kEnclosureTimeConstant, &out.params.timeConstantS},
+        {s::kEnclosureHeating, &out.params.heatingC},
+        {s::kEnclosureCooling, &out.params.coolingC},
+        {s::kEnclosureDeadTime, &out.params.deadTimeS},
+        {s::kEnclosureNoise, &out.params.noiseC},
+    };
+    QStringList bad;
+    for (const auto &[key, field] : keys) {
+        if (const std::optional<double> v = s::enclosure(key))
+            *field = *v;
+        else
+            bad << settings::badValue(settings::keySpec(key));
+    }
+    out.params.startC = s::enclosure(s::kEnclosureStart);
+    // Absent, start_c is ambient_c's value, whose own fault is named above.
+    if (!out.params.startC && !settings::badValue(settings::keySpec(s::kEnclosureStart)).isEmpty())
+        bad << settings::badValue(settings::keySpec(s::kEnclosureStart));
+    out.problem = bad.join(QStringLiteral("; "));
+    return out;
+}
+
+std::shared_ptr<SimulatedEnclosure> processEnclosure(const EnclosureParams &params) {
+    static std::shared_ptr<SimulatedEnclosure> enclosure;
+    if (!enclosure || !(enclosure->params() == params))
+        enclosure = std::make_shared<SimulatedEnclosure>(params);
+    return enclosure;
+}
+
 } // namespace
 
 CardFromSettings openCardFromSettings() {
@@ -52,7 +91,7 @@ void installCardFromSettings() {
     PortDriver::instance().setBackend(openCardFromSettings().backend);
 }
 
-SensorFactory sensorFromSettings() {
+void sensorFromSettings(ControlWiring &wiring) {
     const QString value = settings::sensor::source();
     SourceOptions options;
     options.sysfsRoot = settings::sensor::sysfsRoot();
@@ -84,6 +123,15 @@ SensorFactory sensorFromSettings() {
         const ModbusOptionsParse modbus = parseModbusOptions(settings::sensor::modbus());
         options.modbus = modbus.options;
         options.optionsError = modbus.error;
+    } else if (kind == SourceKind::Enclosure) {
+        const EnclosureSetting enclosure = enclosureFromSettings();
+        options.optionsError = enclosure.problem;
+        if (enclosure.problem.isEmpty()) {
+            options.enclosure = processEnclosure(enclosure.params);
+            wiring.outputWritten = [enclosure = options.enclosure](int code) {
+                enclosure->setCode(code);
+            };
+        }
     }
     if (!settings::sensor::staleSeconds())
         options.optionsError = QCoreApplication::translate(
@@ -91,7 +139,7 @@ SensorFactory sensorFromSettings() {
                                    .arg(settings::sensor::kStaleSeconds)
                                    .arg(settings::sensor::kStaleMin)
                                    .arg(settings::sensor::kStaleMax);
-    return [value, options] { return makeSource(value, options); };
+    wiring.makeSensor = [value, options] { return makeSource(value, options); };
 }
 
 bool attachedToService() {
@@ -102,7 +150,7 @@ bool attachedToService() {
 ControlWiring controlWiring() {
     ControlWiring wiring;
     wiring.serialDevice = settings::serial::device();
-    wiring.makeSensor = sensorFromSettings();
+    sensorFromSettings(wiring);
     wiring.staleMs = staleMsFromSettings();
     wiring.hysteresis = settings::control::hysteresis();
     wiring.heartbeat = settings::io::heartbeat();

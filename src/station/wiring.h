@@ -24,9 +24,11 @@ CardFromSettings openCardFromSettings();
 // Gives the process's port driver the card from the settings.
 void installCardFromSettings();
 
-// The temperature source that sensor/source and its settings name.
-using SensorFactory = std::function<std::unique_ptr<SensorSource>()>;
-SensorFactory sensorFromSettings();
+// The temperature source that sensor/source and its settings name (wiring.makeSensor), and for
+// the simulated enclosure what tells it the loop's codes (wiring.outputWritten). The enclosure is
+// one per process, as the card is: a control window loaded again finds it as it was left (its
+// heater as the last code left it); other enclosure settings make a new one.
+void sensorFromSettings(ControlWiring &wiring);
 
 // Whether talvor is talvord's face (control/service), as the setting was at the first call:
 // what the start opened and what the exits write does not change while it runs.

@@ -36,14 +36,6 @@ ControlWiring scripted(Readings readings, double hysteresis = 0, bool heartbeat 
     return wiring;
 }
 
-QList<int> portBWrites(const RecordingPort *port) {
-    QList<int> bytes;
-    for (const auto &[address, value] : port->writes)
-        if (address == kPortB)
-            bytes << value;
-    return bytes;
-}
-
 } // namespace
 
 class TestLoop : public QObject {

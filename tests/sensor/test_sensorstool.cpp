@@ -43,7 +43,9 @@ const QString kOther = QStringLiteral(
     "\nSe escribe en ~/.config/Orvelo/talvor.ini, sección [sensor], clave source. Otras "
     "fuentes:\n"
     "  file:/RUTA (un número en °C), card:adc (puerto A de la tarjeta),\n"
-    "  modbus-tcp://EQUIPO:502, modbus-rtu:/dev/ttyUSB0 (con las claves sensor/modbus/*).\n");
+    "  modbus-tcp://EQUIPO:502, modbus-rtu:/dev/ttyUSB0 (con las claves sensor/modbus/*),\n"
+    "  enclosure (un recinto simulado que sigue las salidas, con las claves "
+    "sensor/enclosure/*).\n");
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -253,6 +254,81 @@ private slots:
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
         QCOMPARE(p->exitCode(), 0);
         QCOMPARE(portB(), 0);
+    }
+
+    // The simulated enclosure, driven by the service's own outputs, as its data log shows it:
+    // each second the reading rises after a code 2 and falls after a 0; the heater goes off
+    // once the enclosure is warm enough and back on once it has cooled. A fast enclosure (τ
+    // 20 s, no dead time nor noise, so every change has a sign) and a band above its ambient.
+    void enclosureFollowsTheOutputs() {
+        const QString logFolder = dir.filePath(QStringLiteral("enclosure-log"));
+        QVERIFY(QDir().mkpath(logFolder));
+        const QStringList keys{"sensor/source",
+                               "sensor/enclosure/time_constant_s",
+                               "sensor/enclosure/dead_time_s",
+                               "sensor/enclosure/noise_c",
+                               "log/enabled",
+                               "log/folder"};
+        const QStringList values{"enclosure", "20", "0", "0", "true", logFolder};
+        {
+            QSettings ini(config, QSettings::IniFormat);
+            for (qsizetype i = 0; i < keys.size(); ++i)
+                ini.setValue(keys[i], values[i]);
+        }
+        writeAll(state, "min=30\nmax=50\n"); // heat below 32
+        NotifySocket notify(dir.filePath(QStringLiteral("notify-enclosure")));
+        auto p = start(notify);
+        waitReady(notify);
+
+        // time_utc,temp_c,quality,min_c,max_c,output
+        struct Line {
+            double reading;
+            int output;
+        };
+        const auto lines = [&] {
+            QList<Line> out;
+            const QStringList files =
+                QDir(logFolder).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
+            for (const QString &file : files)
+                for (const QByteArray &line : readAll(logFolder + u'/' + file).split('\n')) {
+                    const QList<QByteArray> f = line.split(',');
+                    if (f.size() == 6 && f[2] == "good")
+                        out.append({f[1].toDouble(), f[5].toInt()});
+                }
+            return out;
+        };
+        const auto outputs = [](const QList<Line> &ls) {
+            QString s;
+            for (const Line &l : ls)
+                s += QString::number(l.output);
+            return s;
+        };
+        static const QRegularExpression onOffOn(QStringLiteral("^2+0+2"));
+        QTRY_VERIFY_WITH_TIMEOUT(onOffOn.match(outputs(lines())).hasMatch(), 30000);
+        const Ctl status = ctl({QStringLiteral("status")});
+        stop(*p);
+        {
+            QSettings ini(config, QSettings::IniFormat);
+            for (const QString &key : keys)
+                ini.remove(key);
+        }
+        files.write();
+
+        const QList<Line> got = lines();
+        QVERIFY(got.first().reading > 20); // heated since the start's own code 2
+        for (qsizetype i = 1; i < got.size(); ++i) {
+            const double change = got[i].reading - got[i - 1].reading;
+            QVERIFY2(got[i - 1].output == 2 ? change > 0 : got[i - 1].output == 0 && change < 0,
+                     qPrintable(QStringLiteral("line %1: %2 after %3 with output %4")
+                                    .arg(i)
+                                    .arg(got[i].reading)
+                                    .arg(got[i - 1].reading)
+                                    .arg(got[i - 1].output)));
+        }
+        for (const Line &line : got) // the band's law on the enclosure's reading
+            QCOMPARE(line.output == 0, line.reading >= 31.5);
+        QVERIFY2(status.out.contains(QStringLiteral("Sensor recinto simulado: ")),
+                 qPrintable(status.out));
     }
 
     // Every request is checked; a bad one gets an error reply and the service goes on.

@@ -44,6 +44,15 @@ protected:
     }
 };
 
+// The bytes written to port B, in order.
+inline QList<int> portBWrites(const RecordingPort *port) {
+    QList<int> bytes;
+    for (const auto &[address, value] : port->writes)
+        if (address == kPortB)
+            bytes << value;
+    return bytes;
+}
+
 // Installs a fresh recording backend as the process's port and returns it.
 inline RecordingPort *installRecordingPort(quint16 base = orvelo::kDefaultCardBase) {
     auto port = std::make_unique<RecordingPort>(base);
