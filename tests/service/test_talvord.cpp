@@ -17,7 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <cstring>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -101,6 +103,25 @@ class TestTalvord : public QObject {
             QTest::qWait(10);
         }
         return -1;
+    }
+    // ask() on a plain socket: the reply line even when talvord has closed the connection
+    // before the request is written (a refusal does not wait for one).
+    QByteArray askPlain(const QByteArray &line, int waitMs = 3000) {
+        const int fd = connectIdle();
+        if (fd < 0)
+            return "<no connection>";
+        (void)!::send(fd, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL);
+        QByteArray got;
+        char buffer[512];
+        pollfd readable{fd, POLLIN, 0};
+        while (!got.contains('\n') && ::poll(&readable, 1, waitMs) == 1) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            got.append(buffer, n);
+        }
+        ::close(fd);
+        return got.isEmpty() ? QByteArray("<no reply>") : got.left(got.indexOf('\n'));
     }
     static qsizetype watchdogs(NotifySocket &notify) {
         return notify.messages().count(QStringLiteral("WATCHDOG=1"));
@@ -229,6 +250,44 @@ private slots:
         auto p = start(notify);
         waitReady(notify);
         QTRY_COMPARE_WITH_TIMEOUT(portB(), 1, 5000);
+        ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
+        QVERIFY(p->waitForFinished(10000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+        QCOMPARE(portB(), 0);
+    }
+
+    // A manager that has stopped reading (its queue full, before talvord starts and again
+    // before SIGTERM) holds neither the cycle, nor the socket, nor the exit: what cannot go is
+    // dropped, and the READY=1 it missed goes once there is room.
+    void notifyQueueFull_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a path") << dir.filePath(QStringLiteral("notify-full"));
+        QTest::newRow("an abstract name")
+            << QStringLiteral("@orvelo-test-notify-%1").arg(QCoreApplication::applicationPid());
+    }
+    void notifyQueueFull() {
+        QFETCH(QString, name);
+        NotifySocket notify(name);
+        notify.fillQueue();
+        auto p = start(notify);
+        // Its cycles go on (port B follows the reading) and its socket answers.
+        QTRY_COMPARE_WITH_TIMEOUT(portB(), 1, 20000);
+        const QByteArray reply = askPlain("{\"cmd\":\"status\"}\n", 20000);
+        QVERIFY2(reply.contains("\"ok\":true"), reply.constData());
+        // Its cycles, as a window that watches sees them.
+        QLocalSocket watch;
+        watch.connectToServer(socket);
+        QVERIFY(watch.waitForConnected(3000));
+        watch.write("{\"cmd\":\"watch\"}\n");
+        QByteArray lines;
+        QTRY_VERIFY_WITH_TIMEOUT((lines += watch.readAll()).count('\n') >= 6, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(notify.messages().contains(QStringLiteral("READY=1")), 10000);
+
+        notify.fillQueue();
+        const qsizetype before = lines.count('\n');
+        QTRY_VERIFY_WITH_TIMEOUT((lines += watch.readAll()).count('\n') >= before + 3, 30000);
+        QCOMPARE(ctl({QStringLiteral("status")}).code, 0);
         ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
         QVERIFY(p->waitForFinished(10000));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
