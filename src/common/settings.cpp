@@ -1,5 +1,7 @@
 #include "common/settings.h"
 
+#include "common/foldersync.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -467,6 +469,9 @@ QString writeAccounts(QSettings &settings, const QHash<QString, QString> &hashes
         return problem;
     if (const QString problem = protect(file, mode, group); !problem.isEmpty())
         return problem;
+    FolderSync folder(QFile::encodeName(file)); // QSettings does not sync it after its rename
+    if (!folder.problem().isEmpty())
+        return folder.problem();
     const mode_t savedMask = ::umask(0777 & ~mode);
     settings.setFallbacksEnabled(false);
     settings.beginGroup(accounts::kGroup);
@@ -478,7 +483,9 @@ QString writeAccounts(QSettings &settings, const QHash<QString, QString> &hashes
     ::umask(savedMask);
     if (settings.status() != QSettings::NoError)
         return QCoreApplication::translate("orvelo::settings", "no se pudo escribir %1").arg(file);
-    return protect(file, mode, group);
+    if (const QString problem = protect(file, mode, group); !problem.isEmpty())
+        return problem;
+    return folder.sync();
 }
 
 } // namespace

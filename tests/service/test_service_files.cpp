@@ -76,7 +76,8 @@ private slots:
         QVERIFY(!readSetPoints(path, &problem));
         QVERIFY2(problem.contains(QStringLiteral("más de 256 bytes")), qPrintable(problem));
         QCOMPARE(writeSetPoints(dir.filePath(QStringLiteral("no/such/dir")), {20, 30}),
-                 QStringLiteral("No such file or directory"));
+                 QStringLiteral("no se puede abrir la carpeta %1: No such file or directory")
+                     .arg(dir.filePath(QStringLiteral("no/such"))));
     }
 
     // Whatever else is put at the path is refused at once: a FIFO would hold the start for

@@ -195,25 +195,55 @@ private slots:
         stop(*p);
     }
 
-    // A band that cannot be stored is refused with the reason, and the band in force stays:
-    // taken, a restart would quietly bring back the old one.
+    // A band that cannot be stored is refused with the reason, and the band in force and the
+    // stored one stay: taken, a restart (or a power cut, when the folder cannot be synced after
+    // the rename) would quietly bring back the old one. talvord has no capability left, so
+    // even as root the folder's mode holds.
+    void bandThatCannotBeStoredIsRefused_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("mode"); // 0: it is not there
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("band"); // in force before and after
+        QTest::newRow("no folder") << "no/such/folder" << 0 << "No such file or directory"
+                                   << "mínimo -70 °C, máximo 50 °C";
+        QTest::newRow("a folder that cannot be read, so not synced")
+            << "unreadable" << 0300 << "no se puede abrir la carpeta %1: Permission denied"
+            << "mínimo 20 °C, máximo 30 °C";
+    }
     void bandThatCannotBeStoredIsRefused() {
-        const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/setpoints"));
-        QSettings(config, QSettings::IniFormat).setValue("service/state_file", nowhere);
+        QFETCH(QString, folder);
+        QFETCH(int, mode);
+        QFETCH(QString, reason);
+        QFETCH(QString, band);
+        folder = dir.filePath(folder);
+        const QString there = folder + QStringLiteral("/setpoints");
+        if (mode != 0) {
+            QVERIFY(QDir().mkpath(folder));
+            writeAll(there, "min=20\nmax=30\n");
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
+        }
+        QSettings(config, QSettings::IniFormat).setValue("service/state_file", there);
         NotifySocket notify(dir.filePath(QStringLiteral("notify-nowhere")));
         auto p = start(notify);
         waitReady(notify);
         const Ctl c =
             ctl({QStringLiteral("set-points"), QStringLiteral("-20"), QStringLiteral("30")});
-        QCOMPARE(c.code, 1);
-        QVERIFY2(c.err.contains(QStringLiteral("no se puede guardar la banda en ") + nowhere) &&
-                     c.err.contains(QStringLiteral("No such file or directory")),
-                 qPrintable(c.err));
         const Ctl status = ctl({QStringLiteral("status")});
-        QVERIFY2(status.out.contains(QStringLiteral("Set points: mínimo -70 °C, máximo 50 °C")),
-                 qPrintable(status.out));
         stop(*p);
         QSettings(config, QSettings::IniFormat).setValue("service/state_file", state);
+        if (mode != 0)
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+        QCOMPARE(c.code, 1);
+        QVERIFY2(c.err.contains(QStringLiteral("no se puede guardar la banda en ") + there) &&
+                     c.err.contains(reason.replace(QStringLiteral("%1"), folder)),
+                 qPrintable(c.err));
+        QVERIFY2(status.out.contains(QStringLiteral("Set points: ") + band),
+                 qPrintable(status.out));
+        if (mode != 0) {
+            QCOMPARE(readAll(there), QByteArray("min=20\nmax=30\n"));
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{QStringLiteral("setpoints")});
+        }
     }
 
     // A state file that is not a stored band starts the factory band and says why; a FIFO is
