@@ -516,6 +516,47 @@ private slots:
         stop(*p);
     }
 
+    // With no descriptor left and no peer to let go, a connection is taken on the descriptor
+    // kept spare and told why it goes, each time (the spare is made again); with descriptors
+    // back, talvord serves as before.
+    void outOfDescriptorsRefuses() {
+        NotifySocket notify(dir.filePath(QStringLiteral("notify-nofiles")));
+        auto p = start(notify);
+        waitReady(notify);
+        const pid_t pid = static_cast<pid_t>(p->processId());
+        rlimit given{};
+        QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, nullptr, &given), 0);
+        // Its limit at the lowest number it does not hold: no new descriptor can be made. (One
+        // held for a moment, by a sensor read, leaves a hole: then it is tried again.)
+        const auto askWithNoneLeft = [&]() -> QByteArray {
+            const QStringList held =
+                QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+                    .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+            rlimit none = given;
+            for (none.rlim_cur = 0; held.contains(QString::number(none.rlim_cur));)
+                ++none.rlim_cur;
+            if (::prlimit(pid, RLIMIT_NOFILE, &none, nullptr) != 0)
+                return "<prlimit: " + QByteArray(std::strerror(errno)) + '>';
+            return askPlain("{\"cmd\":\"status\"}\n");
+        };
+        const QByteArray refusal =
+            R"({"error":"demasiadas conexiones: el servicio no tiene descriptores","ok":false})";
+        QByteArray reply;
+        for (int tries = 0; tries < 50 && (reply = askWithNoneLeft()) != refusal; ++tries)
+            QTest::qWait(100);
+        QCOMPARE(reply, refusal);
+        QCOMPARE(askPlain("{\"cmd\":\"status\"}\n"), refusal);
+        QCOMPARE(askPlain("{\"cmd\":\"status\"}\n"), refusal);
+        QCOMPARE(p->state(), QProcess::Running);
+
+        QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, &given, nullptr), 0);
+        const Ctl c = ctl({QStringLiteral("status")});
+        QVERIFY2(c.code == 0 && c.out.contains(QStringLiteral("Set points: mínimo -70 °C")),
+                 qPrintable(c.out + c.err));
+        stop(*p);
+        QCOMPARE(p->exitCode(), 0);
+    }
+
     // About 420 band requests a second on the socket: five a second are taken, the rest are
     // refused before they are looked at; the cycle keeps its period (each band taken is a
     // synced file) and the journal has one line for the run, not one per request.
