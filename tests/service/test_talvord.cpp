@@ -476,12 +476,6 @@ private slots:
         QFETCH(int, spareFiles);
         QFETCH(int, connections);
         rlim_t limit = 64;
-#if defined(__SANITIZE_ADDRESS__)
-        // The sanitizers' runtime holds descriptors of its own beyond those counted at ready, so
-        // three to spare is no longer what the row means (its cycles stall there).
-        if (spareFiles > 0)
-            QSKIP("counted to the last descriptor: not under the sanitizers' runtime");
-#endif
         if (spareFiles > 0) {
             NotifySocket notify(dir.filePath(QStringLiteral("notify-files")));
             auto p = start(notify);
@@ -492,8 +486,22 @@ private slots:
                            spareFiles);
             stop(*p);
         }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+#if defined(__SANITIZE_ADDRESS__)
+        // UBSan (GCC's runtime) checks a vtable it has not met yet by writing it to a pipe it
+        // opens; with no descriptor left that fails, is reported as an invalid vptr and ends
+        // talvord. That one check is suppressed for this talvord (the file is read at the first
+        // report, when a peer let go has just freed a descriptor); ASan and the rest stay.
+        if (spareFiles > 0) {
+            const QString suppressions = dir.filePath(QStringLiteral("ubsan-suppressions"));
+            writeAll(suppressions, "vptr:*\n");
+            const QString given = env.value(QStringLiteral("UBSAN_OPTIONS"));
+            env.insert(QStringLiteral("UBSAN_OPTIONS"),
+                       given + (given.isEmpty() ? "" : ":") + "suppressions=" + suppressions);
+        }
+#endif
         NotifySocket notify(dir.filePath(QStringLiteral("notify-idle")));
-        auto p = startTalvord(config, notify, limit);
+        auto p = startTalvord(config, notify, limit, env);
         waitReady(notify);
         std::vector<int> idle;
         for (int i = 0; i < connections; ++i) {
@@ -520,6 +528,12 @@ private slots:
     // kept spare and told why it goes, each time (the spare is made again); with descriptors
     // back, talvord serves as before.
     void outOfDescriptorsRefuses() {
+#if defined(__SANITIZE_ADDRESS__)
+        // UBSan (GCC's runtime) needs descriptors of its own: a pipe to check a vtable it has not
+        // met yet, and one to read its suppressions at the first report. With none left at all
+        // the refusal's first such check is reported as an invalid vptr and ends talvord.
+        QSKIP("no descriptor left for the sanitizers' runtime");
+#endif
         NotifySocket notify(dir.filePath(QStringLiteral("notify-nofiles")));
         auto p = start(notify);
         waitReady(notify);
@@ -542,9 +556,8 @@ private slots:
         const QByteArray refusal =
             R"({"error":"demasiadas conexiones: el servicio no tiene descriptores","ok":false})";
         QByteArray reply;
-        for (int tries = 0; tries < 50 && (reply = askWithNoneLeft()) != refusal; ++tries)
-            QTest::qWait(100);
-        QCOMPARE(reply, refusal);
+        QVERIFY2(QTest::qWaitFor([&] { return (reply = askWithNoneLeft()) == refusal; }, 30000),
+                 reply.constData());
         QCOMPARE(askPlain("{\"cmd\":\"status\"}\n"), refusal);
         QCOMPARE(askPlain("{\"cmd\":\"status\"}\n"), refusal);
         QCOMPARE(p->state(), QProcess::Running);

@@ -79,11 +79,13 @@ private:
 };
 
 // talvord (the build's) started with a config file and a notify socket; its messages go to
-// its standard error. maxFiles: its descriptor limit (as prlimit --nofile), 0 to inherit.
+// its standard error. maxFiles: its descriptor limit (as prlimit --nofile), 0 to inherit; env:
+// its environment, this process's when empty.
 inline std::unique_ptr<QProcess> startTalvord(const QString &config, NotifySocket &notify,
-                                              rlim_t maxFiles = 0) {
+                                              rlim_t maxFiles = 0, QProcessEnvironment env = {}) {
     auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (env.isEmpty())
+        env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("NOTIFY_SOCKET"), notify.path());
     p->setProcessEnvironment(env);
     if (maxFiles > 0)
