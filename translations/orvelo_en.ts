@@ -305,6 +305,17 @@ The program keeps running and reconnects by itself every few seconds.</translati
     </message>
 </context>
 <context>
+    <name>orvelo::FolderSync</name>
+    <message>
+        <source>no se puede sincronizar con el disco la carpeta %1: %2</source>
+        <translation>cannot sync the folder %1 to disk: %2</translation>
+    </message>
+    <message>
+        <source>no se puede abrir la carpeta %1: %2</source>
+        <translation>cannot open the folder %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>orvelo::IoPortCard</name>
     <message>
         <source>puertos %1 a %2</source>

@@ -1,6 +1,7 @@
 #include "common/settings.h"
 
 #include "common/filekind.h"
+#include "common/foldersync.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -516,6 +517,9 @@ QString writeAccounts(QSettings &settings, const QHash<QString, QString> &hashes
         return problem;
     if (const QString problem = protect(file, mode, group); !problem.isEmpty())
         return problem;
+    FolderSync folder(QFile::encodeName(file)); // QSettings does not sync it after its rename
+    if (!folder.problem().isEmpty())
+        return folder.problem();
     const mode_t savedMask = ::umask(0777 & ~mode);
     settings.beginGroup(accounts::kGroup);
     settings.remove(QString());
@@ -526,7 +530,9 @@ QString writeAccounts(QSettings &settings, const QHash<QString, QString> &hashes
     ::umask(savedMask);
     if (settings.status() != QSettings::NoError)
         return QCoreApplication::translate("orvelo::settings", "no se pudo escribir %1").arg(file);
-    return protect(file, mode, group);
+    if (const QString problem = protect(file, mode, group); !problem.isEmpty())
+        return problem;
+    return folder.sync();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "history/pathbytes.h"
 
 #include "common/filekind.h"
+#include "common/foldersync.h"
 
 #include <QByteArrayList>
 #include <QCoreApplication>
@@ -191,10 +192,13 @@ QString ReplacingFile::commit() {
     // Looked at again at the last moment: a FIFO or device put there meanwhile stays.
     if (const QString refusal = outputRefusal(m_path); !refusal.isEmpty())
         return QStringLiteral("%1 %2: %3").arg(cannot, QFile::decodeName(m_path), refusal);
+    FolderSync folder(m_path);
+    if (!folder.problem().isEmpty())
+        return folder.problem();
     if (::rename(m_temporary.constData(), m_path.constData()) != 0)
         return failure(cannot, errno);
     m_temporary.clear();
-    return {};
+    return folder.sync();
 }
 
 } // namespace orvelo::history

@@ -12,7 +12,8 @@ namespace orvelo {
 namespace {
 
 // One datagram socket for the whole run: a socket made for each line (as sd_notify does) needs
-// a free descriptor at every watchdog ping.
+// a free descriptor at every watchdog ping. It never blocks: a reader whose queue is full
+// would otherwise hold the cycle, the socket and SIGTERM with it.
 struct ServiceManagerLine {
     int fd = -1;
     sockaddr_un address{};
@@ -30,7 +31,7 @@ struct ServiceManagerLine {
         if (path[0] == '@') // an abstract socket's name starts with a zero byte
             address.sun_path[0] = '\0';
         length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + size);
-        fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     }
 };
 
@@ -45,12 +46,12 @@ void openServiceManagerLine() {
     line();
 }
 
-void notifyServiceManager(const char *state) {
+bool notifyServiceManager(const char *state) {
     const ServiceManagerLine &to = line();
     if (to.fd < 0)
-        return;
-    (void)!::sendto(to.fd, state, std::strlen(state), MSG_NOSIGNAL,
-                    reinterpret_cast<const sockaddr *>(&to.address), to.length);
+        return true;
+    return ::sendto(to.fd, state, std::strlen(state), MSG_NOSIGNAL | MSG_DONTWAIT,
+                    reinterpret_cast<const sockaddr *>(&to.address), to.length) >= 0;
 }
 
 } // namespace orvelo

@@ -155,11 +155,17 @@ int main(int argc, char *argv[]) {
                                             "detenerlo el puerto B no se pone en 0")
                     .arg(signalProblem));
 
-    // The watchdog is fed by the cycle itself: a stuck cycle stops the pings.
-    QObject::connect(&loop, &ControlLoop::cycleDone, [] { notifyServiceManager("WATCHDOG=1"); });
+    // The watchdog is fed by the cycle itself: a stuck cycle stops the pings. A READY=1 the
+    // manager's full queue dropped goes again with the next cycle: without it the start fails.
+    bool readySaid = false;
+    QObject::connect(&loop, &ControlLoop::cycleDone, [&readySaid] {
+        if (!readySaid)
+            readySaid = notifyServiceManager("READY=1");
+        notifyServiceManager("WATCHDOG=1");
+    });
     loop.run();
     // The first sample has been written to port B.
-    notifyServiceManager("READY=1");
+    readySaid = notifyServiceManager("READY=1");
     journal(Level::Info, QCoreApplication::translate("orvelo::talvord", "en marcha: %1, socket %2")
                              .arg(config, socketPath));
     return QCoreApplication::exec();

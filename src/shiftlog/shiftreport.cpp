@@ -1,5 +1,8 @@
 #include "shiftlog/shiftreport.h"
 
+#include "common/foldersync.h"
+
+#include <QFile>
 #include <QSaveFile>
 #include <QStringEncoder>
 
@@ -83,7 +86,11 @@ QByteArray reportFileBytes(const QString &report) {
 }
 
 QString writeReport(const QString &path, const QString &report) {
-    // QSaveFile renames over the earlier report only once the new one is complete.
+    // QSaveFile renames over the earlier report only once the new one is complete; the folder
+    // is synced after it, which QSaveFile does not do.
+    FolderSync folder(QFile::encodeName(path));
+    if (!folder.problem().isEmpty())
+        return folder.problem();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
@@ -95,7 +102,7 @@ QString writeReport(const QString &path, const QString &report) {
     }
     if (!file.commit())
         return file.errorString();
-    return {};
+    return folder.sync();
 }
 
 } // namespace orvelo

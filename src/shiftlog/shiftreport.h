@@ -24,8 +24,9 @@ QString assembleReport(const QString &text, const QString &dateText, const QStri
 // code page lacks become "?".
 QByteArray reportFileBytes(const QString &report);
 
-// Replaces the file at path with the report in one step; the folder is never created.
-// Returns the system's reason on failure, an empty string on success.
+// Replaces the file at path with the report in one step, on disk with its folder when it
+// returns; the folder is never created. Returns the system's reason on failure, an empty
+// string on success.
 QString writeReport(const QString &path, const QString &report);
 
 } // namespace orvelo

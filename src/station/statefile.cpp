@@ -1,6 +1,7 @@
 #include "station/statefile.h"
 
 #include "common/filekind.h"
+#include "common/foldersync.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -94,6 +95,9 @@ QString writeSetPoints(const QString &path, Band band) {
     // of writing through it.
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temporary = target + ".new";
+    FolderSync folder(target);
+    if (!folder.problem().isEmpty())
+        return folder.problem();
     ::unlink(temporary.constData());
     const int fd =
         ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -110,7 +114,7 @@ QString writeSetPoints(const QString &path, Band band) {
         ::unlink(temporary.constData());
         return reason;
     }
-    return {};
+    return folder.sync();
 }
 
 } // namespace orvelo

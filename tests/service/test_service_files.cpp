@@ -1,5 +1,6 @@
 // talvord's stored set points: the text, and the file replaced whole without following links.
 #include "station/statefile.h"
+#include "support/asnobody.h"
 #include "support/filebytes.h"
 
 #include <QDir>
@@ -76,7 +77,33 @@ private slots:
         QVERIFY(!readSetPoints(path, &problem));
         QVERIFY2(problem.contains(QStringLiteral("más de 256 bytes")), qPrintable(problem));
         QCOMPARE(writeSetPoints(dir.filePath(QStringLiteral("no/such/dir")), {20, 30}),
-                 QStringLiteral("No such file or directory"));
+                 QStringLiteral("no se puede abrir la carpeta %1: No such file or directory")
+                     .arg(dir.filePath(QStringLiteral("no/such"))));
+    }
+
+    // A folder its user may write in but not read cannot be synced after a rename: the band is
+    // refused there and the stored one stays. Root opens any folder (talvord, which gives up
+    // its capabilities, does not: test_talvord shows that end to end), so as root this runs as
+    // an ordinary user.
+    void unsyncableFolderKeepsStoredBand() {
+        if (::geteuid() == 0) {
+            QString output;
+            QVERIFY2(rerunAsNobody("unsyncableFolderKeepsStoredBand", &output), qPrintable(output));
+            return;
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("setpoints"));
+        QCOMPARE(writeSetPoints(path, {20, 30}), QString());
+        const QByteArray folder = QFile::encodeName(dir.path());
+        QCOMPARE(::chmod(folder.constData(), 0300), 0);
+        const QString reason = writeSetPoints(path, {-20, 30});
+        QCOMPARE(::chmod(folder.constData(), 0700), 0);
+        QCOMPARE(
+            reason,
+            QStringLiteral("no se puede abrir la carpeta %1: Permission denied").arg(dir.path()));
+        QCOMPARE(readAll(path), QByteArray("min=20\nmax=30\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("setpoints")});
     }
 
     // Whatever else is put at the path is refused at once: a FIFO would hold the start for

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <grp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -122,6 +123,26 @@ class TestTalvord : public QObject {
         });
         return true;
     }
+
+    // ask() on a plain socket: the reply line even when talvord has closed the connection
+    // before the request is written (a refusal does not wait for one).
+    QByteArray askPlain(const QByteArray &line, int waitMs = 3000) {
+        const int fd = connectIdle();
+        if (fd < 0)
+            return "<no connection>";
+        (void)!::send(fd, line.constData(), static_cast<size_t>(line.size()), MSG_NOSIGNAL);
+        QByteArray got;
+        char buffer[512];
+        pollfd readable{fd, POLLIN, 0};
+        while (!got.contains('\n') && ::poll(&readable, 1, waitMs) == 1) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            got.append(buffer, n);
+        }
+        ::close(fd);
+        return got.isEmpty() ? QByteArray("<no reply>") : got.left(got.indexOf('\n'));
+    }
     static qsizetype watchdogs(NotifySocket &notify) {
         return notify.messages().count(QStringLiteral("WATCHDOG=1"));
     }
@@ -194,25 +215,55 @@ private slots:
         stop(*p);
     }
 
-    // A band that cannot be stored is refused with the reason, and the band in force stays:
-    // taken, a restart would quietly bring back the old one.
+    // A band that cannot be stored is refused with the reason, and the band in force and the
+    // stored one stay: taken, a restart (or a power cut, when the folder cannot be synced after
+    // the rename) would quietly bring back the old one. talvord has no capability left, so
+    // even as root the folder's mode holds.
+    void bandThatCannotBeStoredIsRefused_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("mode"); // 0: it is not there
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("band"); // in force before and after
+        QTest::newRow("no folder") << "no/such/folder" << 0 << "No such file or directory"
+                                   << "mínimo -70 °C, máximo 50 °C";
+        QTest::newRow("a folder that cannot be read, so not synced")
+            << "unreadable" << 0300 << "no se puede abrir la carpeta %1: Permission denied"
+            << "mínimo 20 °C, máximo 30 °C";
+    }
     void bandThatCannotBeStoredIsRefused() {
-        const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/setpoints"));
-        QSettings(config, QSettings::IniFormat).setValue("service/state_file", nowhere);
+        QFETCH(QString, folder);
+        QFETCH(int, mode);
+        QFETCH(QString, reason);
+        QFETCH(QString, band);
+        folder = dir.filePath(folder);
+        const QString there = folder + QStringLiteral("/setpoints");
+        if (mode != 0) {
+            QVERIFY(QDir().mkpath(folder));
+            writeAll(there, "min=20\nmax=30\n");
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0);
+        }
+        QSettings(config, QSettings::IniFormat).setValue("service/state_file", there);
         NotifySocket notify(dir.filePath(QStringLiteral("notify-nowhere")));
         auto p = start(notify);
         waitReady(notify);
         const Ctl c =
             ctl({QStringLiteral("set-points"), QStringLiteral("-20"), QStringLiteral("30")});
-        QCOMPARE(c.code, 1);
-        QVERIFY2(c.err.contains(QStringLiteral("no se puede guardar la banda en ") + nowhere) &&
-                     c.err.contains(QStringLiteral("No such file or directory")),
-                 qPrintable(c.err));
         const Ctl status = ctl({QStringLiteral("status")});
-        QVERIFY2(status.out.contains(QStringLiteral("Set points: mínimo -70 °C, máximo 50 °C")),
-                 qPrintable(status.out));
         stop(*p);
         QSettings(config, QSettings::IniFormat).setValue("service/state_file", state);
+        if (mode != 0)
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+        QCOMPARE(c.code, 1);
+        QVERIFY2(c.err.contains(QStringLiteral("no se puede guardar la banda en ") + there) &&
+                     c.err.contains(reason.replace(QStringLiteral("%1"), folder)),
+                 qPrintable(c.err));
+        QVERIFY2(status.out.contains(QStringLiteral("Set points: ") + band),
+                 qPrintable(status.out));
+        if (mode != 0) {
+            QCOMPARE(readAll(there), QByteArray("min=20\nmax=30\n"));
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{QStringLiteral("setpoints")});
+        }
     }
 
     // A state file that is not a stored band starts the factory band and says why; a FIFO is
@@ -329,6 +380,44 @@ private slots:
             QCOMPARE(line.output == 0, line.reading >= 31.5);
         QVERIFY2(status.out.contains(QStringLiteral("Sensor recinto simulado: ")),
                  qPrintable(status.out));
+    }
+
+    // A manager that has stopped reading (its queue full, before talvord starts and again
+    // before SIGTERM) holds neither the cycle, nor the socket, nor the exit: what cannot go is
+    // dropped, and the READY=1 it missed goes once there is room.
+    void notifyQueueFull_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a path") << dir.filePath(QStringLiteral("notify-full"));
+        QTest::newRow("an abstract name")
+            << QStringLiteral("@orvelo-test-notify-%1").arg(QCoreApplication::applicationPid());
+    }
+    void notifyQueueFull() {
+        QFETCH(QString, name);
+        NotifySocket notify(name);
+        notify.fillQueue();
+        auto p = start(notify);
+        // Its cycles go on (port B follows the reading) and its socket answers.
+        QTRY_COMPARE_WITH_TIMEOUT(portB(), 1, 20000);
+        const QByteArray reply = askPlain("{\"cmd\":\"status\"}\n", 20000);
+        QVERIFY2(reply.contains("\"ok\":true"), reply.constData());
+        // Its cycles, as a window that watches sees them.
+        QLocalSocket watch;
+        watch.connectToServer(socket);
+        QVERIFY(watch.waitForConnected(3000));
+        watch.write("{\"cmd\":\"watch\"}\n");
+        QByteArray lines;
+        QTRY_VERIFY_WITH_TIMEOUT((lines += watch.readAll()).count('\n') >= 6, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(notify.messages().contains(QStringLiteral("READY=1")), 10000);
+
+        notify.fillQueue();
+        const qsizetype before = lines.count('\n');
+        QTRY_VERIFY_WITH_TIMEOUT((lines += watch.readAll()).count('\n') >= before + 3, 30000);
+        QCOMPARE(ctl({QStringLiteral("status")}).code, 0);
+        ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
+        QVERIFY(p->waitForFinished(10000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+        QCOMPARE(portB(), 0);
     }
 
     // Every request is checked; a bad one gets an error reply and the service goes on.
@@ -482,12 +571,6 @@ private slots:
         QFETCH(int, spareFiles);
         QFETCH(int, connections);
         rlim_t limit = 64;
-#if defined(__SANITIZE_ADDRESS__)
-        // The sanitizers' runtime holds descriptors of its own beyond those counted at ready, so
-        // three to spare is no longer what the row means (its cycles stall there).
-        if (spareFiles > 0)
-            QSKIP("counted to the last descriptor: not under the sanitizers' runtime");
-#endif
         if (spareFiles > 0) {
             NotifySocket notify(dir.filePath(QStringLiteral("notify-files")));
             auto p = start(notify);
@@ -498,8 +581,22 @@ private slots:
                            spareFiles);
             stop(*p);
         }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+#if defined(__SANITIZE_ADDRESS__)
+        // UBSan (GCC's runtime) checks a vtable it has not met yet by writing it to a pipe it
+        // opens; with no descriptor left that fails, is reported as an invalid vptr and ends
+        // talvord. That one check is suppressed for this talvord (the file is read at the first
+        // report, when a peer let go has just freed a descriptor); ASan and the rest stay.
+        if (spareFiles > 0) {
+            const QString suppressions = dir.filePath(QStringLiteral("ubsan-suppressions"));
+            writeAll(suppressions, "vptr:*\n");
+            const QString given = env.value(QStringLiteral("UBSAN_OPTIONS"));
+            env.insert(QStringLiteral("UBSAN_OPTIONS"),
+                       given + (given.isEmpty() ? "" : ":") + "suppressions=" + suppressions);
+        }
+#endif
         NotifySocket notify(dir.filePath(QStringLiteral("notify-idle")));
-        auto p = startTalvord(config, notify, limit);
+        auto p = startTalvord(config, notify, limit, env);
         waitReady(notify);
         std::vector<int> idle;
         for (int i = 0; i < connections; ++i) {
@@ -520,6 +617,52 @@ private slots:
         for (const int fd : idle)
             ::close(fd);
         stop(*p);
+    }
+
+    // With no descriptor left and no peer to let go, a connection is taken on the descriptor
+    // kept spare and told why it goes, each time (the spare is made again); with descriptors
+    // back, talvord serves as before.
+    void outOfDescriptorsRefuses() {
+#if defined(__SANITIZE_ADDRESS__)
+        // UBSan (GCC's runtime) needs descriptors of its own: a pipe to check a vtable it has not
+        // met yet, and one to read its suppressions at the first report. With none left at all
+        // the refusal's first such check is reported as an invalid vptr and ends talvord.
+        QSKIP("no descriptor left for the sanitizers' runtime");
+#endif
+        NotifySocket notify(dir.filePath(QStringLiteral("notify-nofiles")));
+        auto p = start(notify);
+        waitReady(notify);
+        const pid_t pid = static_cast<pid_t>(p->processId());
+        rlimit given{};
+        QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, nullptr, &given), 0);
+        // Its limit at the lowest number it does not hold: no new descriptor can be made. (One
+        // held for a moment, by a sensor read, leaves a hole: then it is tried again.)
+        const auto askWithNoneLeft = [&]() -> QByteArray {
+            const QStringList held =
+                QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+                    .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+            rlimit none = given;
+            for (none.rlim_cur = 0; held.contains(QString::number(none.rlim_cur));)
+                ++none.rlim_cur;
+            if (::prlimit(pid, RLIMIT_NOFILE, &none, nullptr) != 0)
+                return "<prlimit: " + QByteArray(std::strerror(errno)) + '>';
+            return askPlain("{\"cmd\":\"status\"}\n");
+        };
+        const QByteArray refusal =
+            R"({"error":"demasiadas conexiones: el servicio no tiene descriptores","ok":false})";
+        QByteArray reply;
+        QVERIFY2(QTest::qWaitFor([&] { return (reply = askWithNoneLeft()) == refusal; }, 30000),
+                 reply.constData());
+        QCOMPARE(askPlain("{\"cmd\":\"status\"}\n"), refusal);
+        QCOMPARE(askPlain("{\"cmd\":\"status\"}\n"), refusal);
+        QCOMPARE(p->state(), QProcess::Running);
+
+        QCOMPARE(::prlimit(pid, RLIMIT_NOFILE, &given, nullptr), 0);
+        const Ctl c = ctl({QStringLiteral("status")});
+        QVERIFY2(c.code == 0 && c.out.contains(QStringLiteral("Set points: mínimo -70 °C")),
+                 qPrintable(c.out + c.err));
+        stop(*p);
+        QCOMPARE(p->exitCode(), 0);
     }
 
     // About 420 band requests a second on the socket: five a second are taken, the rest are

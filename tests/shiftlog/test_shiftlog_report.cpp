@@ -1,5 +1,6 @@
 #include "shiftlog/clocktext.h"
 #include "shiftlog/shiftreport.h"
+#include "support/asnobody.h"
 #include "support/filebytes.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace orvelo;
 
@@ -42,6 +44,7 @@ private slots:
     void replacesLongerReportWhole();
     void missingFolderIsNotCreated();
     void failedWriteKeepsEarlierReport();
+    void unsyncableFolderKeepsEarlierReport();
     void timeFormatWithoutZone_data();
     void timeFormatWithoutZone();
 };
@@ -151,6 +154,30 @@ void tst_ShiftReport::failedWriteKeepsEarlierReport() {
     std::signal(SIGXFSZ, oldHandler);
 
     QVERIFY(!reason.isEmpty());
+    QCOMPARE(readAll(path), QByteArray("Anterior\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Reporte.txt")});
+}
+
+// A report is on disk only with its folder: a folder that cannot be opened to be synced (one
+// its user may write in but not read) refuses the report, and the earlier one stays. Root
+// opens any folder, so as root this runs as an ordinary user.
+void tst_ShiftReport::unsyncableFolderKeepsEarlierReport() {
+    if (::geteuid() == 0) {
+        QString output;
+        QVERIFY2(rerunAsNobody("unsyncableFolderKeepsEarlierReport", &output), qPrintable(output));
+        return;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Reporte.txt"));
+    writeAll(path, QByteArray("Anterior\r\n"));
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QCOMPARE(::chmod(folder.constData(), 0300), 0);
+    const QString reason = writeReport(path, QStringLiteral("Nuevo"));
+    QCOMPARE(::chmod(folder.constData(), 0700), 0);
+
+    QVERIFY2(reason.contains(dir.path()) && reason.contains(QStringLiteral("Permission denied")),
+             qPrintable(reason));
     QCOMPARE(readAll(path), QByteArray("Anterior\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("Reporte.txt")});

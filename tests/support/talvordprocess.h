@@ -6,36 +6,39 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
-#include <QSocketNotifier>
 #include <QStringList>
 #include <QTest>
+#include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
-// The datagram socket systemd would give talvord (NOTIFY_SOCKET), bound by the test. Read as
-// each message comes, as the service manager does: the kernel queues only a few
-// (net.unix.max_dgram_qlen, 10 by default), and talvord's next one would wait for room.
+// The datagram socket systemd would give talvord (NOTIFY_SOCKET), bound by the test: at a path,
+// or in the abstract namespace when the name starts with '@'.
 class NotifySocket {
 public:
     explicit NotifySocket(const QString &path) : m_path(path) {
         m_fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
+        m_address.sun_family = AF_UNIX;
         const QByteArray p = QFile::encodeName(path);
-        std::memcpy(addr.sun_path, p.constData(), static_cast<size_t>(p.size()));
-        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
+        std::memcpy(m_address.sun_path, p.constData(), static_cast<size_t>(p.size()));
+        if (abstract())
+            m_address.sun_path[0] = '\0';
+        m_length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + size_t(p.size()));
+        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&m_address), m_length) != 0)
             qFatal("bind %s", p.constData());
-        m_readable = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
-        QObject::connect(m_readable.get(), &QSocketNotifier::activated, [this] { messages(); });
     }
     ~NotifySocket() {
-        m_readable.reset();
         ::close(m_fd);
-        QFile::remove(m_path);
+        for (const int fd : m_fillers)
+            ::close(fd);
+        if (!abstract())
+            QFile::remove(m_path);
     }
     NotifySocket(const NotifySocket &) = delete;
     NotifySocket &operator=(const NotifySocket &) = delete;
@@ -50,19 +53,39 @@ public:
     }
     QString path() const { return m_path; }
 
+    // Fills the queue as a manager that has stopped reading leaves it: "FILL" lines from
+    // sockets of the test's own until one that has sent nothing yet is refused. (A sender is
+    // also refused once its own buffer holds what it sent: only a fresh one tells a full queue.)
+    void fillQueue() {
+        for (int sent = -1; sent != 0;) {
+            m_fillers.push_back(::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+            for (sent = 0; ::sendto(m_fillers.back(), "FILL", 4, 0,
+                                    reinterpret_cast<const sockaddr *>(&m_address), m_length) == 4;)
+                ++sent;
+            if (errno != EAGAIN)
+                qFatal("filling %s: %s", qPrintable(m_path), std::strerror(errno));
+        }
+    }
+
 private:
+    bool abstract() const { return m_path.startsWith(u'@'); }
+
     QString m_path;
     int m_fd = -1;
+    sockaddr_un m_address{};
+    socklen_t m_length = 0;
     QStringList m_got;
-    std::unique_ptr<QSocketNotifier> m_readable;
+    std::vector<int> m_fillers;
 };
 
 // talvord (the build's) started with a config file and a notify socket; its messages go to
-// its standard error. maxFiles: its descriptor limit (as prlimit --nofile), 0 to inherit.
+// its standard error. maxFiles: its descriptor limit (as prlimit --nofile), 0 to inherit; env:
+// its environment, this process's when empty.
 inline std::unique_ptr<QProcess> startTalvord(const QString &config, NotifySocket &notify,
-                                              rlim_t maxFiles = 0) {
+                                              rlim_t maxFiles = 0, QProcessEnvironment env = {}) {
     auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (env.isEmpty())
+        env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("NOTIFY_SOCKET"), notify.path());
     p->setProcessEnvironment(env);
     if (maxFiles > 0)
