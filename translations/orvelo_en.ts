@@ -2237,6 +2237,16 @@ The factory accounts are not used in their place: nobody logs in with the accoun
         <translation>Settings of %1 that are not valid:
 %2</translation>
     </message>
+    <message>
+        <source>Ajuste de control de %1 que no es válido:
+%2
+
+El puerto B queda en 0 hasta que se corrija y se reinicie el programa.</source>
+        <translation>A control setting in %1 is not valid:
+%2
+
+Port B stays at 0 until it is corrected and the program restarted.</translation>
+    </message>
 </context>
 <context>
     <name>orvelo::talvor-passwd</name>
@@ -2380,6 +2390,10 @@ its local socket.</translation>
     <message>
         <source>en marcha: %1, socket %2</source>
         <translation>running: %1, socket %2</translation>
+    </message>
+    <message>
+        <source>%1: %2: el puerto B queda en 0 hasta que se corrija</source>
+        <translation>%1: %2: port B stays at 0 until it is corrected</translation>
     </message>
 </context>
 <context>

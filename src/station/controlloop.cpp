@@ -27,6 +27,8 @@ ControlLoop::ControlLoop(const ControlWiring &wiring, Band start, QObject *paren
         source = makeSource(QString(), simulated);
     }
     m_sensor = new SensorReader(std::move(source), m_wiring.staleMs, this);
+    if (m_wiring.pid)
+        m_pid.emplace(*m_wiring.pid);
     m_trend.reset();
     m_trend.setTransmit([this](qint16 value) { m_serial->Output(encodeTemperature(value)); });
 }
@@ -55,10 +57,21 @@ void ControlLoop::ReadTemperature() {
 }
 
 void ControlLoop::DriveOutput() {
-    // Without a reading nothing is driven.
-    m_output = m_reading
-                   ? outputCodeWithHysteresis(CurrentTemp, m_band, m_output, m_wiring.hysteresis)
-                   : 0;
+    // Without a reading, or with a control setting that is not allowed, nothing is driven.
+    if (!m_reading || !m_wiring.lawProblem.isEmpty()) {
+        m_output = 0;
+        if (m_pid) {
+            m_pid->pause();
+            m_windowSecond = 0;
+        }
+    } else if (m_pid) {
+        // One step a cycle, a second apart.
+        const int code = m_pid->step(*m_reading, bandMiddle(m_band), 1, m_windowSecond);
+        m_windowSecond = (m_windowSecond + 1) % qRound(m_wiring.pid->cycleSeconds);
+        m_output = pidOutputCode(*m_reading, m_band, code);
+    } else {
+        m_output = outputCodeWithHysteresis(CurrentTemp, m_band, m_output, m_wiring.hysteresis);
+    }
     m_portB = portBByte(m_output, m_wiring.heartbeat, m_portB);
     Out32(cardAddress(CardRegister::PortB), m_portB);
 }

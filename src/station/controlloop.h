@@ -4,6 +4,7 @@
 #include "records/cyclerecord.h"
 #include "records/loopstatus.h"
 #include "station/controlcycle.h"
+#include "station/pidlaw.h"
 #include "trend/trendfeed.h"
 
 #include <QObject>
@@ -29,6 +30,11 @@ struct ControlWiring {
     qint64 staleMs = 5000;  // a reading older than this is no reading
     double hysteresis = 0;  // °C an output code holds past its edge
     bool heartbeat = false; // bit 7 of port B toggles at every write
+    // control/mode=pid: the PID law's terms; empty: the band law (hysteresis is the band
+    // law's alone).
+    std::optional<PidTerms> pid;
+    // A control setting that is not allowed, named: port B gets 0 until it is mended.
+    QString lawProblem;
     // The window shows talvord's loop instead of running its own: it opens no device and
     // writes nothing to the card (control/service).
     bool attached = false;
@@ -83,6 +89,8 @@ public:
     std::optional<double> reading() const { return m_reading; }
     int output() const { return m_output; }
     quint8 portB() const { return m_portB; }
+    // The PID law, or null in band mode.
+    const PidLaw *pid() const { return m_pid ? &*m_pid : nullptr; }
     qint64 hot() const { return m_hot; }
     qint64 cold() const { return m_cold; }
     // What the last timed cycle showed: the colour rule and the counters it advanced.
@@ -114,7 +122,9 @@ private:
     // state): then nothing is charted, sent or counted and port B gets 0.
     std::optional<double> m_reading;
     CycleDisplay m_display;
-    qint64 m_hot = 0; // 64-bit: no realistic run overflows them
+    std::optional<PidLaw> m_pid;
+    int m_windowSecond = 0; // the next step's second within the PID's window
+    qint64 m_hot = 0;       // 64-bit: no realistic run overflows them
     qint64 m_cold = 0;
 };
 

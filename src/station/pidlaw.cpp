@@ -12,12 +12,14 @@ constexpr double kFull = 100;
 double PidLaw::update(double reading, double target, double elapsedSeconds) {
     const double error = target - reading;
     const double proportional = m_terms.kp * error;
+    // The first step after a start or a pause has no interval: neither term moves.
+    const bool interval = m_lastReading && elapsedSeconds > 0;
     double derivative = 0;
-    if (m_lastReading && elapsedSeconds > 0 && m_terms.tdSeconds > 0)
+    if (interval && m_terms.tdSeconds > 0)
         derivative = -m_terms.kp * m_terms.tdSeconds * (reading - *m_lastReading) / elapsedSeconds;
     m_lastReading = reading;
 
-    if (m_terms.tiSeconds > 0 && elapsedSeconds > 0) {
+    if (m_terms.tiSeconds > 0 && interval) {
         const double integral =
             m_integral + m_terms.kp * error * elapsedSeconds / m_terms.tiSeconds;
         const double unclamped = proportional + integral + derivative;

@@ -8,11 +8,12 @@ namespace orvelo {
 
 // The terms of the PID law (control/mode=pid): kp in % of output per °C of error, ti and td
 // in seconds (0: no integral, no derivative), the time-proportioning window in seconds.
+// The settings' table holds their defaults.
 struct PidTerms {
-    double kp = 20;
-    double tiSeconds = 240;
+    double kp = 0;
+    double tiSeconds = 0;
     double tdSeconds = 0;
-    double cycleSeconds = 20;
+    double cycleSeconds = 0;
 };
 
 // PID on a switched output, with no clock of its own: each step is given the reading, the
@@ -25,12 +26,13 @@ struct PidTerms {
 // saturated and the error would push it further (anti-windup).
 class PidLaw {
 public:
-    explicit PidLaw(PidTerms terms = {}) : m_terms(terms) {}
+    explicit PidLaw(PidTerms terms) : m_terms(terms) {}
 
-    // One step: the PID output from this reading, then the output code for this moment of the
-    // window: 2 (heat) for the first share·cycle seconds of a window with a positive share,
-    // 1 (cool) for a negative share, 0 for the rest. The share is taken from the output at
-    // the start of each window (intoWindow 0, or less than at the step before).
+    // One step: the PID output from this reading (the first step, and the first after a
+    // pause, has no interval: it neither integrates nor differentiates), then the output code for
+    // this moment of the window: 2 (heat) for the first share·cycle seconds of a window with a
+    // positive share, 1 (cool) for a negative share, 0 for the rest. The share is taken from the
+    // output at the start of each window (intoWindow 0, or less than at the step before).
     int step(double reading, double target, double elapsedSeconds, double intoWindow);
     // The PID output alone (the step's first half); the window is left as it is.
     double update(double reading, double target, double elapsedSeconds);

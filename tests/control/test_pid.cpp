@@ -30,16 +30,16 @@ private slots:
         const PidTerms p{10, 0, 0, 20};
         QTest::newRow("P: kp·error") << p << D{23, 25, 27.5} << D{25, 25, 25} << D{20, 0, -25};
         QTest::newRow("P: clamped") << p << D{0, 50} << D{25, 25} << D{100, -100};
-        // kp 10, ti 10 s: error 1 adds 1 % a second.
+        // kp 10, ti 10 s: error 1 adds 1 % a second, from the second step on.
         const PidTerms pi{10, 10, 0, 20};
         QTest::newRow("I accumulates")
-            << pi << D{24, 24, 24, 24} << D{25, 25, 25, 25} << D{11, 12, 13, 14};
+            << pi << D{24, 24, 24, 24} << D{25, 25, 25, 25} << D{10, 11, 12, 13};
         // Saturated with the error pushing on: the integral holds, so the output leaves
         // saturation as soon as the error turns.
         QTest::newRow("I held while saturated")
             << pi << D{10, 10, 10, 26, 26} << D{25, 25, 25, 25, 25} << D{100, 100, 100, -11, -12};
         QTest::newRow("I from either side")
-            << pi << D{26, 26, 24} << D{25, 25, 25} << D{-11, -12, 9};
+            << pi << D{26, 26, 24} << D{25, 25, 25} << D{-10, -11, 10};
         // The target moves by 5 °C: P answers at once by kp·5, the integral and the
         // derivative do not jump.
         const PidTerms pd{10, 0, 5, 20};
@@ -48,7 +48,7 @@ private slots:
         QTest::newRow("D opposes a rising reading")
             << pd << D{25, 25.2, 25.4} << D{25, 25, 25} << D{0, -12, -14};
         QTest::newRow("PI: band move, the integral goes on from where it was")
-            << pi << D{24, 24, 24} << D{25, 25, 27} << D{11, 12, 35};
+            << pi << D{24, 24, 24} << D{25, 25, 27} << D{10, 11, 34};
     }
     void output() {
         QFETCH(PidTerms, terms);
