@@ -515,6 +515,13 @@ If the system stops the program, the port B output is not set to 0. Always quit 
     </message>
 </context>
 <context>
+    <name>orvelo::PidState</name>
+    <message>
+        <source>Control: PID, objetivo %1 °C, salida %2 %</source>
+        <translation>Control: PID, target %1 °C, output %2 %</translation>
+    </message>
+</context>
+<context>
     <name>orvelo::PlantModel</name>
     <message>
         <source>Controlador</source>
@@ -1605,6 +1612,14 @@ Nobody can log in; call technical support.</translation>
     <message>
         <source>Tendencia de la temperatura. Último valor: %1 °C. Banda: de %2 a %3 °C.</source>
         <translation>Temperature trend. Last value: %1 °C. Band: %2 to %3 °C.</translation>
+    </message>
+    <message>
+        <source>Estado del control</source>
+        <translation>Control state</translation>
+    </message>
+    <message>
+        <source>Control: %1: el puerto B queda en 0 hasta que se corrija</source>
+        <translation>Control: %1: port B stays at 0 until it is corrected</translation>
     </message>
 </context>
 <context>

@@ -66,7 +66,7 @@ void ControlLoop::DriveOutput() {
         }
     } else if (m_pid) {
         // One step a cycle, a second apart.
-        const int code = m_pid->step(*m_reading, bandMiddle(m_band), 1, m_windowSecond);
+        const int code = m_pid->step(*m_reading, m_band.middle(), 1, m_windowSecond);
         m_windowSecond = (m_windowSecond + 1) % qRound(m_wiring.pid->cycleSeconds);
         m_output = pidOutputCode(*m_reading, m_band, code);
     } else {
@@ -94,6 +94,7 @@ CycleRecord ControlLoop::cycle() {
     record.output = m_output;
     record.hot = m_hot;
     record.cold = m_cold;
+    record.pid = pidState();
     emit cycleDone(record);
     return record;
 }
@@ -127,6 +128,7 @@ LoopStatus ControlLoop::status() const {
     s.output = m_output;
     s.hot = m_hot;
     s.cold = m_cold;
+    s.pid = pidState();
     s.card = PortDriver::instance().statusText();
     s.sensor = m_sensor->statusText();
     s.serial = m_serial->statusText();
@@ -139,6 +141,7 @@ void ControlLoop::mirror(const LoopStatus &status) {
     m_output = status.output;
     m_hot = status.hot;
     m_cold = status.cold;
+    m_mirroredPid = status.pid;
     m_display = {};
     if (status.reading && status.sample) {
         m_reading = status.reading;
@@ -148,6 +151,12 @@ void ControlLoop::mirror(const LoopStatus &status) {
     } else {
         m_reading.reset();
     }
+}
+
+std::optional<PidState> ControlLoop::pidState() const {
+    if (!m_pid)
+        return m_mirroredPid;
+    return PidState{m_band.middle(), m_pid->share()};
 }
 
 void ControlLoop::mirrorAway() {

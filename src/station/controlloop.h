@@ -89,8 +89,10 @@ public:
     std::optional<double> reading() const { return m_reading; }
     int output() const { return m_output; }
     quint8 portB() const { return m_portB; }
-    // The PID law, or null in band mode.
-    const PidLaw *pid() const { return m_pid ? &*m_pid : nullptr; }
+    // The PID law's target and share (the mirrored loop's too); empty in band mode.
+    std::optional<PidState> pidState() const;
+    // A control setting that is not allowed, named; empty when the law runs.
+    QString lawProblem() const { return m_wiring.lawProblem; }
     qint64 hot() const { return m_hot; }
     qint64 cold() const { return m_cold; }
     // What the last timed cycle showed: the colour rule and the counters it advanced.
@@ -124,7 +126,8 @@ private:
     CycleDisplay m_display;
     std::optional<PidLaw> m_pid;
     int m_windowSecond = 0; // the next step's second within the PID's window
-    qint64 m_hot = 0;       // 64-bit: no realistic run overflows them
+    std::optional<PidState> m_mirroredPid;
+    qint64 m_hot = 0; // 64-bit: no realistic run overflows them
     qint64 m_cold = 0;
 };
 

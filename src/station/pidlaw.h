@@ -59,9 +59,4 @@ private:
 // minimum 2, whatever the law says; within the band, the law's code.
 int pidOutputCode(double reading, const Band &band, int lawCode);
 
-// The target of the PID law: the middle of the band.
-inline double bandMiddle(const Band &band) {
-    return (band.min + band.max) / 2.0;
-}
-
 } // namespace orvelo

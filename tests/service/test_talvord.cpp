@@ -241,6 +241,16 @@ private slots:
             return got;
         };
         QTRY_VERIFY_WITH_TIMEOUT(codes().size() >= 16, 30000);
+        // talvorctl and the socket say the mode, the target and the share.
+        const Ctl c = ctl({QStringLiteral("status")});
+        QCOMPARE(c.code, 0);
+        QVERIFY2(c.out.contains(QStringLiteral("Control: PID, objetivo 25.0 °C, salida %1 %")
+                                    .arg(on == 2 ? 40 : -40)),
+                 qPrintable(c.out));
+        QVERIFY2(ask(R"({"cmd":"status"})"
+                     "\n")
+                     .contains(R"("mode":"pid")"),
+                 "the status names the mode");
         stop(*p);
         const QString got = codes();
         QVERIFY2(window.repeated(got.size() / window.size() + 2).contains(got), qPrintable(got));
@@ -302,6 +312,11 @@ private slots:
         waitReady(notify);
         if (named.isEmpty()) {
             QTRY_COMPARE_WITH_TIMEOUT(portB(), 2, 10000);
+            // The band law's status is as it always was.
+            const QByteArray status = ask(R"({"cmd":"status"})"
+                                          "\n");
+            QVERIFY2(status.contains(R"("output":)") && !status.contains("mode"),
+                     status.constData());
             stop(*p);
             return;
         }
