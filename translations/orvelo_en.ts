@@ -526,6 +526,13 @@ If the system stops the program, the port B output is not set to 0. Always quit 
     </message>
 </context>
 <context>
+    <name>orvelo::PidState</name>
+    <message>
+        <source>Control: PID, objetivo %1 °C, salida %2 %</source>
+        <translation>Control: PID, target %1 °C, output %2 %</translation>
+    </message>
+</context>
+<context>
     <name>orvelo::PlantModel</name>
     <message>
         <source>Controlador</source>
@@ -1625,6 +1632,14 @@ Nobody can log in; call technical support.</translation>
         <source>Tendencia de la temperatura. Último valor: %1 °C. Banda: de %2 a %3 °C.</source>
         <translation>Temperature trend. Last value: %1 °C. Band: %2 to %3 °C.</translation>
     </message>
+    <message>
+        <source>Estado del control</source>
+        <translation>Control state</translation>
+    </message>
+    <message>
+        <source>Control: %1: el puerto B queda en 0 hasta que se corrija</source>
+        <translation>Control: %1: port B stays at 0 until it is corrected</translation>
+    </message>
 </context>
 <context>
     <name>orvelo::frmSegundo</name>
@@ -2256,6 +2271,16 @@ The factory accounts are not used in their place: nobody logs in with the accoun
         <translation>Settings of %1 that are not valid:
 %2</translation>
     </message>
+    <message>
+        <source>Ajuste de control de %1 que no es válido:
+%2
+
+El puerto B queda en 0 hasta que se corrija y se reinicie el programa.</source>
+        <translation>A control setting in %1 is not valid:
+%2
+
+Port B stays at 0 until it is corrected and the program restarted.</translation>
+    </message>
 </context>
 <context>
     <name>orvelo::talvor-passwd</name>
@@ -2399,6 +2424,10 @@ its local socket.</translation>
     <message>
         <source>en marcha: %1, socket %2</source>
         <translation>running: %1, socket %2</translation>
+    </message>
+    <message>
+        <source>%1: %2: el puerto B queda en 0 hasta que se corrija</source>
+        <translation>%1: %2: port B stays at 0 until it is corrected</translation>
     </message>
 </context>
 <context>

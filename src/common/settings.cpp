@@ -65,6 +65,12 @@ const KeySpec kKeys[] = {
     {sensor::kEnclosureStart, Number, kControl, {}, IfBad::Fault, -200, 1200}, // ambient_c's
     {control::kHysteresis, Number, kControl, QLatin1StringView("0"), IfBad::Default, 0, kUnbounded},
     {control::kService, Flag, kTalvor, QLatin1StringView("false")},
+    {control::kMode, Choice, kControl, control::kBandMode, IfBad::Fault, 0, 0,
+     QLatin1StringView("band|pid")},
+    {pid::kKp, Number, kControl, QLatin1StringView("20"), IfBad::Fault, 0.01, 10000},
+    {pid::kTiSeconds, Number, kControl, QLatin1StringView("240"), IfBad::Fault, 0, 86400},
+    {pid::kTdSeconds, Number, kControl, QLatin1StringView("0"), IfBad::Fault, 0, 86400},
+    {pid::kCycleSeconds, Whole, kControl, QLatin1StringView("20"), IfBad::Fault, 2, 600},
     {service::kSocket, Text, QLatin1StringView("talvord, talvor, talvorctl"),
      QLatin1StringView("/run/orvelo/talvord.sock")},
     {service::kStateFile, Text, QLatin1StringView("talvord"),
@@ -650,6 +656,29 @@ double control::hysteresis() {
 
 bool control::service() {
     return flag(kService);
+}
+
+std::optional<QString> control::mode() {
+    return checked(kMode);
+}
+
+// --- pid: the PID law's terms (control/mode=pid) ------------------------------------------------
+
+std::optional<double> pid::kp() {
+    return decimal(kKp);
+}
+
+std::optional<double> pid::tiSeconds() {
+    return decimal(kTiSeconds);
+}
+
+std::optional<double> pid::tdSeconds() {
+    return decimal(kTdSeconds);
+}
+
+std::optional<int> pid::cycleSeconds() {
+    const std::optional<double> seconds = decimal(kCycleSeconds);
+    return seconds ? std::optional(static_cast<int>(*seconds)) : std::nullopt;
 }
 
 // --- service: talvord's socket and stored set points -------------------------------------------

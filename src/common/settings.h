@@ -224,7 +224,29 @@ double hysteresis();
 inline constexpr QLatin1StringView kService{"control/service"};
 // talvor's control window shows talvord's loop instead of running its own; default false.
 bool service();
+inline constexpr QLatin1StringView kMode{"control/mode"};
+inline constexpr QLatin1StringView kBandMode{"band"};
+inline constexpr QLatin1StringView kPidMode{"pid"};
+// The control law: "band" (the default) or "pid". Empty when the stored value is neither: a
+// guessed law would drive the outputs, so they stay 0 until it is mended.
+std::optional<QString> mode();
 } // namespace control
+
+// --- pid: the PID law's terms (control/mode=pid) ------------------------------------------------
+
+namespace pid {
+inline constexpr QLatin1StringView kKp{"pid/kp"};
+inline constexpr QLatin1StringView kTiSeconds{"pid/ti_s"};
+inline constexpr QLatin1StringView kTdSeconds{"pid/td_s"};
+inline constexpr QLatin1StringView kCycleSeconds{"pid/cycle_s"};
+// % of output per °C (default 20), integral and derivative times in seconds (defaults 240 and
+// 0; 0: none), the time-proportioning window in whole seconds (default 20). Each empty when the
+// stored value is not allowed: the outputs stay 0 until it is mended.
+std::optional<double> kp();
+std::optional<double> tiSeconds();
+std::optional<double> tdSeconds();
+std::optional<int> cycleSeconds();
+} // namespace pid
 
 // --- service: talvord's socket and stored set points -------------------------------------------
 

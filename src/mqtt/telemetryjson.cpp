@@ -27,6 +27,15 @@ QByteArray jsonString(const QString &text) {
     return array.mid(1, array.size() - 2);
 }
 
+// In PID mode the law's part of the state: ,"mode":"pid","target_c":25,"share_pct":30.5 (the
+// share to a tenth); nothing for the band law.
+QByteArray pidJson(const CycleRecord &record) {
+    if (!record.pid)
+        return {};
+    return ",\"mode\":\"pid\",\"target_c\":" + QByteArray::number(record.pid->target) +
+           ",\"share_pct\":" + QByteArray::number(qRound(record.pid->share * 10) / 10.0);
+}
+
 } // namespace
 
 QByteArray temperatureJson(const CycleRecord &record) {
@@ -46,7 +55,7 @@ QByteArray stateJson(const CycleRecord &record) {
            ",\"max_c\":" + QByteArray::number(record.band.max) +
            ",\"output\":" + QByteArray::number(record.output) +
            ",\"seconds_above\":" + QByteArray::number(record.hot) +
-           ",\"seconds_below\":" + QByteArray::number(record.cold) + '}';
+           ",\"seconds_below\":" + QByteArray::number(record.cold) + pidJson(record) + '}';
 }
 
 QByteArray alarmJson(const QDateTime &timeUtc, bool active) {

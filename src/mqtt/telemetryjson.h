@@ -18,7 +18,8 @@ namespace orvelo {
 // {"time":"2026-12-13T04:05:06Z","value":27,"unit":"°C","quality":"good"}; a cycle without a
 // good reading has quality "fault" and no value.
 QByteArray temperatureJson(const CycleRecord &record);
-// {"min_c":20,"max_c":30,"output":0,"seconds_above":12,"seconds_below":3}
+// {"min_c":20,"max_c":30,"output":0,"seconds_above":12,"seconds_below":3}, in PID mode with
+// ,"mode":"pid","target_c":25,"share_pct":30 before the end
 QByteArray stateJson(const CycleRecord &record);
 // {"time":"...","alarm":"sensor_fault","active":true}: the fault state began (true) or ended.
 QByteArray alarmJson(const QDateTime &timeUtc, bool active);

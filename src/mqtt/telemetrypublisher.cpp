@@ -62,6 +62,8 @@ void TelemetryPublisher::setPointsRequested(const QByteArray &payload, bool reta
     // The retained state shows the band before the answer says it was taken.
     if (refusal.isEmpty() && band && m_lastRecord) {
         m_lastRecord->band = *band;
+        if (m_lastRecord->pid)
+            m_lastRecord->pid->target = band->middle();
         if (QByteArray state = stateJson(*m_lastRecord); state != m_state) {
             m_state = std::move(state);
             m_connection->publish(topic("state"), m_state, 0, true);

@@ -32,6 +32,8 @@ struct Band {
     int minPushBack() const;
 
     int span() const { return max - min; }
+    // The PID law's target (control/mode=pid).
+    double middle() const { return (min + max) / 2.0; }
 
     friend bool operator==(const Band &, const Band &) = default;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/band.h"
+#include "records/pidstate.h"
 
 #include <QDateTime>
 #include <optional>
@@ -17,6 +18,7 @@ struct CycleRecord {
     int output = 0; // the code written to port B
     qint64 hot = 0;
     qint64 cold = 0;
+    std::optional<PidState> pid; // control/mode=pid; empty: the band law
 
     bool good() const { return sample.has_value(); }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/band.h"
+#include "records/pidstate.h"
 
 #include <QString>
 #include <optional>
@@ -16,6 +17,7 @@ struct LoopStatus {
     int output = 0;
     qint64 hot = 0;
     qint64 cold = 0;
+    std::optional<PidState> pid; // control/mode=pid; empty: the band law
     QString card, sensor, serial, log, broker;
 };
 

@@ -45,11 +45,10 @@ QString statusText(const ServiceStatus &s) {
         QCoreApplication::translate("orvelo::talvorctl", "Salida (puerto B): %1").arg(s.output),
         QCoreApplication::translate("orvelo::talvorctl", "Hot: %1   Cold: %2")
             .arg(s.hot)
-            .arg(s.cold),
-        s.card,
-        s.sensor,
-        s.serial,
-        s.log};
+            .arg(s.cold)};
+    if (s.pid)
+        lines << pidStateText(*s.pid);
+    lines << QStringList{s.card, s.sensor, s.serial, s.log};
     if (!s.broker.isEmpty())
         lines << s.broker;
     return lines.join(QLatin1Char('\n'));

@@ -126,7 +126,13 @@ int main(int argc, char *argv[]) {
                     "orvelo::talvord", "sin set points guardados en %1 (%2): mínimo -70, máximo 50")
                     .arg(stateFile, problem));
     station.startOutputs();
-    ControlLoop &loop = *station.startLoop(controlWiring(), stored.value_or(Band{}));
+    const ControlWiring wiring = controlWiring();
+    if (!wiring.lawProblem.isEmpty())
+        journal(Level::Error,
+                QCoreApplication::translate("orvelo::talvord",
+                                            "%1: %2: el puerto B queda en 0 hasta que se corrija")
+                    .arg(config, wiring.lawProblem));
+    ControlLoop &loop = *station.startLoop(wiring, stored.value_or(Band{}));
     journalFailures(loop.serialLink());
     journalFailures(&loop.sensor()->reporter());
     QObject::connect(&loop, &ControlLoop::setPointsChanged, [](Band band) {

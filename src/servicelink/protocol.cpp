@@ -100,6 +100,12 @@ QByteArray statusReply(const ServiceStatus &s) {
                   {"log", s.log},       {"broker", s.broker}};
     o.insert(QStringLiteral("reading"), s.reading ? QJsonValue(*s.reading) : QJsonValue());
     o.insert(QStringLiteral("sample"), s.sample ? QJsonValue(*s.sample) : QJsonValue());
+    // The band law's status stays as it always was.
+    if (s.pid) {
+        o.insert(QStringLiteral("mode"), QStringLiteral("pid"));
+        o.insert(QStringLiteral("target"), s.pid->target);
+        o.insert(QStringLiteral("share"), s.pid->share);
+    }
     return line(o);
 }
 
@@ -167,6 +173,14 @@ Reply parseReply(const QByteArray &text) {
             if (!v.isString())
                 return reply;
             *field = v.toString();
+        }
+        if (o.contains(QLatin1String("mode"))) {
+            const QJsonValue target = o.value(QLatin1String("target"));
+            const QJsonValue share = o.value(QLatin1String("share"));
+            if (o.value(QLatin1String("mode")) != QLatin1String("pid") || !target.isDouble() ||
+                !share.isDouble())
+                return reply;
+            s.pid = PidState{target.toDouble(), share.toDouble()};
         }
         reply.status = s;
     }

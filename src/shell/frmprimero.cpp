@@ -528,6 +528,7 @@ void frmPrimero::Timer1_Timer() {
         if (loop->lastDisplay().cold)
             lblCold->setCaption(QString::number(loop->cold()));
     }
+    showControl();
     emit cycleDone(record);
 }
 
@@ -558,6 +559,22 @@ void frmPrimero::showService(const LoopStatus &status) {
     lblStatus->setStatus(status.card);
     lblSerial->setStatus(status.serial);
     lblSensor->setStatus(status.sensor);
+    showControl();
+}
+
+void frmPrimero::showControl() {
+    const std::optional<PidState> pid = loop->pidState();
+    const QString problem = loop->lawProblem();
+    if (!pid && problem.isEmpty())
+        return;
+    if (!lblControl) {
+        lblControl = addStatusLine(QStringLiteral("lblControl"));
+        lblControl->setAccessibleDescription(tr("Estado del control"));
+    }
+    lblControl->setStatus(
+        problem.isEmpty()
+            ? pidStateText(*pid)
+            : tr("Control: %1: el puerto B queda en 0 hasta que se corrija").arg(problem));
 }
 
 void frmPrimero::showServiceAway() {

@@ -74,6 +74,9 @@ public:
     StatusLine *lblStatus; // the card's state, always visible
     StatusLine *lblSerial; // the serial port's state, always visible
     StatusLine *lblSensor; // the source and its last reading, under the chart
+    // The PID law's target and share, or a control setting that is not allowed; made when
+    // there is one of them to show (never in band mode).
+    StatusLine *lblControl = nullptr;
     SensorReader *sensor;
 
     // One more status line under the others, for what the shell wires to the cycle (the data
@@ -155,6 +158,7 @@ private:
     void setTempColour(const QColor &colour);
     // The colour the loop's last cycle asks for.
     void showCycleColour();
+    void showControl();
     void requestBand();
     void showPortFailure(const QString &message);
     void showSerialFailure(const QString &message);

@@ -81,6 +81,14 @@ int main(int argc, char *argv[]) {
             nullptr, QMessageBox::Warning, QStringLiteral("badSettingsBox"),
             QCoreApplication::translate("orvelo::talvor", "Ajustes de %1 que no son válidos:\n%2")
                 .arg(settings::fileName(), bad.join(QLatin1Char('\n'))));
+    if (!attachedToService())
+        if (const QString problem = controlLawFromSettings().problem; !problem.isEmpty())
+            showNotice(nullptr, QMessageBox::Critical, QStringLiteral("controlLawBox"),
+                       QCoreApplication::translate(
+                           "orvelo::talvor",
+                           "Ajuste de control de %1 que no es válido:\n%2\n\nEl puerto B "
+                           "queda en 0 hasta que se corrija y se reinicie el programa.")
+                           .arg(settings::fileName(), problem));
     installControllerSignalHandling();
     Windows::instance().showLogin();
     return QApplication::exec();

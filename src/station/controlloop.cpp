@@ -27,6 +27,8 @@ ControlLoop::ControlLoop(const ControlWiring &wiring, Band start, QObject *paren
         source = makeSource(QString(), simulated);
     }
     m_sensor = new SensorReader(std::move(source), m_wiring.staleMs, this);
+    if (m_wiring.pid)
+        m_pid.emplace(*m_wiring.pid);
     m_trend.reset();
     m_trend.setTransmit([this](qint16 value) { m_serial->Output(encodeTemperature(value)); });
 }
@@ -55,10 +57,21 @@ void ControlLoop::ReadTemperature() {
 }
 
 void ControlLoop::DriveOutput() {
-    // Without a reading nothing is driven.
-    m_output = m_reading
-                   ? outputCodeWithHysteresis(CurrentTemp, m_band, m_output, m_wiring.hysteresis)
-                   : 0;
+    // Without a reading, or with a control setting that is not allowed, nothing is driven.
+    if (!m_reading || !m_wiring.lawProblem.isEmpty()) {
+        m_output = 0;
+        if (m_pid) {
+            m_pid->pause();
+            m_windowSecond = 0;
+        }
+    } else if (m_pid) {
+        // One step a cycle, a second apart.
+        const int code = m_pid->step(*m_reading, m_band.middle(), 1, m_windowSecond);
+        m_windowSecond = (m_windowSecond + 1) % qRound(m_wiring.pid->cycleSeconds);
+        m_output = pidOutputCode(*m_reading, m_band, code);
+    } else {
+        m_output = outputCodeWithHysteresis(CurrentTemp, m_band, m_output, m_wiring.hysteresis);
+    }
     m_portB = portBByte(m_output, m_wiring.heartbeat, m_portB);
     Out32(cardAddress(CardRegister::PortB), m_portB);
     if (m_wiring.outputWritten)
@@ -83,6 +96,7 @@ CycleRecord ControlLoop::cycle() {
     record.output = m_output;
     record.hot = m_hot;
     record.cold = m_cold;
+    record.pid = pidState();
     emit cycleDone(record);
     return record;
 }
@@ -116,6 +130,7 @@ LoopStatus ControlLoop::status() const {
     s.output = m_output;
     s.hot = m_hot;
     s.cold = m_cold;
+    s.pid = pidState();
     s.card = PortDriver::instance().statusText();
     s.sensor = m_sensor->statusText();
     s.serial = m_serial->statusText();
@@ -128,6 +143,7 @@ void ControlLoop::mirror(const LoopStatus &status) {
     m_output = status.output;
     m_hot = status.hot;
     m_cold = status.cold;
+    m_mirroredPid = status.pid;
     m_display = {};
     if (status.reading && status.sample) {
         m_reading = status.reading;
@@ -137,6 +153,12 @@ void ControlLoop::mirror(const LoopStatus &status) {
     } else {
         m_reading.reset();
     }
+}
+
+std::optional<PidState> ControlLoop::pidState() const {
+    if (!m_pid)
+        return m_mirroredPid;
+    return PidState{m_band.middle(), m_pid->share()};
 }
 
 void ControlLoop::mirrorAway() {

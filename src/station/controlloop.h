@@ -4,6 +4,7 @@
 #include "records/cyclerecord.h"
 #include "records/loopstatus.h"
 #include "station/controlcycle.h"
+#include "station/pidlaw.h"
 #include "trend/trendfeed.h"
 
 #include <QObject>
@@ -32,6 +33,11 @@ struct ControlWiring {
     // Told every code DriveOutput writes (the heartbeat bit apart), whether or not the card took
     // it: the simulated enclosure follows the loop's outputs. Empty: nobody.
     std::function<void(int code)> outputWritten;
+    // control/mode=pid: the PID law's terms; empty: the band law (hysteresis is the band
+    // law's alone).
+    std::optional<PidTerms> pid;
+    // A control setting that is not allowed, named: port B gets 0 until it is mended.
+    QString lawProblem;
     // The window shows talvord's loop instead of running its own: it opens no device and
     // writes nothing to the card (control/service).
     bool attached = false;
@@ -86,6 +92,10 @@ public:
     std::optional<double> reading() const { return m_reading; }
     int output() const { return m_output; }
     quint8 portB() const { return m_portB; }
+    // The PID law's target and share (the mirrored loop's too); empty in band mode.
+    std::optional<PidState> pidState() const;
+    // A control setting that is not allowed, named; empty when the law runs.
+    QString lawProblem() const { return m_wiring.lawProblem; }
     qint64 hot() const { return m_hot; }
     qint64 cold() const { return m_cold; }
     // What the last timed cycle showed: the colour rule and the counters it advanced.
@@ -117,6 +127,9 @@ private:
     // state): then nothing is charted, sent or counted and port B gets 0.
     std::optional<double> m_reading;
     CycleDisplay m_display;
+    std::optional<PidLaw> m_pid;
+    int m_windowSecond = 0; // the next step's second within the PID's window
+    std::optional<PidState> m_mirroredPid;
     qint64 m_hot = 0; // 64-bit: no realistic run overflows them
     qint64 m_cold = 0;
 };

@@ -5,6 +5,7 @@
 #include "station/controlcycle.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace orvelo {
 
@@ -142,6 +143,35 @@ void sensorFromSettings(ControlWiring &wiring) {
     wiring.makeSensor = [value, options] { return makeSource(value, options); };
 }
 
+ControlLaw controlLawFromSettings() {
+    ControlLaw law;
+    const auto named = [](QLatin1StringView key) {
+        return settings::badValue(settings::keySpec(key));
+    };
+    const std::optional<QString> mode = settings::control::mode();
+    if (!mode) {
+        law.problem = named(settings::control::kMode);
+        return law;
+    }
+    if (*mode != settings::control::kPidMode)
+        return law;
+    const std::optional<double> kp = settings::pid::kp();
+    const std::optional<double> ti = settings::pid::tiSeconds();
+    const std::optional<double> td = settings::pid::tdSeconds();
+    const std::optional<int> cycle = settings::pid::cycleSeconds();
+    QStringList bad;
+    for (const QLatin1StringView key : {settings::pid::kKp, settings::pid::kTiSeconds,
+                                        settings::pid::kTdSeconds, settings::pid::kCycleSeconds})
+        if (const QString problem = named(key); !problem.isEmpty())
+            bad << problem;
+    if (!kp || !ti || !td || !cycle) {
+        law.problem = bad.join(QStringLiteral("; "));
+        return law;
+    }
+    law.pid = PidTerms{*kp, *ti, *td, double(*cycle)};
+    return law;
+}
+
 bool attachedToService() {
     static const bool attached = settings::control::service();
     return attached;
@@ -153,6 +183,9 @@ ControlWiring controlWiring() {
     sensorFromSettings(wiring);
     wiring.staleMs = staleMsFromSettings();
     wiring.hysteresis = settings::control::hysteresis();
+    ControlLaw law = controlLawFromSettings();
+    wiring.pid = law.pid;
+    wiring.lawProblem = law.problem;
     wiring.heartbeat = settings::io::heartbeat();
     return wiring;
 }

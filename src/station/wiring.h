@@ -30,6 +30,14 @@ void installCardFromSettings();
 // heater as the last code left it); other enclosure settings make a new one.
 void sensorFromSettings(ControlWiring &wiring);
 
+// The control law that control/mode and pid/* name: no terms for the band law; a problem
+// (the bad keys named, with their values) keeps the outputs at 0 until it is mended.
+struct ControlLaw {
+    std::optional<PidTerms> pid;
+    QString problem;
+};
+ControlLaw controlLawFromSettings();
+
 // Whether talvor is talvord's face (control/service), as the setting was at the first call:
 // what the start opened and what the exits write does not change while it runs.
 bool attachedToService();

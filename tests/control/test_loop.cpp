@@ -220,6 +220,45 @@ private slots:
         QTEST(good, "goodRecords");
     }
 
+    // control/mode=pid, band 20 to 30 (target 25), kp 25, windows of 4 s: 23 °C is 50 %, two
+    // cycles of heat a window. A cycle without a reading writes 0 and the next good one starts
+    // a window afresh; a reading past the band's edge takes the hard limit at once; the
+    // decimals count.
+    void pidCycles_data() {
+        QTest::addColumn<Readings>("readings");
+        QTest::addColumn<QList<int>>("portB");
+        using L = QList<int>;
+        QTest::newRow("windows") << Readings{23, 23, 23, 23, 23, 23} << L{2, 2, 0, 0, 2, 2};
+        QTest::newRow("a fault starts a window")
+            << Readings{23, 23, 23, kFail, 23, 23, 23} << L{2, 2, 0, 0, 2, 2, 0};
+        QTest::newRow("cooling") << Readings{27, 27, 27, 27} << L{1, 1, 0, 0};
+        QTest::newRow("hard limits") << Readings{23, 30.2, 19.8, 25} << L{2, 1, 2, 0};
+        QTest::newRow("decimals") << Readings{24.6, 24.6, 24.6, 24.6} << L{2, 0, 0, 0};
+    }
+    void pidCycles() {
+        QFETCH(Readings, readings);
+        RecordingPort *port = installRecordingPort();
+        ControlWiring wiring = scripted(readings);
+        wiring.pid = PidTerms{25, 0, 0, 4};
+        ControlLoop loop(wiring, {20, 30});
+        for (qsizetype i = 0; i < readings.size(); ++i) {
+            const CycleRecord r = loop.cycle();
+            QCOMPARE(r.output, loop.output());
+        }
+        QTEST(portBWrites(port), "portB");
+    }
+
+    // A control setting that is not allowed: port B 0 whatever the reading.
+    void lawProblemWritesZero() {
+        RecordingPort *port = installRecordingPort();
+        ControlWiring wiring = scripted({10, 60});
+        wiring.lawProblem = QStringLiteral("control/mode = «pi»: no es band ni pid");
+        ControlLoop loop(wiring, {20, 30});
+        loop.cycle();
+        loop.cycle();
+        QCOMPARE(portBWrites(port), (QList<int>{0, 0}));
+    }
+
     // A new band takes effect at the next cycle.
     void bandChangeTakesEffectNextCycle() {
         RecordingPort *port = installRecordingPort();

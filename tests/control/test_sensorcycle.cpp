@@ -61,6 +61,51 @@ private slots:
             box->close();
     }
 
+    // control/mode=pid: a status line under the others says the target (the middle of the
+    // load's band, -70 to 50) and the window's share; a control setting that is not allowed is
+    // said there instead, port B at 0; the band law has no such line.
+    void controlStatusLine_data() {
+        QTest::addColumn<bool>("pid");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("line"); // empty: none
+        QTest::addColumn<int>("portB");
+        QTest::newRow("pid") << true << ""
+                             << "Control: PID, objetivo -10.0 °C, salida 40 %" << 2;
+        QTest::newRow("bad setting")
+            << false << "control/mode = «pi»: no es band ni pid"
+            << "Control: control/mode = «pi»: no es band ni pid: el puerto B queda en 0 hasta que "
+               "se corrija"
+            << 0;
+        QTest::newRow("band") << false << ""
+                              << "" << 0;
+    }
+    void controlStatusLine() {
+        QFETCH(bool, pid);
+        QFETCH(QString, problem);
+        QFETCH(QString, line);
+        SysfsTree tree;
+        const QString file = tree.path(QStringLiteral("temp.txt"));
+        tree.write(QStringLiteral("temp.txt"), "-12\n"); // 2 °C under the target: 40 %
+        ControlWiring wiring = fileWiring(file, 60000);
+        if (pid)
+            wiring.pid = PidTerms{20, 0, 0, 5};
+        wiring.lawProblem = problem;
+        frmPrimero window(wiring);
+        window.show();
+        QSignalSpy cycles(&window, &frmPrimero::cycleDone);
+        // The first cycle with a reading starts a window.
+        const auto firstGood = [&]() -> std::optional<CycleRecord> {
+            for (const QList<QVariant> &c : cycles)
+                if (const CycleRecord r = c.first().value<CycleRecord>(); r.good())
+                    return r;
+            return std::nullopt;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(firstGood(), 10000);
+        QTEST(firstGood()->output, "portB");
+        auto *shown = window.findChild<StatusLine *>(QStringLiteral("lblControl"));
+        QCOMPARE(shown ? shown->status() : QString(), line);
+    }
+
     void fileSourceDrivesAndFallsSafe() {
         SysfsTree tree;
         const QString file = tree.path(QStringLiteral("temp.txt"));

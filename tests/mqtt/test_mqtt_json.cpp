@@ -20,6 +20,13 @@ CycleRecord record(std::optional<double> reading) {
     return r;
 }
 
+// The same in PID mode, the share not a round number.
+CycleRecord pidRecord() {
+    CycleRecord r = record(27.0);
+    r.pid = PidState{5, -33.3333};
+    return r;
+}
+
 TemperatureMessage message(std::optional<double> value, bool withTime = true) {
     TemperatureMessage m;
     if (withTime)
@@ -69,6 +76,10 @@ void tst_MqttJson::written_data() {
     QTest::newRow("state") << stateJson(record(27.0))
                            << QByteArray("{\"min_c\":-20,\"max_c\":30,\"output\":2,"
                                          "\"seconds_above\":12,\"seconds_below\":3}");
+    QTest::newRow("state in PID mode")
+        << stateJson(pidRecord())
+        << QByteArray("{\"min_c\":-20,\"max_c\":30,\"output\":2,\"seconds_above\":12,"
+                      "\"seconds_below\":3,\"mode\":\"pid\",\"target_c\":5,\"share_pct\":-33.3}");
     QTest::newRow("alarm begins")
         << alarmJson(record(27.0).timeUtc, true)
         << QByteArray(
@@ -174,6 +185,7 @@ void tst_MqttJson::state_data() {
     QTest::addColumn<std::optional<StateMessage>>("expected");
     const auto none = std::optional<StateMessage>();
     QTest::newRow("written") << stateJson(record(27)) << std::optional(StateMessage{-20, 30, 2});
+    QTest::newRow("PID mode") << stateJson(pidRecord()) << std::optional(StateMessage{-20, 30, 2});
     QTest::newRow("keys in any order") << QByteArray(R"({"output":1,"max_c":5,"min_c":-3})")
                                        << std::optional(StateMessage{-3, 5, 1});
     QTest::newRow("output 3") << QByteArray(R"({"min_c":1,"max_c":5,"output":3})") << none;

@@ -215,6 +215,142 @@ private slots:
         stop(*p);
     }
 
+    // control/mode=pid: with a band of 20 to 30 the target is 25; kp 20 %/°C, no integral, a
+    // window of 5 s. The data log gives the code of every cycle: the share's seconds of heat or
+    // cool at the start of each window, then 0; port B goes through both.
+    void pidTimeProportioned_data() {
+        QTest::addColumn<QByteArray>("reading");
+        QTest::addColumn<QString>("window"); // one code a cycle
+        QTest::addColumn<int>("on");         // the code port B shows in the window's first part
+        QTest::newRow("40 % heat") << QByteArray("23") << "22000" << 2;
+        QTest::newRow("-40 % cool") << QByteArray("27") << "11000" << 1;
+    }
+    void pidTimeProportioned() {
+        QFETCH(QByteArray, reading);
+        QFETCH(QString, window);
+        QFETCH(int, on);
+        const QString logs = dir.filePath(QStringLiteral("pidlog"));
+        QDir(logs).removeRecursively();
+        QVERIFY(QDir().mkpath(logs));
+        const QString pidConfig = dir.filePath(QStringLiteral("etc/pid.ini"));
+        QVERIFY(writeTalvordConfig(pidConfig, card, sensor, socket, state));
+        {
+            QSettings ini(pidConfig, QSettings::IniFormat);
+            ini.setValue("control/mode", "pid");
+            ini.setValue("pid/kp", 20);
+            ini.setValue("pid/ti_s", 0);
+            ini.setValue("pid/cycle_s", 5);
+            ini.setValue("log/enabled", true);
+            ini.setValue("log/folder", logs);
+            ini.setValue("sensor/stale_s", 3600); // the file is written once
+        }
+        writeAll(state, "min=20\nmax=30\n");
+        setSensor(reading);
+        NotifySocket notify(dir.filePath(QStringLiteral("notify-pid")));
+        auto p = startTalvord(pidConfig, notify);
+        waitReady(notify);
+        QTRY_COMPARE_WITH_TIMEOUT(portB(), on, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(portB(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(portB(), on, 10000);
+        // Three whole windows of good readings in the log, whatever the phase it starts in.
+        const auto codes = [&] {
+            QString got;
+            for (const QString &name :
+                 QDir(logs).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name))
+                for (const QByteArray &line : readAll(logs + u'/' + name).split('\n'))
+                    if (line.contains(",good,"))
+                        got += QString::fromLatin1(line.split(',').last());
+            return got;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(codes().size() >= 16, 30000);
+        // talvorctl and the socket say the mode, the target and the share.
+        const Ctl c = ctl({QStringLiteral("status")});
+        QCOMPARE(c.code, 0);
+        QVERIFY2(c.out.contains(QStringLiteral("Control: PID, objetivo 25.0 °C, salida %1 %")
+                                    .arg(on == 2 ? 40 : -40)),
+                 qPrintable(c.out));
+        QVERIFY2(ask(R"({"cmd":"status"})"
+                     "\n")
+                     .contains(R"("mode":"pid")"),
+                 "the status names the mode");
+        stop(*p);
+        const QString got = codes();
+        QVERIFY2(window.repeated(got.size() / window.size() + 2).contains(got), qPrintable(got));
+    }
+
+    // A control setting that is not allowed is named in the journal and port B stays 0, though
+    // the reading is far below the band; pid/* count only in pid mode.
+    void badControlSettings_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("named"); // empty: taken as it is, port B drives
+        QTest::newRow("mode") << "control/mode"
+                              << "pi"
+                              << "pi"
+                              << "control/mode = «pi»: no es band ni pid";
+        QTest::newRow("kp zero") << "pid/kp"
+                                 << "0"
+                                 << "pid"
+                                 << "pid/kp = «0»: fuera de 0.01 a 10000";
+        QTest::newRow("ti not a number") << "pid/ti_s"
+                                         << "dos"
+                                         << "pid"
+                                         << "pid/ti_s = «dos»: no es un número";
+        QTest::newRow("td negative") << "pid/td_s"
+                                     << "-1"
+                                     << "pid"
+                                     << "pid/td_s = «-1»: fuera de 0 a 86400";
+        QTest::newRow("cycle too short") << "pid/cycle_s"
+                                         << "1"
+                                         << "pid"
+                                         << "pid/cycle_s = «1»: fuera de 2 a 600";
+        QTest::newRow("cycle not whole") << "pid/cycle_s"
+                                         << "2.5"
+                                         << "pid"
+                                         << "pid/cycle_s = «2.5»: no es un número entero";
+        QTest::newRow("pid terms unused in band mode") << "pid/kp"
+                                                       << "0"
+                                                       << "band"
+                                                       << "";
+    }
+    void badControlSettings() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, mode);
+        QFETCH(QString, named);
+        const QString badConfig = dir.filePath(QStringLiteral("etc/bad.ini"));
+        QFile::remove(badConfig);
+        QVERIFY(writeTalvordConfig(badConfig, card, sensor, socket, state));
+        {
+            QSettings ini(badConfig, QSettings::IniFormat);
+            ini.setValue("control/mode", mode);
+            ini.setValue(key, value);
+        }
+        writeAll(state, "min=20\nmax=30\n");
+        setSensor("10"); // below the band: 2 in either law
+        NotifySocket notify(dir.filePath(QStringLiteral("notify-bad")));
+        auto p = startTalvord(badConfig, notify);
+        waitReady(notify);
+        if (named.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(portB(), 2, 10000);
+            // The band law's status is as it always was.
+            const QByteArray status = ask(R"({"cmd":"status"})"
+                                          "\n");
+            QVERIFY2(status.contains(R"("output":)") && !status.contains("mode"),
+                     status.constData());
+            stop(*p);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(watchdogs(notify) >= 3, 10000);
+        QCOMPARE(portB(), 0);
+        stop(*p);
+        const QString err = QString::fromUtf8(p->readAllStandardError());
+        QVERIFY2(
+            err.contains(QStringLiteral("<3>%1: %2: el puerto B queda en 0").arg(badConfig, named)),
+            qPrintable(err));
+    }
+
     // A band that cannot be stored is refused with the reason, and the band in force and the
     // stored one stay: taken, a restart (or a power cut, when the folder cannot be synced after
     // the rename) would quietly bring back the old one. talvord has no capability left, so
