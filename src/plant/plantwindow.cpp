@@ -72,6 +72,9 @@ BrokerConnection *PlantWindow::makeConnection(const BrokerOptions &options,
     // queue holds them while the table takes them in. Payloads are capped, so this stays
     // bounded under a flood.
     plant.maxQueuedMessages = std::max(plant.maxQueuedMessages, 16384);
+    // The table shows what came at its flush, four times a second: messages handed over ten
+    // times a second wake the GUI thread that often instead of once or more per controller.
+    plant.batchMs = 100;
     auto *connection = new BrokerConnection(plant);
     for (const QByteArray &topic : plantSubscriptions(root))
         connection->addSubscription(topic);
