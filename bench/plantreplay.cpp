@@ -6,8 +6,8 @@
 // listed. Only the SECONDS counted run in steadySeconds(); the table's clock is moved with them.
 //
 //   bench_plant_replay N SECONDS [OFFLINE]
-//   valgrind --tool=callgrind --collect-atstart=no '--toggle-collect=*steadySeconds*'
-//            bench_plant_replay 1000 10
+//   QT_HASH_SEED=0 valgrind --tool=callgrind --collect-atstart=no
+//       '--toggle-collect=*steadySeconds*' bench_plant_replay 1000 10     (one command)
 //
 // Prints the CPU time of those seconds too (getrusage), for a run without valgrind.
 #include "benchutil.h"
