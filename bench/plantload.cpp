@@ -1,10 +1,12 @@
 // A plant of N controllers on one broker session: each says "online" and its state once
-// (retained) and then publishes its temperature once a second, the N spread evenly over the
-// second. The message's time carries milliseconds, so that a reader can tell how long the
-// message took to reach it. With NAME_BYTES each controller's name is padded to that many
-// bytes, as a careless or hostile peer might name them. Runs until killed.
+// (retained) and then publishes its temperature RATE times a second (once by default), the
+// messages spread evenly over the second. The message's time carries milliseconds, so that a
+// reader can tell how long the message took to reach it. With NAME_BYTES each controller's name
+// is padded to that many bytes, as a careless or hostile peer might name them. OFFLINE more
+// controllers (a0, a1, ...) say "offline" once (retained) and nothing else: that many alarms
+// in the plant view's list. Runs until killed.
 //
-//   bench_plant_load HOST PORT ROOT N [NAME_BYTES]
+//   bench_plant_load HOST PORT ROOT N [NAME_BYTES] [--rate RATE] [--offline OFFLINE]
 #include <mosquitto.h>
 
 #include <chrono>
@@ -35,13 +37,23 @@ bool publish(mosquitto *m, const std::string &topic, const std::string &payload,
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 5 && argc != 6) {
-        std::fprintf(stderr, "usage: bench_plant_load HOST PORT ROOT N [NAME_BYTES]\n");
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: bench_plant_load HOST PORT ROOT N [NAME_BYTES] [--rate "
+                             "RATE] [--offline OFFLINE]\n");
         return 2;
     }
     const std::string root = argv[3];
     const int n = std::atoi(argv[4]);
-    const size_t nameBytes = argc == 6 ? size_t(std::atoi(argv[5])) : 0;
+    size_t nameBytes = 0;
+    int rate = 1;
+    int offline = 0;
+    for (int a = 5; a < argc; ++a) {
+        const std::string arg = argv[a];
+        if ((arg == "--rate" || arg == "--offline") && a + 1 < argc)
+            (arg == "--rate" ? rate : offline) = std::atoi(argv[++a]);
+        else
+            nameBytes = size_t(std::atoi(argv[a]));
+    }
     mosquitto_lib_init();
     mosquitto *m = mosquitto_new(nullptr, true, nullptr);
     if (!m || mosquitto_connect(m, argv[1], std::atoi(argv[2]), 30) != MOSQ_ERR_SUCCESS ||
@@ -55,6 +67,8 @@ int main(int argc, char **argv) {
             level += std::string(nameBytes - level.size(), 'x');
         return root + "/" + level;
     };
+    for (int i = 0; i < offline; ++i)
+        publish(m, root + "/a" + std::to_string(i) + "/status", "offline", true);
     for (int i = 0; i < n; ++i) {
         publish(m, name(i) + "/status", "online", true);
         publish(m, name(i) + "/state",
@@ -63,10 +77,10 @@ int main(int argc, char **argv) {
     }
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();
-    long long sent = 0; // messages so far; the k-th is due at k/n seconds
+    long long sent = 0; // messages so far; the k-th is due at k/(n rate) seconds
     for (;;) {
         const double elapsed = std::chrono::duration<double>(clock::now() - start).count();
-        const auto due = static_cast<long long>(elapsed * n);
+        const auto due = static_cast<long long>(elapsed * n * rate);
         if (sent >= due) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;

@@ -48,6 +48,36 @@ std::optional<QString> repeatedKey(QByteArrayView text) {
     return std::nullopt;
 }
 
+// How many members the top-level object of `text` has: its colons outside strings and nested
+// values. `text` has been read as one JSON object already.
+qsizetype memberCount(QByteArrayView text) {
+    qsizetype colons = 0;
+    int depth = -1; // 0 inside the top-level object
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        switch (text[i]) {
+        case '"':
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\')
+                    ++i;
+            break;
+        case '{':
+        case '[':
+            ++depth;
+            break;
+        case '}':
+        case ']':
+            --depth;
+            break;
+        case ':':
+            colons += depth == 0 ? 1 : 0;
+            break;
+        default:
+            break;
+        }
+    }
+    return colons;
+}
+
 } // namespace
 
 JsonObjectRead readJsonObject(QByteArrayView bytes, qsizetype maxBytes) {
@@ -57,17 +87,21 @@ JsonObjectRead readJsonObject(QByteArrayView bytes, qsizetype maxBytes) {
         return read;
     }
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes.toByteArray(), &error);
+    // Read where the bytes lie: the document keeps copies of what it needs.
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), bytes.size()), &error);
     if (error.error != QJsonParseError::NoError) {
         read.fault = JsonObjectRead::Fault::NotJson;
         read.detail = error.errorString();
     } else if (!doc.isObject()) {
         read.fault = JsonObjectRead::Fault::NotObject;
-    } else if (const std::optional<QString> key = repeatedKey(bytes)) {
+    } else if (QJsonObject object = doc.object(); object.size() != memberCount(bytes)) {
+        // The parser keeps one of a repeated key, so fewer keys than members. Counting is
+        // cheap; naming the key is done only for a refusal.
         read.fault = JsonObjectRead::Fault::RepeatedKey;
-        read.detail = *key;
+        read.detail = repeatedKey(bytes).value_or(QString());
     } else {
-        read.object = doc.object();
+        read.object = std::move(object);
     }
     return read;
 }

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -21,6 +23,10 @@
 namespace orvelo {
 
 namespace {
+
+// In each sub-folder the log makes: the mark of the log's making. A sub-folder without it (the
+// user's own, or one made before the log marked them) is never removed.
+constexpr char kMadeByLog[] = ".orvelo-log";
 
 // The log's files in one folder as the writer thread sees them: one day's file open at a time.
 // A sub-folder (one per controller at the monitor) is made when missing, inside a folder that
@@ -68,7 +74,8 @@ private:
     // The sub-folder, opened as this user's own folder, or the reason it is not.
     QString openSubFolder(int &dirFd) const {
         const QByteArray path = QFile::encodeName(m_folder);
-        if (::mkdir(path.constData(), 0755) != 0 && errno != EEXIST)
+        const bool made = ::mkdir(path.constData(), 0755) == 0;
+        if (!made && errno != EEXIST)
             return systemReason(errno);
         dirFd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (dirFd < 0)
@@ -86,6 +93,13 @@ private:
             ::close(dirFd);
             dirFd = -1;
             return reason;
+        }
+        // Unmarked, the folder is only kept longer than it need be.
+        if (made) {
+            const int mark = ::openat(dirFd, kMadeByLog,
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (mark >= 0)
+                ::close(mark);
         }
         return {};
     }
@@ -191,6 +205,78 @@ private:
     QDate m_cleaned; // our day when the old files were last looked for
 };
 
+// Every name in the folder open at `dirFd`, hidden ones included.
+QStringList entriesOf(int dirFd) {
+    QStringList names;
+    const int listed = ::dup(dirFd);
+    DIR *dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return names;
+    }
+    while (const dirent *entry = ::readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names += QFile::decodeName(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+// A sub-folder the log made and no longer writes (its controller forgotten): its files past
+// the days kept go as in a folder still written, counted back from `today` or, if sooner, from
+// the day after the newest day the log has written (a clock set ahead for a moment removes
+// nothing recent). Once nothing but the mark is left, the folder goes too. A link, another
+// user's folder or one without the mark is left as it is.
+void cleanLeftFolder(int parentFd, const QString &name, QDate today, int keepDays,
+                     QDate newestWritten) {
+    const QByteArray encoded = QFile::encodeName(name);
+    const int dirFd =
+        ::openat(parentFd, encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    struct stat folder {};
+    struct stat mark {};
+    if (::fstat(dirFd, &folder) != 0 || folder.st_uid != ::geteuid() ||
+        ::fstatat(dirFd, kMadeByLog, &mark, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(mark.st_mode) ||
+        mark.st_uid != ::geteuid()) {
+        ::close(dirFd);
+        return;
+    }
+    QStringList left = entriesOf(dirFd);
+    if (keepDays > 0)
+        for (const QString &file : expiredLogFiles(left, today, keepDays, newestWritten))
+            if (::unlinkat(dirFd, QFile::encodeName(file).constData(), 0) == 0)
+                left.removeOne(file);
+    struct stat there {};
+    // Still the folder looked at, holding the mark alone.
+    if (left == QStringList{QString::fromLatin1(kMadeByLog)} &&
+        ::fstatat(parentFd, encoded.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        there.st_dev == folder.st_dev && there.st_ino == folder.st_ino &&
+        ::unlinkat(dirFd, kMadeByLog, 0) == 0 &&
+        ::unlinkat(parentFd, encoded.constData(), AT_REMOVEDIR) != 0) {
+        // Something came into it meanwhile: it stays, and stays the log's.
+        const int again =
+            ::openat(dirFd, kMadeByLog, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (again >= 0)
+            ::close(again);
+    }
+    ::close(dirFd);
+}
+
+// Each sub-folder of `folder` that the log made and does not hold open (`held`) is cleaned.
+void cleanLeftFolders(const QString &folder,
+                      const std::map<QString, std::unique_ptr<LogFiles>> &held, QDate today,
+                      int keepDays, QDate newestWritten) {
+    const int parentFd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0)
+        return;
+    for (const QString &name : entriesOf(parentFd))
+        if (!name.startsWith(QLatin1Char('.')) && !held.contains(name))
+            cleanLeftFolder(parentFd, name, today, keepDays, newestWritten);
+    ::close(parentFd);
+}
+
 } // namespace
 
 // What the writer made of one line.
@@ -239,6 +325,8 @@ DataLog::DataLog(const QString &folder, int keepDays, QObject *parent)
     m_worker.start(this, "datalog-write", [folder = m_folder, keepDays](Shared &shared) {
         std::map<QString, std::unique_ptr<LogFiles>> folders; // by sub-folder; "" the folder
         QDate pruned;
+        QDate newestWritten;     // the newest day of a line written
+        bool subFolders = false; // whether any line went to a sub-folder
         std::unique_lock lock(shared.mutex);
         for (;;) {
             shared.wake.wait(lock, [&] { return !shared.queue.empty() || shared.stop; });
@@ -251,16 +339,6 @@ DataLog::DataLog(const QString &folder, int keepDays, QObject *parent)
             lock.unlock();
             if (beforeWrite)
                 beforeWrite();
-            // Once a day, sub-folders not written since yesterday are let go (a controller
-            // gone from the plant); met again, they are taken up as new.
-            if (line.today != pruned) {
-                pruned = line.today;
-                std::erase_if(folders, [&](const auto &entry) {
-                    // A sub-folder never written has no day: it goes too.
-                    return !entry.first.isEmpty() &&
-                           entry.second->lastUsed() < line.today.addDays(-1);
-                });
-            }
             std::unique_ptr<LogFiles> &files = folders[line.subFolder];
             if (!files)
                 files = line.subFolder.isEmpty()
@@ -269,6 +347,22 @@ DataLog::DataLog(const QString &folder, int keepDays, QObject *parent)
                                                          keepDays, true);
             Outcome outcome{line.subFolder, line.day,
                             files->append(line.day, line.bytes, line.today)};
+            if (outcome.reason.isEmpty() && (!newestWritten.isValid() || line.day > newestWritten))
+                newestWritten = line.day;
+            subFolders = subFolders || !line.subFolder.isEmpty();
+            // Once a day, after its first line: sub-folders not written since yesterday are
+            // let go (a controller gone from the plant; met again, it is taken up as new), and
+            // those the log made and no longer writes are cleaned, and removed once empty.
+            if (line.today != pruned) {
+                pruned = line.today;
+                std::erase_if(folders, [&](const auto &entry) {
+                    // A sub-folder never written has no day: it goes too.
+                    return !entry.first.isEmpty() &&
+                           entry.second->lastUsed() < line.today.addDays(-1);
+                });
+                if (subFolders)
+                    cleanLeftFolders(folder, folders, line.today, keepDays, newestWritten);
+            }
             lock.lock();
             shared.writing = false;
             Pending &pending = shared.outcomes[line.subFolder];

@@ -103,13 +103,14 @@ QString controllerFolderName(const QString &name) {
     return QString::fromLatin1(folder);
 }
 
-QStringList expiredLogFiles(const QStringList &names, QDate today, int keepDays) {
+QStringList expiredLogFiles(const QStringList &names, QDate today, int keepDays,
+                            QDate newestWritten) {
     QStringList expired;
     if (keepDays <= 0)
         return expired;
     // The days are counted back from the day after the newest earlier file when that is
     // sooner than today: a clock set years ahead for a moment then finds no file old.
-    QDate newest;
+    QDate newest = newestWritten;
     for (const QString &name : names)
         if (const auto day = logFileDay(name);
             day && *day < today && (!newest.isValid() || *day > newest))

@@ -43,6 +43,9 @@ QString controllerFolderName(const QString &name);
 
 // Which of the names in a folder are log files older than keepDays days before today, or
 // before the day after the newest earlier file if that is sooner (keepDays 0 keeps everything).
-QStringList expiredLogFiles(const QStringList &names, QDate today, int keepDays);
+// `newestWritten`, the newest day the log has written elsewhere, counts as such a file: a
+// folder no longer written has its newest file long ago.
+QStringList expiredLogFiles(const QStringList &names, QDate today, int keepDays,
+                            QDate newestWritten = {});
 
 } // namespace orvelo

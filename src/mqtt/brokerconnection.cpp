@@ -91,7 +91,10 @@ void BrokerConnection::Shared::onMessage(const char *topic, const char *payload,
         ++dropped;
     }
     queue.push_back(std::move(m));
-    if (!messagesPosted && owner) {
+    // Held for batchMs, the queue is still taken at once when half full, so that a burst (every
+    // retained topic at connecting) is not dropped for the wait.
+    const bool halfFull = queue.size() == size_t(qMax(1, maxQueuedMessages) / 2);
+    if ((!messagesPosted || halfFull) && owner) {
         messagesPosted = true;
         postLocked([](BrokerConnection *o) { o->takeMessages(); });
     }
@@ -139,6 +142,9 @@ BrokerConnection::BrokerConnection(const BrokerOptions &options, QString pluginP
     connect(&m_health, &FailureReporter::statusChanged, this, &BrokerConnection::statusChanged);
     connect(&m_health, &FailureReporter::failed, this, &BrokerConnection::failed);
     m_health.recover(tr("Broker MQTT %1: sin iniciar").arg(hostLabel()));
+    m_batchTimer.setSingleShot(true);
+    m_batchTimer.setInterval(m_options.batchMs);
+    connect(&m_batchTimer, &QTimer::timeout, this, &BrokerConnection::takeMessages);
 }
 
 BrokerConnection::~BrokerConnection() {
@@ -264,11 +270,17 @@ quint64 BrokerConnection::droppedMessages() const {
 
 void BrokerConnection::takeMessages() {
     std::deque<Shared::Message> messages;
+    bool holding = false;
     {
         std::lock_guard lock(m_worker->mutex);
         messages.swap(m_worker->queue);
-        m_worker->messagesPosted = false;
+        // With batchMs, the network thread posts nothing more until the timer has found the
+        // queue empty once: messages that keep coming are taken by the timer.
+        holding = m_options.batchMs > 0 && !messages.empty();
+        m_worker->messagesPosted = holding;
     }
+    if (holding)
+        m_batchTimer.start();
     // A receiver may delete this object from its slot.
     const QPointer<BrokerConnection> alive(this);
     for (const Shared::Message &m : messages) {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <memory>
 
 namespace orvelo {
@@ -26,6 +27,11 @@ struct BrokerOptions {
     int maxRetryMs = 5000;
     // Received messages waiting for the GUI thread; beyond it the oldest are dropped.
     int maxQueuedMessages = 1024;
+    // 0: each message is handed to the GUI thread as it comes. Else, while messages keep
+    // coming, they are handed over together at most this often (a message after a quiet spell
+    // still comes at once): a receiver that shows them a few times a second needs them no
+    // sooner, and each hand-over wakes the GUI thread.
+    int batchMs = 0;
 };
 
 // The largest MQTT packet the session accepts: it tells the broker at connecting (MQTT 5), so
@@ -105,6 +111,7 @@ private:
     WorkerThread<Shared> m_worker;
     bool m_started = false;
     bool m_connected = false;
+    QTimer m_batchTimer; // the next hand-over, with batchMs
     FailureReporter m_health;
 };
 

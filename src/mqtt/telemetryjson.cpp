@@ -21,6 +21,33 @@ std::optional<QJsonObject> jsonObject(QByteArrayView payload) {
     return readJsonObject(payload, kMaxPayload).object;
 }
 
+// Qt's ISO 8601 reading, with the form the controllers send (2026-12-13T04:05:06Z, or with
+// .123 before the Z) read here: Qt's general reading was a sixth of the plant view's work per
+// message. Any other form is Qt's to read.
+QDateTime isoTime(const QString &text) {
+    const qsizetype size = text.size();
+    const auto number = [&](qsizetype at, qsizetype digits) {
+        int n = 0;
+        for (qsizetype i = at; i < at + digits; ++i) {
+            if (text[i] < u'0' || text[i] > u'9')
+                return -1;
+            n = n * 10 + (text[i].unicode() - u'0');
+        }
+        return n;
+    };
+    if ((size == 20 || (size == 24 && text[19] == u'.')) && text[4] == u'-' && text[7] == u'-' &&
+        text[10] == u'T' && text[13] == u':' && text[16] == u':' && text[size - 1] == u'Z') {
+        const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+        const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+        const int ms = size == 24 ? number(20, 3) : 0;
+        // 24:00:00 and a leap second are Qt's too.
+        if (year >= 0 && month >= 0 && day >= 0 && ms >= 0 && hour >= 0 && hour < 24 &&
+            minute >= 0 && minute < 60 && second >= 0 && second < 60)
+            return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms), Qt::UTC);
+    }
+    return QDateTime::fromString(text, Qt::ISODate);
+}
+
 // A JSON string, quotes and escapes included.
 QByteArray jsonString(const QString &text) {
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
@@ -84,8 +111,7 @@ std::optional<TemperatureMessage> parseTemperatureJson(QByteArrayView payload) {
             return std::nullopt;
         message.value = value.toDouble();
     }
-    const QDateTime time =
-        QDateTime::fromString(o.value(QLatin1String("time")).toString(), Qt::ISODate);
+    const QDateTime time = isoTime(o.value(QLatin1String("time")).toString());
     if (time.isValid())
         message.timeUtc = time.toUTC();
     return message;

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace orvelo {
 
 QString alarmKindText(AlarmKind kind) {
@@ -19,10 +21,16 @@ QString alarmStateText(const Alarm &alarm) {
 }
 
 qsizetype AlarmList::find(const QString &controller, AlarmKind kind) const {
-    for (qsizetype i = 0; i < m_alarms.size(); ++i)
-        if (m_alarms[i].kind == kind && m_alarms[i].controller == controller)
-            return i;
-    return -1;
+    return m_index.value(Key{controller, kind}, -1);
+}
+
+void AlarmList::removeAt(qsizetype i) {
+    m_index.remove(Key{m_alarms[i].controller, m_alarms[i].kind});
+    m_alarms.removeAt(i);
+    // Lines leave rarely (acknowledged, or ended once acknowledged): the places after it move.
+    for (qsizetype j = i; j < m_alarms.size(); ++j)
+        m_index[Key{m_alarms[j].controller, m_alarms[j].kind}] = j;
+    ++m_revision;
 }
 
 bool AlarmList::set(const QString &controller, AlarmKind kind, bool active,
@@ -31,10 +39,12 @@ bool AlarmList::set(const QString &controller, AlarmKind kind, bool active,
     if (!active) {
         if (i < 0 || !m_alarms[i].active)
             return false;
-        if (m_alarms[i].acknowledged)
-            m_alarms.removeAt(i);
-        else
+        if (m_alarms[i].acknowledged) {
+            removeAt(i);
+        } else {
             m_alarms[i].active = false;
+            ++m_revision;
+        }
         return false;
     }
     if (i >= 0) {
@@ -43,30 +53,42 @@ bool AlarmList::set(const QString &controller, AlarmKind kind, bool active,
             return false;
         // Back before anyone saw that it had ended: the same line, active again.
         m_alarms[i].active = true;
+        ++m_revision;
         return true;
     }
+    m_index.insert(Key{controller, kind}, m_alarms.size());
     m_alarms.append(Alarm{m_nextId++, nowUtc, controller, kind, true, false});
+    ++m_revision;
     return true;
 }
 
 bool AlarmList::acknowledge(quint64 id) {
-    for (qsizetype i = 0; i < m_alarms.size(); ++i) {
-        if (m_alarms[i].id != id)
-            continue;
-        if (m_alarms[i].active && !m_alarms[i].forgotten)
-            m_alarms[i].acknowledged = true;
-        else
-            m_alarms.removeAt(i);
-        return true;
+    // Ids are given in order and lines never move past each other.
+    const auto it = std::lower_bound(m_alarms.cbegin(), m_alarms.cend(), id,
+                                     [](const Alarm &a, quint64 value) { return a.id < value; });
+    if (it == m_alarms.cend() || it->id != id)
+        return false;
+    const qsizetype i = it - m_alarms.cbegin();
+    Alarm &alarm = m_alarms[i];
+    if (!alarm.active || alarm.forgotten) {
+        removeAt(i);
+    } else if (!alarm.acknowledged) {
+        alarm.acknowledged = true;
+        ++m_revision;
     }
-    return false;
+    return true;
 }
 
 void AlarmList::forget(const QString &controller) {
-    m_alarms.removeIf([&](const Alarm &a) { return a.controller == controller && a.acknowledged; });
-    for (Alarm &a : m_alarms)
-        if (a.controller == controller)
-            a.forgotten = true;
+    for (const AlarmKind kind : {AlarmKind::Offline, AlarmKind::SensorFault}) {
+        const qsizetype i = find(controller, kind);
+        if (i < 0)
+            continue;
+        if (m_alarms[i].acknowledged)
+            removeAt(i);
+        else
+            m_alarms[i].forgotten = true;
+    }
 }
 
 int AlarmList::unacknowledged() const {

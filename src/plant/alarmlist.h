@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -41,12 +42,26 @@ public:
     // Oldest first.
     const QList<Alarm> &alarms() const { return m_alarms; }
     int unacknowledged() const;
+    // Grows with each change to what the list shows (a line added, gone, or its state), so that
+    // a view redraws the list only when it differs from the one drawn.
+    quint64 revision() const { return m_revision; }
 
 private:
+    struct Key {
+        QString controller;
+        AlarmKind kind;
+        friend bool operator==(const Key &, const Key &) = default;
+        friend size_t qHash(const Key &key, size_t seed = 0) {
+            return qHashMulti(seed, key.controller, int(key.kind));
+        }
+    };
     qsizetype find(const QString &controller, AlarmKind kind) const;
+    void removeAt(qsizetype i);
 
-    QList<Alarm> m_alarms;
+    QList<Alarm> m_alarms;         // ids ascending
+    QHash<Key, qsizetype> m_index; // each alarm's place in m_alarms
     quint64 m_nextId = 1;
+    quint64 m_revision = 0;
 };
 
 } // namespace orvelo

@@ -110,6 +110,7 @@ PlantModel::Applied PlantModel::apply(const QByteArray &topic, const QByteArray 
     if (applied.changed && index < m_rows.size()) {
         m_dirtyFirst = m_dirtyFirst < 0 ? index : std::min(m_dirtyFirst, index);
         m_dirtyLast = std::max(m_dirtyLast, index);
+        m_dirtyName = m_dirtyName || where->kind == PlantTopicKind::Status;
     }
     return applied;
 }
@@ -165,6 +166,7 @@ void PlantModel::setBrokerUp(bool up) {
     if (!m_rows.isEmpty()) {
         m_dirtyFirst = 0;
         m_dirtyLast = int(m_rows.size()) - 1;
+        m_dirtyName = true;
     }
 }
 
@@ -183,8 +185,11 @@ void PlantModel::flush() {
         told = true;
     }
     if (m_dirtyFirst >= 0) {
-        emit dataChanged(index(m_dirtyFirst, 0), index(m_dirtyLast, int(PlantColumn::Count) - 1));
+        emit dataChanged(
+            index(m_dirtyFirst, int(m_dirtyName ? PlantColumn::Name : PlantColumn::Reading)),
+            index(m_dirtyLast, int(PlantColumn::Count) - 1));
         m_dirtyFirst = m_dirtyLast = -1;
+        m_dirtyName = false;
         told = true;
     }
     // Ages grow without any message.

@@ -87,6 +87,9 @@ private:
     QHash<QString, int> m_index;     // name -> index in m_rows, or m_rows.size() + in m_incoming
     int m_dirtyFirst = -1;
     int m_dirtyLast = -1;
+    // Whether the name column changed too (its colour, with the row's liveness): else the
+    // views are not told of it, and a table sorted or filtered by name has nothing to redo.
+    bool m_dirtyName = false;
     bool m_brokerUp = false;
     QTimer m_flushTimer;
     QElapsedTimer m_clock;

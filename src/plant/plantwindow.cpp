@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -71,6 +72,9 @@ BrokerConnection *PlantWindow::makeConnection(const BrokerOptions &options,
     // queue holds them while the table takes them in. Payloads are capped, so this stays
     // bounded under a flood.
     plant.maxQueuedMessages = std::max(plant.maxQueuedMessages, 16384);
+    // The table shows what came at its flush, four times a second: messages handed over ten
+    // times a second wake the GUI thread that often instead of once or more per controller.
+    plant.batchMs = 100;
     auto *connection = new BrokerConnection(plant);
     for (const QByteArray &topic : plantSubscriptions(root))
         connection->addSubscription(topic);
@@ -86,7 +90,6 @@ PlantWindow::PlantWindow(BrokerConnection *connection, const QByteArray &root,
     connect(m_model, &PlantModel::forgotten, this, [this](const QStringList &names) {
         for (const QString &name : names)
             m_alarms.forget(name);
-        m_alarmsChanged = true;
     });
     if (m_connection) {
         m_connection->setParent(this);
@@ -315,24 +318,25 @@ void PlantWindow::checkAlarms(const ControllerRow &row) {
         QApplication::beep();
         ++m_beeps;
     }
-    m_alarmsChanged = true;
 }
 
 void PlantWindow::onFlushed() {
-    if (m_alarmsChanged)
+    // A reading that moves changes its row, seldom an alarm: the list is rebuilt only when an
+    // alarm changed, as with thousands listed a rebuild costs far more than the table's flush.
+    if (m_alarms.revision() != m_shownRevision)
         showAlarms();
     showStatus();
 }
 
 void PlantWindow::showAlarms() {
-    m_alarmsChanged = false;
-    QList<quint64> selected;
+    m_shownRevision = m_alarms.revision();
+    QSet<quint64> selected;
     for (const QTreeWidgetItem *item : lstAlarmas->selectedItems())
         selected += item->data(AlarmTime, kAlarmIdRole).toULongLong();
     const QTreeWidgetItem *current = lstAlarmas->currentItem();
     const quint64 currentId = current ? current->data(AlarmTime, kAlarmIdRole).toULongLong() : 0;
     const QList<Alarm> &alarms = m_alarms.alarms();
-    // Newest first; the list is rebuilt only when an alarm changed.
+    // Newest first.
     QList<QTreeWidgetItem *> items;
     items.reserve(alarms.size());
     for (auto it = alarms.crbegin(); it != alarms.crend(); ++it) {

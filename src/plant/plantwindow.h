@@ -81,7 +81,7 @@ private:
     PlantModel *m_model;
     PlantSortProxy *m_proxy;
     AlarmList m_alarms;
-    bool m_alarmsChanged = false;
+    quint64 m_shownRevision = 0; // the alarms' revision the list shows
     int m_beeps = 0;
     DataLog *m_log = nullptr;
     QTimer m_logStatusSoon;

@@ -121,6 +121,8 @@ private slots:
     void controllerFolder();
     void subFoldersStayInsideTheFolder();
     void onlyTheKeptDaysAreWritten();
+    void forgottenSubFolders_data();
+    void forgottenSubFolders();
 };
 
 void tst_DataLog::initTestCase() {
@@ -186,36 +188,50 @@ void tst_DataLog::expired_data() {
     QTest::addColumn<int>("keepDays");
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QStringList>("more"); // names besides the common ones
+    QTest::addColumn<QDate>("newestWritten");
     QTest::addColumn<QStringList>("expired");
     const QDate today(2026, 12, 13);
-    QTest::newRow("keep all") << 0 << today << QStringList() << QStringList();
-    QTest::newRow("keep 90") << 90 << today << QStringList()
+    const QDate none;
+    QTest::newRow("keep all") << 0 << today << QStringList() << none << QStringList();
+    QTest::newRow("keep 90") << 90 << today << QStringList() << none
                              << QStringList{"talvor-2026-09-13.csv"};
-    QTest::newRow("keep 1") << 1 << today << QStringList()
+    QTest::newRow("keep 1") << 1 << today << QStringList() << none
                             << QStringList{"talvor-2026-09-13.csv", "talvor-2026-09-14.csv",
                                            "talvor-2026-12-11.csv"};
     // Counted from the day after the newest file, 2026-12-13, not from 2031.
     QTest::newRow("clock years ahead")
-        << 90 << QDate(2031, 6, 1) << QStringList()
+        << 90 << QDate(2031, 6, 1) << QStringList() << none
         << QStringList{"talvor-2026-09-13.csv", "talvor-2026-09-14.csv"};
     QTest::newRow("back from years ahead: the file of then is kept")
-        << 90 << today << QStringList{"talvor-2031-06-01.csv"}
+        << 90 << today << QStringList{"talvor-2031-06-01.csv"} << none
         << QStringList{"talvor-2026-09-13.csv"};
     QTest::newRow("after months switched off")
-        << 90 << QDate(2027, 6, 1) << QStringList()
+        << 90 << QDate(2027, 6, 1) << QStringList() << none
         << QStringList{"talvor-2026-09-13.csv", "talvor-2026-09-14.csv"};
+    // A folder no longer written: the day the log last wrote elsewhere counts as its newest
+    // file, so that its last files go in their turn; with the clock years ahead of that day,
+    // from the day after it.
+    QTest::newRow("no longer written, the log wrote today")
+        << 1 << QDate(2027, 6, 1) << QStringList() << QDate(2027, 6, 1)
+        << QStringList{"talvor-2026-09-13.csv", "talvor-2026-09-14.csv", "talvor-2026-12-11.csv",
+                       "talvor-2026-12-12.csv", "talvor-2026-12-13.csv"};
+    QTest::newRow("no longer written, clock years ahead of what the log wrote")
+        << 50 << QDate(2031, 6, 1) << QStringList() << QDate(2027, 1, 31)
+        << QStringList{"talvor-2026-09-13.csv", "talvor-2026-09-14.csv", "talvor-2026-12-11.csv",
+                       "talvor-2026-12-12.csv"};
 }
 
 void tst_DataLog::expired() {
     QFETCH(int, keepDays);
     QFETCH(QDate, today);
     QFETCH(QStringList, more);
+    QFETCH(QDate, newestWritten);
     QFETCH(QStringList, expired);
     const QStringList names =
         QStringList{"talvor-2026-09-13.csv", "talvor-2026-09-14.csv", "talvor-2026-12-11.csv",
                     "talvor-2026-12-12.csv", "talvor-2026-12-13.csv", "notes.txt"} +
         more;
-    QCOMPARE(expiredLogFiles(names, today, keepDays), expired);
+    QCOMPARE(expiredLogFiles(names, today, keepDays, newestWritten), expired);
 }
 
 void tst_DataLog::rotatesAtMidnightUtc() {
@@ -717,6 +733,78 @@ void tst_DataLog::onlyTheKeptDaysAreWritten() {
              QStringList({"talvor-2016-01-01.csv", "talvor-2026-12-13.csv", "talvor-2026-12-14.csv",
                           "talvor-2026-12-15.csv"}));
     QCOMPARE(all.outsideDaysLines(), 1);
+}
+
+// A plant controller's sub-folder once the plant has forgotten it: its files go as the days
+// kept pass, and then the folder the log made goes too; a folder the user made, or one that
+// still holds anything, stays. The log keeps two days; "live" writes every day, the subject
+// "c" last on `lastDay` (-1: never).
+void tst_DataLog::forgottenSubFolders_data() {
+    QTest::addColumn<int>("lastDay"); // of 0..4
+    QTest::addColumn<bool>("userMadeIt");
+    QTest::addColumn<QString>("userFile"); // put in by the user after day 0
+    QTest::addColumn<QStringList>("left"); // in c at the end, the log's mark aside
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("made by the log, every file past the days kept")
+        << 0 << false << QString() << QStringList() << true;
+    QTest::newRow("made by the log, a day still kept")
+        << 2 << false << QString() << QStringList{"talvor-2026-12-03.csv"} << false;
+    QTest::newRow("made by the log, a file of the user's in it")
+        << 0 << false << QStringLiteral("notas.txt") << QStringList{"notas.txt"} << false;
+    QTest::newRow("made by the log, a hidden file of the user's in it")
+        << 0 << false << QStringLiteral(".notas") << QStringList{".notas"} << false;
+    QTest::newRow("made by the user, the log wrote in it")
+        << 0 << true << QString() << QStringList{"talvor-2026-12-01.csv"} << false;
+    QTest::newRow("made by the user, empty") << -1 << true << QString() << QStringList() << false;
+}
+
+void tst_DataLog::forgottenSubFolders() {
+    QFETCH(int, lastDay);
+    QFETCH(bool, userMadeIt);
+    QFETCH(QString, userFile);
+    QFETCH(QStringList, left);
+    QFETCH(bool, gone);
+    QTemporaryDir dir;
+    const QString c = dir.filePath("c");
+    if (userMadeIt)
+        QVERIFY(QDir().mkdir(c));
+    QDateTime now;
+    DataLog log(dir.path(), 2);
+    log.setClockForTest([&now] { return now; });
+    LogRecord record;
+    record.reading = 21;
+    for (int day = 0; day < 5; ++day) {
+        now =
+            QDateTime::fromString(QStringLiteral("2026-12-01T12:00:00Z"), Qt::ISODate).addDays(day);
+        record.timeUtc = now;
+        log.appendRecord(record, "live");
+        if (day == lastDay)
+            log.appendRecord(record, "c");
+        QVERIFY(log.waitForWrites());
+        if (day == 0 && !userFile.isEmpty())
+            writeAll(c + u'/' + userFile, "x\n");
+    }
+    QVERIFY(!log.failing());
+    QCOMPARE(!QFileInfo::exists(c), gone);
+    if (!gone) {
+        QStringList inC =
+            QDir(c).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        inC.removeOne(".orvelo-log");
+        QCOMPARE(inC, left);
+    }
+    QCOMPARE(
+        QDir(dir.filePath("live")).entryList(QDir::Files, QDir::Name),
+        QStringList({"talvor-2026-12-03.csv", "talvor-2026-12-04.csv", "talvor-2026-12-05.csv"}));
+    const QStringList folders = gone ? QStringList{"live"} : QStringList{"c", "live"};
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+             folders);
+
+    // Removing is the log's user's doing: the same as nobody, whom permissions do stop.
+    if (::geteuid() == 0 && QByteArrayView(QTest::currentDataTag()) ==
+                                QByteArrayView("made by the log, every file past the days kept")) {
+        QString output;
+        QVERIFY2(rerunAsNobody("forgottenSubFolders", &output), qPrintable(output));
+    }
 }
 
 int main(int argc, char *argv[]) {

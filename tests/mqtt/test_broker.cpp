@@ -63,6 +63,22 @@ bool waitSubscribed(const MosquittoBroker &broker, QSignalSpy &spy, const QStrin
     return got;
 }
 
+// Starts `receiver`, whose messages `spy` records, and waits until it is connected with its
+// subscriptions in place (`probe`: a topic they cover).
+bool startSubscribed(const MosquittoBroker &broker, BrokerConnection &receiver, QSignalSpy &spy,
+                     const QString &probe) {
+    receiver.start();
+    return waitConnected(&receiver) && waitSubscribed(broker, spy, probe);
+}
+
+// "0\n1\n...", `count` lines for mosquitto_pub -l.
+QByteArray numberedLines(int count) {
+    QByteArray lines;
+    for (int i = 0; i < count; ++i)
+        lines += QByteArray::number(i) + '\n';
+    return lines;
+}
+
 // Peak resident memory of this process since the last resetPeak(), in kB.
 qint64 residentKb(const char *field) {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -133,6 +149,8 @@ private slots:
     void brokerRestartReconnectsAndRepublishes();
     void messagesInArrivalOrderWithWildcards();
     void floodKeepsTheNewestInOrderAndCounts();
+    void handedOverInBatchesWholeAndInOrder();
+    void halfFullQueueHandedOverWithoutWaiting();
     void oversizedMessageIsWithheldByTheBroker();
     void destroyedWhileMessagesPourIn();
     void password_data();
@@ -334,15 +352,10 @@ void tst_Broker::floodKeepsTheNewestInOrderAndCounts() {
     BrokerConnection receiver(o);
     receiver.addSubscription("flood");
     QSignalSpy spy(&receiver, &BrokerConnection::messageReceived);
-    receiver.start();
-    QVERIFY(waitConnected(&receiver));
-    QVERIFY(waitSubscribed(broker, spy, QStringLiteral("flood")));
+    QVERIFY(startSubscribed(broker, receiver, spy, QStringLiteral("flood")));
 
     const int total = 2000;
-    QByteArray lines;
-    for (int i = 0; i < total; ++i)
-        lines += QByteArray::number(i) + '\n';
-    QVERIFY(publishWith(broker, {"-t", "flood", "-l"}, lines));
+    QVERIFY(publishWith(broker, {"-t", "flood", "-l"}, numberedLines(total)));
     QElapsedTimer waited;
     waited.start();
     while (receiver.droppedMessages() < quint64(total - 50) && waited.elapsed() < kWait)
@@ -353,6 +366,51 @@ void tst_Broker::floodKeepsTheNewestInOrderAndCounts() {
     for (int i = total - 50; i < total; ++i)
         expected += QStringLiteral("flood %1").arg(i);
     QCOMPARE(received(spy), expected);
+}
+
+// With batchMs, messages that keep coming are handed over together, every one of them and in
+// order; once they stop, a message that comes later is handed over too.
+void tst_Broker::handedOverInBatchesWholeAndInOrder() {
+    MosquittoBroker broker;
+    QVERIFY(broker.start());
+    BrokerOptions o = local(broker);
+    o.batchMs = 200;
+    o.maxQueuedMessages = 5000;
+    BrokerConnection receiver(o);
+    receiver.addSubscription("flood/#");
+    QSignalSpy spy(&receiver, &BrokerConnection::messageReceived);
+    QVERIFY(startSubscribed(broker, receiver, spy, QStringLiteral("flood/probe")));
+
+    const int total = 2000;
+    QStringList expected;
+    for (int i = 0; i < total; ++i)
+        expected += QStringLiteral("flood/a %1").arg(i);
+    QVERIFY(publishWith(broker, {"-t", "flood/a", "-l"}, numberedLines(total)));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), total, kWait);
+    QCOMPARE(received(spy), expected);
+    QCOMPARE(receiver.droppedMessages(), 0u);
+    QVERIFY(publishWith(broker, {"-t", "flood/b", "-m", "later"}));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.count(), total + 1, kWait);
+    QCOMPARE(received(spy).last(), QStringLiteral("flood/b later"));
+}
+
+// However long the batches, a queue half full is handed over at once: a burst (every retained
+// topic at connecting) is not held until it overflows.
+void tst_Broker::halfFullQueueHandedOverWithoutWaiting() {
+    MosquittoBroker broker;
+    QVERIFY(broker.start());
+    BrokerOptions o = local(broker);
+    o.batchMs = 3600 * 1000;
+    o.maxQueuedMessages = 4000;
+    BrokerConnection receiver(o);
+    receiver.addSubscription("flood/#");
+    QSignalSpy spy(&receiver, &BrokerConnection::messageReceived);
+    // The probe handed over, what comes next is held for an hour.
+    QVERIFY(startSubscribed(broker, receiver, spy, QStringLiteral("flood/probe")));
+    QVERIFY(publishWith(broker, {"-t", "flood/a", "-l"}, numberedLines(3000)));
+    QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 2000, kWait);
+    QCOMPARE(received(spy).first(), QStringLiteral("flood/a 0"));
+    QCOMPARE(receiver.droppedMessages(), 0u);
 }
 
 // A message far larger than any the programs use never reaches the process: the session

@@ -131,6 +131,28 @@ void tst_MqttJson::read_data() {
     QTest::newRow("bad time is no time")
         << QByteArray("{\"time\":\"ayer\",\"value\":21,\"quality\":\"good\"}")
         << std::optional(message(21, false));
+    const auto at = [](const char *iso) {
+        return std::optional(TemperatureMessage{
+            QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs), 21, true});
+    };
+    const QByteArray good = ",\"value\":21,\"quality\":\"good\"}";
+    QTest::newRow("time with milliseconds")
+        << "{\"time\":\"2026-12-13T04:05:06.250Z\"" + good << at("2026-12-13T04:05:06.250Z");
+    QTest::newRow("time with an offset")
+        << "{\"time\":\"2026-12-13T05:05:06+01:00\"" + good << at("2026-12-13T04:05:06Z");
+    QTest::newRow("time 24:00 is the next midnight")
+        << "{\"time\":\"2026-12-12T24:00:00Z\"" + good << at("2026-12-13T00:00:00Z");
+    QTest::newRow("time of a day that is not is no time")
+        << "{\"time\":\"2026-02-30T04:05:06Z\"" + good << std::optional(message(21, false));
+    QTest::newRow("time of an hour that is not is no time")
+        << "{\"time\":\"2026-12-13T25:05:06Z\"" + good << std::optional(message(21, false));
+    QTest::newRow("key twice") << QByteArray("{\"quality\":\"good\",\"value\":21,\"value\":99}")
+                               << none;
+    QTest::newRow("key twice, once escaped")
+        << QByteArray("{\"quality\":\"good\",\"value\":21,\"\\u0076alue\":99}") << none;
+    QTest::newRow("a key twice inside a value is the value's")
+        << "{\"x\":{\"value\":1,\"value\":2},\"y\":[\"a:b\",{}]" + good
+        << std::optional(message(21, false));
     QTest::newRow("fault ignores a value")
         << QByteArray("{\"time\":\"2026-12-13T04:05:06Z\",\"value\":99,\"quality\":\"fault\"}")
         << std::optional(message(std::nullopt));

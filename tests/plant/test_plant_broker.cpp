@@ -111,6 +111,7 @@ private slots:
     void logKeepsAFolderPerController();
     void limitsBoundWhatPeersMakeItKeep();
     void keyboardAndScreenReader();
+    void alarmListRedrawnOnlyWhenAnAlarmChanges();
 };
 
 // The view from the keyboard alone, in reading order: typing filters, the arrows move in the
@@ -477,6 +478,66 @@ void TestPlantBroker::repaintsCoalescedUnderAFlood() {
     // One flush per timer period at most, plus the one that may have been due at the start.
     QVERIFY2(flushed <= elapsed / PlantModel::kFlushMs + 2,
              qPrintable(QStringLiteral("%1 flushes in %2 ms").arg(flushed).arg(elapsed)));
+}
+
+// Readings that change rows but no alarm leave the alarm list as it is: the same lines, the
+// selection and the current line where the operator left them, and nothing told to its model
+// (a screen reader hears of a list rebuilt). An alarm that changes is shown at the next flush.
+void TestPlantBroker::alarmListRedrawnOnlyWhenAnAlarmChanges() {
+    MosquittoBroker broker;
+    QVERIFY(broker.start());
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    QVERIFY(broker.publish(QStringLiteral("planta/r1/temperature"),
+                           temperatureJson(cycleAt(now, std::nullopt)), true));
+    QVERIFY(broker.publish(QStringLiteral("planta/r2/status"), "offline", true));
+    QVERIFY(broker.publish(QStringLiteral("planta/r3/temperature"),
+                           temperatureJson(cycleAt(now, 21.0)), true));
+    auto w = plantOf(broker);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        shownAlarms(*w), QStringList({"r1 falla del sensor activa", "r2 fuera de línea activa"}),
+        kWait);
+    selectAlarm(*w, QStringLiteral("r1"));
+    QTreeWidgetItem *r1 = w->lstAlarmas->selectedItems().value(0);
+    QVERIFY(r1);
+    w->lstAlarmas->setCurrentItem(r1, 0, QItemSelectionModel::NoUpdate);
+    const QList<QTreeWidgetItem *> lines{w->lstAlarmas->topLevelItem(0),
+                                         w->lstAlarmas->topLevelItem(1)};
+    const QAbstractItemModel *listModel = w->lstAlarmas->model();
+    QSignalSpy inserted(listModel, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(listModel, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(listModel, &QAbstractItemModel::modelReset);
+    QSignalSpy layout(listModel, &QAbstractItemModel::layoutChanged);
+    QSignalSpy changed(listModel, &QAbstractItemModel::dataChanged);
+
+    // r3's reading moves and r1 stays in fault with new times: rows change, alarms do not.
+    for (int i = 0; i < 5; ++i) {
+        const QString time = QDateTime::currentDateTimeUtc().addSecs(i).toString(Qt::ISODate);
+        QVERIFY(broker.publish(QStringLiteral("planta/r3/temperature"),
+                               temperatureJson(cycleAt(time, 22.0 + i))));
+        QVERIFY(broker.publish(QStringLiteral("planta/r1/temperature"),
+                               temperatureJson(cycleAt(time, std::nullopt))));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(shownRow(*w, QStringLiteral("r3")).value(1), QStringLiteral("26"),
+                              kWait);
+    // The flush after the last reading is the one that shows it.
+    QSignalSpy flushed(w->model(), &PlantModel::flushed);
+    QVERIFY(flushed.wait(kWait));
+    QCOMPARE(inserted.count() + removed.count() + reset.count() + layout.count() + changed.count(),
+             0);
+    QCOMPARE(w->lstAlarmas->topLevelItemCount(), 2);
+    QCOMPARE(w->lstAlarmas->topLevelItem(0), lines[0]);
+    QCOMPARE(w->lstAlarmas->topLevelItem(1), lines[1]);
+    QCOMPARE(w->lstAlarmas->selectedItems(), QList<QTreeWidgetItem *>{r1});
+    QCOMPARE(w->lstAlarmas->currentItem(), r1);
+
+    // r3 in fault: a new line, the newest first, and r1 still selected and current.
+    QVERIFY(broker.publish(QStringLiteral("planta/r3/temperature"),
+                           temperatureJson(cycleAt(now, std::nullopt))));
+    QTRY_COMPARE_WITH_TIMEOUT(w->lstAlarmas->topLevelItemCount(), 3, kWait);
+    QCOMPARE(w->lstAlarmas->topLevelItem(0)->text(1), QStringLiteral("r3"));
+    QCOMPARE(w->lstAlarmas->selectedItems().size(), 1);
+    QCOMPARE(w->lstAlarmas->selectedItems()[0]->text(1), QStringLiteral("r1"));
+    QCOMPARE(w->lstAlarmas->currentItem()->text(1), QStringLiteral("r1"));
 }
 
 QTEST_MAIN(TestPlantBroker)

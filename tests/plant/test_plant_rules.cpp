@@ -4,6 +4,7 @@
 #include "plant/plantrows.h"
 
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 using namespace orvelo;
@@ -42,6 +43,7 @@ private slots:
     void ages();
     void sorting();
     void alarmLifecycle();
+    void alarmsFoundAfterLinesLeave();
 };
 
 void TestPlantRules::topics_data() {
@@ -250,6 +252,59 @@ void TestPlantRules::alarmLifecycle() {
     QVERIFY(!list.set(r1, AlarmKind::SensorFault, true, kNow));
     QVERIFY(list.acknowledge(list.alarms()[0].id));
     QCOMPARE(alarmStateText(list.alarms()[0]), QStringLiteral("activa, reconocida"));
+}
+
+// Lines leave from anywhere in the list (acknowledged and ended, or forgotten): each later
+// change still reaches its own controller's line, by name and kind, and acknowledging by id
+// its own line; the list tells a change only when one was made.
+void TestPlantRules::alarmsFoundAfterLinesLeave() {
+    AlarmList list;
+    const auto name = [](int i) { return QStringLiteral("c%1").arg(i); };
+    for (int i = 0; i < 12; ++i)
+        QVERIFY(list.set(name(i), i % 2 ? AlarmKind::SensorFault : AlarmKind::Offline, true,
+                         kNow.addSecs(i)));
+    QVERIFY(list.set(name(0), AlarmKind::SensorFault, true, kNow)); // two kinds for c0
+    // c3, c6, c9 leave: acknowledged, then ended; c4 is forgotten once acknowledged.
+    for (const int i : {3, 6, 9, 4}) {
+        const auto it = std::find_if(list.alarms().cbegin(), list.alarms().cend(),
+                                     [&](const Alarm &a) { return a.controller == name(i); });
+        QVERIFY(list.acknowledge(it->id));
+    }
+    for (const int i : {3, 6, 9})
+        list.set(name(i), i % 2 ? AlarmKind::SensorFault : AlarmKind::Offline, false, kNow);
+    list.forget(name(4));
+    QCOMPARE(list.alarms().size(), 13 - 4);
+
+    // Every other controller's condition ends: its own line says so, none is added.
+    const quint64 before = list.revision();
+    for (int i = 0; i < 12; ++i)
+        QVERIFY(!list.set(name(i), i % 2 ? AlarmKind::SensorFault : AlarmKind::Offline, false,
+                          kNow.addSecs(100)));
+    QVERIFY(list.revision() != before);
+    QStringList shown;
+    for (const Alarm &a : list.alarms())
+        shown += a.controller + u' ' + alarmKindText(a.kind) + u' ' + alarmStateText(a) + u' ' +
+                 a.raisedUtc.toString(QStringLiteral("ss"));
+    QCOMPARE(shown, QStringList({"c0 fuera de línea normal, sin reconocer 00",
+                                 "c1 falla del sensor normal, sin reconocer 01",
+                                 "c2 fuera de línea normal, sin reconocer 02",
+                                 "c5 falla del sensor normal, sin reconocer 05",
+                                 "c7 falla del sensor normal, sin reconocer 07",
+                                 "c8 fuera de línea normal, sin reconocer 08",
+                                 "c10 fuera de línea normal, sin reconocer 10",
+                                 "c11 falla del sensor normal, sin reconocer 11",
+                                 "c0 falla del sensor activa 00"}));
+    // Nothing new: the same again changes nothing.
+    const quint64 settled = list.revision();
+    for (int i = 0; i < 12; ++i)
+        list.set(name(i), i % 2 ? AlarmKind::SensorFault : AlarmKind::Offline, false, kNow);
+    QCOMPARE(list.revision(), settled);
+    // Acknowledged by id, each ended line leaves, the others stay.
+    while (list.alarms().size() > 1)
+        QVERIFY(list.acknowledge(list.alarms()[list.alarms().size() / 2 - 1].id));
+    QCOMPARE(list.alarms()[0].controller + alarmKindText(list.alarms()[0].kind),
+             QStringLiteral("c0falla del sensor"));
+    QVERIFY(list.revision() != settled);
 }
 
 QTEST_GUILESS_MAIN(TestPlantRules)
