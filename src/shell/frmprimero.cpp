@@ -63,6 +63,18 @@ CaptionLabel *makeValueBox(QWidget *parent) {
     return box;
 }
 
+// A value in its box. The box has a fixed size, so that a new value lays nothing out; a value
+// wider than any before it (a count's tenth digit, a reading of five) widens the box once
+// rather than being cut, with half an "x" of room each side (as a framed label indents).
+void showValue(CaptionLabel *box, const QString &caption) {
+    const QFontMetrics fm = box->fontMetrics();
+    const int width =
+        fm.horizontalAdvance(caption) + fm.horizontalAdvance(u'x') + 2 * box->frameWidth();
+    if (width > box->minimumWidth())
+        box->setFixedWidth(width);
+    box->setCaption(caption);
+}
+
 QProgressBar *makeProgress(QWidget *parent) {
     auto *bar = new QProgressBar(parent);
     bar->setRange(0, 100);
@@ -503,12 +515,12 @@ void frmPrimero::ReadTemperature() {
 
 void frmPrimero::showReading() {
     if (loop->reading()) {
-        lblTemp->setCaption(QStringLiteral("        ") + QString::number(CurrentTemp));
+        showValue(lblTemp, QStringLiteral("        ") + QString::number(CurrentTemp));
         // Back from "----": the colour the last good cycle left.
         if (lblTemp->palette().color(QPalette::WindowText) == kNoReadingColour)
             setTempColour(m_cycleColour);
     } else {
-        lblTemp->setCaption(QStringLiteral("        ----"));
+        showValue(lblTemp, QStringLiteral("        ----"));
         setTempColour(kNoReadingColour);
     }
 }
@@ -524,9 +536,9 @@ void frmPrimero::Timer1_Timer() {
         showCycleColour();
         // The loop counts (64-bit, from 0 at the load); the captions show it.
         if (loop->lastDisplay().hot)
-            lblHot->setCaption(QString::number(loop->hot()));
+            showValue(lblHot, QString::number(loop->hot()));
         if (loop->lastDisplay().cold)
-            lblCold->setCaption(QString::number(loop->cold()));
+            showValue(lblCold, QString::number(loop->cold()));
     }
     emit cycleDone(record);
 }
@@ -553,8 +565,8 @@ void frmPrimero::showService(const LoopStatus &status) {
     showReading();
     if (loop->reading())
         showCycleColour();
-    lblHot->setCaption(QString::number(status.hot));
-    lblCold->setCaption(QString::number(status.cold));
+    showValue(lblHot, QString::number(status.hot));
+    showValue(lblCold, QString::number(status.cold));
     lblStatus->setStatus(status.card);
     lblSerial->setStatus(status.serial);
     lblSensor->setStatus(status.sensor);
