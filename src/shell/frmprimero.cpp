@@ -141,7 +141,7 @@ frmPrimero::frmPrimero(ControlLoop *loop, bool attached, QWidget *parent)
     outer->addLayout(columns, 1);
     buildStatusLines();
     for (StatusLine *line : statusLines())
-        outer->addWidget(line);
+        outer->addWidget(new StatusLineBox(line, this));
     // The keyboard goes as the eye does, top to bottom: the set points, then "&Imagen".
     setTabOrder(hscMax, hscMin);
     setTabOrder(hscMin, cmdSatus);
@@ -321,7 +321,7 @@ QVBoxLayout *frmPrimero::buildTrendArea() {
     auto *left = new QVBoxLayout;
     left->addWidget(Label2);
     left->addWidget(DynaPlot1, 1);
-    left->addWidget(lblSensor);
+    left->addWidget(new StatusLineBox(lblSensor, this)); // a new reading each second
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(cmdSatus);
     bottom->addSpacing(12);
@@ -348,7 +348,7 @@ StatusLine *frmPrimero::addStatusLine(const QString &objectName) {
     line->setObjectName(objectName);
     line->setAutoFillBackground(true);
     line->setPalette(systemWindowPalette());
-    layout()->addWidget(line);
+    layout()->addWidget(new StatusLineBox(line, this));
     return line;
 }
 
