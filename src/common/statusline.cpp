@@ -1,6 +1,7 @@
 #include "common/statusline.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 
 namespace orvelo {
 
@@ -63,6 +64,40 @@ void StatusLine::fit() {
     const QString shown = fontMetrics().elidedText(m_status, Qt::ElideMiddle, room);
     setText(shown);
     setToolTip(shown == m_status ? QString() : m_status);
+}
+
+StatusLineBox::StatusLineBox(StatusLine *line, QWidget *parent)
+    : QWidget(parent), m_line(line), m_height(line->sizeHint().height()) {
+    setSizePolicy(line->sizePolicy());
+    line->setParent(this);
+    line->show(); // a widget given a new parent is hidden until shown
+}
+
+QSize StatusLineBox::sizeHint() const {
+    const QSize hint = m_line->sizeHint();
+    m_height = hint.height();
+    return hint;
+}
+
+QSize StatusLineBox::minimumSizeHint() const {
+    return m_line->minimumSizeHint();
+}
+
+bool StatusLineBox::event(QEvent *event) {
+    // The line's geometry may have changed: its parent has no layout, so the request comes here.
+    if (event->type() == QEvent::LayoutRequest) {
+        const int height = m_line->sizeHint().height();
+        if (height != m_height) {
+            m_height = height;
+            updateGeometry();
+        }
+    }
+    return QWidget::event(event);
+}
+
+void StatusLineBox::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    m_line->setGeometry(rect());
 }
 
 } // namespace orvelo

@@ -63,6 +63,18 @@ CaptionLabel *makeValueBox(QWidget *parent) {
     return box;
 }
 
+// A value in its box. The box has a fixed size, so that a new value lays nothing out; a value
+// wider than any before it (a count's tenth digit, a reading of five) widens the box once
+// rather than being cut, with half an "x" of room each side (as a framed label indents).
+void showValue(CaptionLabel *box, const QString &caption) {
+    const QFontMetrics fm = box->fontMetrics();
+    const int width =
+        fm.horizontalAdvance(caption) + fm.horizontalAdvance(u'x') + 2 * box->frameWidth();
+    if (width > box->minimumWidth())
+        box->setFixedWidth(width);
+    box->setCaption(caption);
+}
+
 QProgressBar *makeProgress(QWidget *parent) {
     auto *bar = new QProgressBar(parent);
     bar->setRange(0, 100);
@@ -129,7 +141,7 @@ frmPrimero::frmPrimero(ControlLoop *loop, bool attached, QWidget *parent)
     outer->addLayout(columns, 1);
     buildStatusLines();
     for (StatusLine *line : statusLines())
-        outer->addWidget(line);
+        outer->addWidget(new StatusLineBox(line, this));
     // The keyboard goes as the eye does, top to bottom: the set points, then "&Imagen".
     setTabOrder(hscMax, hscMin);
     setTabOrder(hscMin, cmdSatus);
@@ -309,7 +321,7 @@ QVBoxLayout *frmPrimero::buildTrendArea() {
     auto *left = new QVBoxLayout;
     left->addWidget(Label2);
     left->addWidget(DynaPlot1, 1);
-    left->addWidget(lblSensor);
+    left->addWidget(new StatusLineBox(lblSensor, this)); // a new reading each second
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(cmdSatus);
     bottom->addSpacing(12);
@@ -336,7 +348,7 @@ StatusLine *frmPrimero::addStatusLine(const QString &objectName) {
     line->setObjectName(objectName);
     line->setAutoFillBackground(true);
     line->setPalette(systemWindowPalette());
-    layout()->addWidget(line);
+    layout()->addWidget(new StatusLineBox(line, this));
     return line;
 }
 
@@ -503,12 +515,12 @@ void frmPrimero::ReadTemperature() {
 
 void frmPrimero::showReading() {
     if (loop->reading()) {
-        lblTemp->setCaption(QStringLiteral("        ") + QString::number(CurrentTemp));
+        showValue(lblTemp, QStringLiteral("        ") + QString::number(CurrentTemp));
         // Back from "----": the colour the last good cycle left.
         if (lblTemp->palette().color(QPalette::WindowText) == kNoReadingColour)
             setTempColour(m_cycleColour);
     } else {
-        lblTemp->setCaption(QStringLiteral("        ----"));
+        showValue(lblTemp, QStringLiteral("        ----"));
         setTempColour(kNoReadingColour);
     }
 }
@@ -524,9 +536,9 @@ void frmPrimero::Timer1_Timer() {
         showCycleColour();
         // The loop counts (64-bit, from 0 at the load); the captions show it.
         if (loop->lastDisplay().hot)
-            lblHot->setCaption(QString::number(loop->hot()));
+            showValue(lblHot, QString::number(loop->hot()));
         if (loop->lastDisplay().cold)
-            lblCold->setCaption(QString::number(loop->cold()));
+            showValue(lblCold, QString::number(loop->cold()));
     }
     showControl();
     emit cycleDone(record);
@@ -554,8 +566,8 @@ void frmPrimero::showService(const LoopStatus &status) {
     showReading();
     if (loop->reading())
         showCycleColour();
-    lblHot->setCaption(QString::number(status.hot));
-    lblCold->setCaption(QString::number(status.cold));
+    showValue(lblHot, QString::number(status.hot));
+    showValue(lblCold, QString::number(status.cold));
     lblStatus->setStatus(status.card);
     lblSerial->setStatus(status.serial);
     lblSensor->setStatus(status.sensor);

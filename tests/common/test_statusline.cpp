@@ -1,7 +1,9 @@
 // The status line becomes selectable at the first press only (until then it is drawn without
 // a text document, which is cheaper): it must look the same before and after, and the first
-// drag must already select and take the focus for copying.
+// drag must already select and take the focus for copying. In its box a new text lays nothing
+// out, and a new height still reaches the window.
 #include "common/statusline.h"
+#include "support/layoutrequests.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -69,6 +71,41 @@ private slots:
         QVERIFY(w.line->hasSelectedText());
         QVERIFY(w.line->selectedText().contains(QStringLiteral("/dev/ttyUSB0")));
         QVERIFY(w.line->hasFocus());
+    }
+
+    void boxedLineTakesNewTextsWithoutLayout() {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *field = new QLineEdit(&window);
+        auto *line = new StatusLine;
+        line->setStatus(QStringLiteral("Sensor simulado: 21.5 °C"));
+        layout->addWidget(field);
+        layout->addWidget(new StatusLineBox(line, &window));
+        layout->addStretch(); // the line as tall as it asks to be
+        window.resize(520, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(line->geometry(), line->parentWidget()->rect());
+        QCOMPARE(line->parentWidget()->width(), field->width());
+        QCOMPARE(line->height(), line->sizeHint().height());
+
+        LayoutRequests requests({&window});
+        for (const QString &status : {QStringLiteral("Sensor simulado: -100.0 °C"),
+                                      QStringLiteral("Sensor simulado: 1.9 °C"),
+                                      QStringLiteral("Falla del sensor simulado: sin lectura. "
+                                                     "Salida en 0.")}) {
+            line->setStatus(status);
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(line->text(), status);
+        }
+        QCOMPARE(requests.seen, QStringList());
+
+        // A larger font: the line's box and the window make room for it.
+        QFont larger = line->font();
+        larger.setPointSize(larger.pointSize() * 2);
+        line->setFont(larger);
+        QTRY_COMPARE(line->height(), line->sizeHint().height());
+        QVERIFY(!requests.seen.isEmpty());
     }
 };
 

@@ -1,4 +1,5 @@
-// The once-a-second control cycle: sample, output code, colour and counters.
+// The once-a-second control cycle: sample, output code, colour and counters, and their boxes.
+#include "records/loopstatus.h"
 #include "shell/frmprimero.h"
 #include "station/controlcycle.h"
 #include "station/portdriver.h"
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <limits>
 
 using namespace orvelo;
 
@@ -30,6 +32,16 @@ DrawSource samples(QList<int> temperatures) {
 }
 
 const QColor kSentinel(0, 160, 0);
+
+// Whether a one-line label shows the whole of its text (a framed label indents text set to one
+// side by half an "x").
+bool showsWhole(const QLabel *label) {
+    const QFontMetrics fm = label->fontMetrics();
+    const int indent =
+        label->alignment() & (Qt::AlignLeft | Qt::AlignRight) ? fm.horizontalAdvance(u'x') / 2 : 0;
+    return fm.horizontalAdvance(label->text()) + indent <= label->contentsRect().width() &&
+           fm.height() <= label->contentsRect().height();
+}
 
 } // namespace
 
@@ -150,6 +162,49 @@ private slots:
         for (int cycle = 0; cycle < 32769; ++cycle)
             window.Timer1_Timer();
         QCOMPARE(window.lblHot->caption(), QStringLiteral("32769"));
+    }
+
+    // Every value shows whole in its box, the widest too: a box widens for a value wider than
+    // any before it. The counts and readings come as a window attached to talvord has them,
+    // whose service may have counted for years.
+    void valuesShowWhole_data() {
+        QTest::addColumn<int>("sample");
+        QTest::addColumn<qint64>("hot");
+        QTest::addColumn<qint64>("cold");
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("max");
+        constexpr qint64 most = std::numeric_limits<qint64>::max();
+        QTest::newRow("the scale's ends") << -100 << qint64(0) << qint64(0) << -100 << 100;
+        QTest::newRow("absolute zero") << -273 << qint64(0) << qint64(999'999'999) << -100 << 0;
+        QTest::newRow("the highest reading") << 32767 << qint64(31'536'000) << qint64(0) << 0 << 2;
+        QTest::newRow("ten digits") << 100 << qint64(9'999'999'999) << qint64(1) << -70 << 50;
+        QTest::newRow("the longest counts") << 0 << most << most << -2 << 0;
+    }
+    void valuesShowWhole() {
+        QFETCH(int, sample);
+        QFETCH(qint64, hot);
+        QFETCH(qint64, cold);
+        QFETCH(int, min);
+        QFETCH(int, max);
+        ControlWiring wiring = testWiring();
+        wiring.attached = true;
+        frmPrimero window(wiring);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        LoopStatus status;
+        status.reading = sample;
+        status.sample = sample;
+        status.band = {min, max};
+        status.hot = hot;
+        status.cold = cold;
+        window.showService(status);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(window.lblTemp->text().trimmed(), QString::number(sample));
+        QCOMPARE(window.lblHot->text(), QString::number(hot));
+        QCOMPARE(window.lblMin->text(), QString::number(min));
+        for (const QLabel *box : {window.lblTemp, window.lblHot, window.lblCold, window.lblSpan,
+                                  window.lblMax, window.lblMin})
+            QVERIFY2(showsWhole(box), qPrintable(box->text()));
     }
 
     void timerDrivesTheCycle() {

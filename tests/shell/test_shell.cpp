@@ -1,10 +1,12 @@
-// The running controller: exits, signals, one window of each kind, the clock.
+// The running controller: exits, signals, one window of each kind, the clock, the cycles that
+// lay no window out.
 #include "shell/frmabout.h"
 #include "shell/frmprimero.h"
 #include "shell/frmsegundo.h"
 #include "shell/mdiprincipal.h"
 #include "shellfixture.h"
 #include "shiftlog/frmbitacora.h"
+#include "support/layoutrequests.h"
 #include "support/ptypair.h"
 
 #include <QAction>
@@ -12,6 +14,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -45,6 +51,13 @@ protected:
         return false;
     }
 };
+
+// The reading file's new value in one step: the sensor never reads half a file.
+bool writeReading(const QString &path, const QByteArray &celsius) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(celsius + '\n') == celsius.size() + 1 &&
+           file.commit();
+}
 
 } // namespace
 
@@ -180,6 +193,44 @@ private slots:
         }
         QCOMPARE(captions, (QStringList{"&Formularios", "&Control", "&Info", "-", "&Salir",
                                         "Bitacora", "Bitacora", "&Help", "About ..."}));
+    }
+
+    // Each cycle changes texts on both windows (the clock; the reading, its source's status
+    // line, the counters); none of them may lay its window out again, which would cost the
+    // cycle a millisecond or more. The widest reading comes first: the box widens for it once.
+    void cyclesLayNoWindowOut() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("temp.txt"));
+        QVERIFY(useFixedReading(file, "32767"));
+        const auto restore = qScopeGuard([] {
+            settings::remove(settings::sensor::kSource);
+            settings::remove(settings::sensor::kStaleSeconds);
+        });
+        shell.logInAsOperator();
+        frmPrimero *control = Windows::instance().existingControl();
+        QSignalSpy cycles(control, &frmPrimero::cycleDone);
+        QStringList readings;
+        connect(control, &frmPrimero::cycleDone, control,
+                [&] { readings.append(control->lblTemp->text().trimmed()); });
+        LayoutRequests requests({main(), control});
+        // The first cycles may still settle the windows (the first reading, the notices).
+        QTRY_COMPARE_WITH_TIMEOUT(control->lblTemp->text().trimmed(), QStringLiteral("32767"),
+                                  10000);
+        QVERIFY(cycles.wait(10000));
+        requests.seen.clear();
+        readings.clear();
+        // The band is -70..50 °C: hot and cold both count.
+        for (const char *celsius : {"-100", "100", "-273.15", "21.5", "-5", "7", "32767"}) {
+            QVERIFY(writeReading(file, celsius));
+            QVERIFY(cycles.wait(10000));
+        }
+        QVERIFY(cycles.wait(10000));
+        QVERIFY2(requests.seen.isEmpty(), qPrintable(requests.seen.join(u' ')));
+        // The values did change: most readings shown, both counters counting.
+        readings.removeDuplicates();
+        QVERIFY2(readings.size() >= 5, qPrintable(readings.join(u' ')));
+        QVERIFY(control->lblHot->caption().toInt() > 0);
+        QVERIFY(control->lblCold->caption().toInt() > 0);
     }
 
     void clockIsEmptyUntilTheFirstTick() {
